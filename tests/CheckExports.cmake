@@ -1,0 +1,16 @@
+# Fails unless LIBRARY's dynamic symbol table defines exactly one function: EntryPointFunc.
+execute_process(COMMAND nm -D --defined-only ${LIBRARY} OUTPUT_VARIABLE symbols
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${symbols}")
+set(defined "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" name "${line}")
+  list(APPEND defined ${name})
+endforeach()
+if(NOT defined STREQUAL "EntryPointFunc")
+  message(FATAL_ERROR "expected only EntryPointFunc to be exported, found: ${defined}")
+endif()
+message(STATUS "exports: ${defined}")
