@@ -1,0 +1,17 @@
+// Everything one frame is rendered from: the parameter values and the worlds.
+#pragma once
+
+#include "PF_EffectAPI.h"
+#include "params/ParamBlock.h"
+
+// Filled by the classic render in its own frame, or by the smart pre-render in a host
+// handle that travels to the smart render. A context is rendered at most once: the frame
+// driver scales lengths inside `params`.
+struct RenderContext {
+  ParamBlock params;
+  PF_InData* inData;
+  PF_EffectWorld* inputWorld;
+  PF_EffectWorld* outputWorld;
+  PF_PixelFormat pixelFormat;  // the input world's format; PF_PixelFormat_INVALID until known
+  bool isSmartRender;          // made by the smart pre-render
+};
