@@ -15,8 +15,7 @@ class BaseFilter {
 
   virtual PF_Err dispatch(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                           PF_LayerDef* output, void* extra);
-  virtual PF_Err about(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
-                       PF_LayerDef* output);
+  virtual PF_Err about(PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef* output);
   virtual PF_Err globalSetup(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                              PF_LayerDef* output);
   virtual PF_Err globalSetdown(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
@@ -27,8 +26,7 @@ class BaseFilter {
                                   PF_LayerDef* output, void* extra);
   virtual PF_Err updateParamsUI(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                                 PF_LayerDef* output);
-  virtual PF_Err render(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
-                        PF_LayerDef* output);
+  virtual PF_Err render(PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef* output);
   virtual PF_Err smartPreRender(PF_InData* in, PF_OutData* out, void* extra);
   virtual PF_Err smartRender(PF_InData* in, PF_OutData* out, void* extra);
   virtual PF_Err sequenceSetup(PF_InData* in, PF_OutData* out);
@@ -37,8 +35,8 @@ class BaseFilter {
   virtual PF_Err sequenceResetup(PF_InData* in, PF_OutData* out);
   virtual PF_Err queryDynamicFlags(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                                    PF_LayerDef* output);
-  virtual PF_Err event(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
-                       PF_LayerDef* output, void* extra);
+  virtual PF_Err event(PF_InData* in, PF_OutData* out, PF_ParamDef* params[], PF_LayerDef* output,
+                       void* extra);
   virtual PF_Err arbitraryCallback(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                                    PF_LayerDef* output, void* extra);
   virtual PF_Err prepareResultRect(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,

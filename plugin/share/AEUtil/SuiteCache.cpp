@@ -27,8 +27,7 @@ const SPBasicSuite* requireBasic(const SPBasicSuite* basic) {
 
 SuiteCache::SuiteCache(const SPBasicSuite* basicSuite) : basic(requireBasic(basicSuite)) {}
 
-SuiteCache::SuiteCache(const PF_InData* in)
-    : basic(requireBasic(in ? in->pica_basicP : nullptr)) {}
+SuiteCache::SuiteCache(const PF_InData* in) : basic(requireBasic(in ? in->pica_basicP : nullptr)) {}
 
 SuiteCache::~SuiteCache() {
   for (std::size_t i = 0; i < kSlotCount; ++i) {
