@@ -1,0 +1,241 @@
+// Parsing and formatting of parameter values by kind.
+#include "ParamValueParser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "CliError.h"
+
+namespace cli {
+
+namespace {
+
+// Fixed 16.16 values hold magnitudes below 32768.
+constexpr double kFixedLimit = 32767.0;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+}
+
+std::string number(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  // Shortest text that reads back to the same double.
+  for (int digits = 1; digits <= 17; ++digits) {
+    char shorter[64];
+    std::snprintf(shorter, sizeof shorter, "%.*g", digits, v);
+    if (std::strtod(shorter, nullptr) == v) return shorter;
+  }
+  return text;
+}
+
+bool parseDouble(const std::string& text, double& out) {
+  const std::string t = trim(text);
+  if (t.empty()) return false;
+  const auto [end, err] = std::from_chars(t.data(), t.data() + t.size(), out);
+  return err == std::errc() && end == t.data() + t.size() && std::isfinite(out);
+}
+
+bool parseInt(const std::string& text, std::int32_t& out) {
+  const std::string t = trim(text);
+  const auto [end, err] = std::from_chars(t.data(), t.data() + t.size(), out);
+  return !t.empty() && err == std::errc() && end == t.data() + t.size();
+}
+
+std::vector<std::string> splitCommas(const std::string& text) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = text.find(',', start);
+    parts.push_back(text.substr(start, comma - start));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return parts;
+}
+
+[[noreturn]] void refuse(const ParamInfo& p, const std::string& text, const std::string& why) {
+  throw usageError("bad value '" + text + "' for '" + p.name + "': " + why + " (accepted: " +
+                   acceptedValues(p) + ")");
+}
+
+bool isPercent(const ParamInfo& p) {
+  return (p.def.u.fs_d.display_flags & PF_ValueDisplayFlag_PERCENT) != 0;
+}
+
+}  // namespace
+
+std::string acceptedValues(const ParamInfo& p) {
+  const PF_ParamDefUnion& u = p.def.u;
+  switch (p.def.param_type) {
+    case PF_Param_SLIDER:
+      return "a whole number from " + std::to_string(u.sd.valid_min) + " to " +
+             std::to_string(u.sd.valid_max);
+    case PF_Param_FLOAT_SLIDER:
+      return "a number from " + number(u.fs_d.valid_min) + " to " + number(u.fs_d.valid_max) +
+             (isPercent(p) ? " (percent)" : "");
+    case PF_Param_ANGLE:
+      return "an angle in degrees, -32767 to 32767";
+    case PF_Param_CHECKBOX:
+      return "on, off, true, false, 1 or 0";
+    case PF_Param_COLOR:
+      return "#RRGGBB or R,G,B with 0 to 255 each";
+    case PF_Param_POINT:
+      return "X,Y in layer pixels";
+    case PF_Param_LAYER:
+      return "self, none or an image file";
+    case PF_Param_POPUP: {
+      std::string list = "one of ";
+      bool first = true;
+      for (std::size_t i = 0; i < p.items.size(); ++i) {
+        if (p.isSeparator(static_cast<int>(i + 1))) continue;
+        list += (first ? "" : ", ") + p.items[i];
+        first = false;
+      }
+      return list + ", or its item number 1 to " + std::to_string(p.items.size());
+    }
+    default:
+      return "nothing: it takes no value";
+  }
+}
+
+ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
+  const PF_ParamDefUnion& u = p.def.u;
+  switch (p.def.param_type) {
+    case PF_Param_SLIDER: {
+      std::int32_t v = 0;
+      if (!parseInt(text, v)) refuse(p, text, "not a whole number");
+      if (v < u.sd.valid_min || v > u.sd.valid_max) refuse(p, text, "out of range");
+      return v;
+    }
+    case PF_Param_FLOAT_SLIDER: {
+      std::string t = trim(text);
+      if (isPercent(p) && t.ends_with('%')) t.pop_back();
+      double v = 0.0;
+      if (!parseDouble(t, v)) refuse(p, text, "not a number");
+      if (v < u.fs_d.valid_min || v > u.fs_d.valid_max) refuse(p, text, "out of range");
+      return v;
+    }
+    case PF_Param_ANGLE: {
+      double v = 0.0;
+      if (!parseDouble(text, v)) refuse(p, text, "not a number");
+      if (std::fabs(v) > kFixedLimit) refuse(p, text, "out of range");
+      return v;
+    }
+    case PF_Param_CHECKBOX: {
+      const std::string t = lower(trim(text));
+      if (t == "on" || t == "true" || t == "1") return std::int32_t{1};
+      if (t == "off" || t == "false" || t == "0") return std::int32_t{0};
+      refuse(p, text, "not a checkbox state");
+    }
+    case PF_Param_POPUP: {
+      std::int32_t item = 0;
+      const auto count = static_cast<std::int32_t>(p.items.size());
+      if (parseInt(text, item)) {
+        if (item < 1 || item > count) refuse(p, text, "no such item");
+        if (p.isSeparator(item)) refuse(p, text, "that item is a separator");
+        return item;
+      }
+      const std::string t = lower(trim(text));
+      for (std::int32_t i = 1; i <= count; ++i) {
+        if (!p.isSeparator(i) && lower(p.items[static_cast<std::size_t>(i - 1)]) == t) return i;
+      }
+      refuse(p, text, "no such item");
+    }
+    case PF_Param_COLOR: {
+      const std::string t = trim(text);
+      std::int32_t rgb[3] = {};
+      if (t.size() == 7 && t[0] == '#') {
+        for (int c = 0; c < 3; ++c) {
+          const auto [end, err] = std::from_chars(t.data() + 1 + 2 * c, t.data() + 3 + 2 * c,
+                                                  rgb[c], 16);
+          if (err != std::errc() || end != t.data() + 3 + 2 * c) refuse(p, text, "bad colour");
+        }
+      } else {
+        const auto parts = splitCommas(t);
+        if (parts.size() != 3) refuse(p, text, "bad colour");
+        for (int c = 0; c < 3; ++c) {
+          if (!parseInt(parts[static_cast<std::size_t>(c)], rgb[c]) || rgb[c] < 0 || rgb[c] > 255) {
+            refuse(p, text, "bad colour");
+          }
+        }
+      }
+      return PF_Pixel{255, static_cast<A_u_char>(rgb[0]), static_cast<A_u_char>(rgb[1]),
+                      static_cast<A_u_char>(rgb[2])};
+    }
+    case PF_Param_POINT: {
+      const auto parts = splitCommas(text);
+      PointValue v;
+      if (parts.size() != 2 || !parseDouble(parts[0], v.x) || !parseDouble(parts[1], v.y)) {
+        refuse(p, text, "not a point");
+      }
+      if (std::fabs(v.x) > kFixedLimit || std::fabs(v.y) > kFixedLimit) {
+        refuse(p, text, "out of range");
+      }
+      return v;
+    }
+    case PF_Param_LAYER: {
+      const std::string t = trim(text);
+      if (lower(t) == "self") return LayerChoice{LayerChoice::Kind::Self, {}};
+      if (lower(t) == "none") return LayerChoice{LayerChoice::Kind::None, {}};
+      if (t.empty()) refuse(p, text, "no layer given");
+      return LayerChoice{LayerChoice::Kind::File, t};
+    }
+    default:
+      refuse(p, text, "the parameter takes no value");
+  }
+}
+
+std::string formatParamValue(const ParamInfo& p, const ParamValue& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) {
+    if (p.def.param_type == PF_Param_CHECKBOX) return *i != 0 ? "on" : "off";
+    if (p.def.param_type == PF_Param_POPUP && *i >= 1 && *i <= static_cast<int>(p.items.size())) {
+      return p.items[static_cast<std::size_t>(*i - 1)];
+    }
+    return std::to_string(*i);
+  }
+  if (const auto* d = std::get_if<double>(&value)) return number(*d);
+  if (const auto* c = std::get_if<PF_Pixel>(&value)) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c->red, c->green, c->blue);
+    return text;
+  }
+  if (const auto* pt = std::get_if<PointValue>(&value)) return number(pt->x) + "," + number(pt->y);
+  const auto& layer = std::get<LayerChoice>(value);
+  return layer.kind == LayerChoice::Kind::Self ? "self"
+         : layer.kind == LayerChoice::Kind::None ? "none"
+                                                 : layer.path;
+}
+
+ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int layerHeight) {
+  const PF_ParamDefUnion& u = p.def.u;
+  switch (p.def.param_type) {
+    case PF_Param_SLIDER: return std::int32_t{u.sd.dephault};
+    case PF_Param_FLOAT_SLIDER: return double{u.fs_d.dephault};
+    case PF_Param_ANGLE: return u.ad.dephault / 65536.0;
+    case PF_Param_CHECKBOX: return std::int32_t{u.bd.dephault != 0 ? 1 : 0};
+    case PF_Param_POPUP: return std::int32_t{u.pd.dephault};
+    case PF_Param_COLOR: return u.cd.dephault;
+    case PF_Param_POINT:
+      return PointValue{u.td.x_dephault / 65536.0 / 100.0 * layerWidth,
+                        u.td.y_dephault / 65536.0 / 100.0 * layerHeight};
+    case PF_Param_LAYER:
+      return LayerChoice{u.ld.dephault == PF_LayerDefault_MYSELF ? LayerChoice::Kind::Self
+                                                                 : LayerChoice::Kind::None,
+                         {}};
+    default: return std::int32_t{0};
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,24 @@
+// A generated input layer of one colour: "solid:WxH" (transparent) or "solid:WxH:#AARRGGBB".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Image.h"
+
+namespace cli {
+
+struct SolidLayer {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  PF_Pixel color{};  // 8-bit; alpha, red, green, blue
+
+  // Nothing when `text` does not start with "solid:"; throws CliError (exit 2) when the rest
+  // is malformed.
+  static std::optional<SolidLayer> parse(const std::string& text);
+
+  // The layer at a depth, the colour mapped as an 8-bit file value would be.
+  Image make(Depth depth) const;
+};
+
+}  // namespace cli
