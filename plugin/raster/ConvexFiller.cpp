@@ -1,0 +1,144 @@
+// The convex scan filler: two vertex chains, one span per sub-row, one composite per row.
+#include "raster/ConvexFiller.h"
+
+#include <algorithm>
+
+#include "raster/ComposePixel.h"
+#include "raster/PolygonRasterizer.h"
+
+namespace {
+
+// Sub-sample columns that [start, end] shares with pixel column px, [8 px, 8 px + 7].
+inline std::int32_t overlap(std::int32_t start, std::int32_t end, std::int32_t px) {
+  const std::int32_t n = std::min(end, 8 * px + 7) - std::max(start, 8 * px) + 1;
+  return n > 0 ? n : 0;
+}
+
+// The edge from p to q, sampled at the middle of sub-row r.
+template <class Edge>
+inline void setEdge(Edge& e, const OutlineVertex& p, const OutlineVertex& q, std::int32_t r) {
+  double dy = q.ty - p.ty;
+  if (dy == 0) dy = 1.0;
+  e.slope = (q.tx - p.tx) / dy;
+  e.x = (r + 0.5 - p.ty) * e.slope + p.tx;
+}
+
+}  // namespace
+
+template <AEUtil::HostPixel P>
+ConvexFiller<P>::ConvexFiller(PF_PixelPtr worldData, std::int32_t worldWidth,
+                              std::int32_t worldHeight, std::int32_t worldRowBytes)
+    : data(worldData), width(worldWidth), height(worldHeight), rowBytes(worldRowBytes) {
+  std::fill(std::begin(spans), std::end(spans), Span{-1, -1});
+}
+
+template <AEUtil::HostPixel P>
+void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotColor) {
+  color = dotColor;
+  std::vector<OutlineVertex>& v = rasterizer.vertices;
+  const std::size_t n = v.size();
+  std::size_t top = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    v[i].tx *= 8.0;
+    v[i].ty *= 8.0;
+    v[i].row = static_cast<std::int32_t>(v[i].ty + 0.5);
+    if (v[i].ty < v[top].ty) top = i;
+  }
+  std::fill(std::begin(spans), std::end(spans), Span{-1, -1});
+  minStart = 32767;
+  maxEnd = -1;
+
+  const auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
+  const auto before = [n](std::size_t i) { return i == 0 ? n - 1 : i - 1; };
+  leftCur = leftNext = rightCur = rightNext = top;
+  std::int32_t r = v[top].row;
+  const std::int32_t subHeight = rasterizer.subHeight;
+  for (;;) {
+    while (v[leftNext].row == r) {
+      leftCur = leftNext;
+      leftNext = after(leftCur);
+      setEdge(left, v[leftCur], v[leftNext], r);
+      if (leftNext == rightCur) break;
+    }
+    if (v[rightNext].row == r) {
+      do {
+        rightCur = rightNext;
+        rightNext = before(rightCur);
+        setEdge(right, v[rightCur], v[rightNext], r);
+      } while (rightNext != leftCur && v[rightNext].row == r);
+    }
+    // Sub-rows run down to, not including, the row of the lowest vertex.
+    if (v[leftNext].row < r || v[rightNext].row < r) break;
+    if (r >= 0 && r < subHeight) {
+      emitSpan(r, std::min(left.x, right.x), std::max(left.x, right.x));
+    }
+    ++r;
+    left.x += left.slope;
+    right.x += right.slope;
+  }
+
+  // Empty the rest of the last pixel row; the empty span on sub-row 7 composites it.
+  while ((r & 7) < 7) {
+    spans[r & 7] = Span{-1, -1};
+    ++r;
+  }
+  emitSpan(r, -1.0, -1.0);
+}
+
+template <AEUtil::HostPixel P>
+void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
+  // Sub-sample column i is covered when xl < i + 0.5 <= xr.
+  const auto start = static_cast<std::int32_t>(xl + 0.5);
+  const auto end = static_cast<std::int32_t>(xr - 0.5);
+  spans[r & 7] = Span{start, end};
+  // Empty spans cover nothing, so they do not widen the columns to visit.
+  if (start <= end) {
+    minStart = std::min(minStart, start);
+    maxEnd = std::max(maxEnd, end);
+  }
+  if ((r & 7) < 7) return;
+  compositeRow(r >> 3);
+  minStart = 32767;
+  maxEnd = -1;
+}
+
+template <AEUtil::HostPixel P>
+void ConvexFiller<P>::compositeRow(std::int32_t py) {
+  std::int32_t px0 = minStart >> 3;
+  std::int32_t px1 = maxEnd >> 3;
+  if (px0 >= width || px1 < 0 || py < 0 || py >= height) return;
+  px0 = std::max(px0, 0);
+  px1 = std::min(px1, width - 1);
+
+  // Pixels inside every sub-row's span are wholly covered and need no counting.
+  std::int32_t innerStart = spans[0].start;
+  std::int32_t innerEnd = spans[0].end;
+  for (const Span& s : spans) {
+    innerStart = std::max(innerStart, s.start);
+    innerEnd = std::min(innerEnd, s.end);
+  }
+  std::int32_t fullFrom = px1 + 1;
+  std::int32_t fullTo = px1;
+  if (innerStart <= innerEnd) {
+    fullFrom = std::max((innerStart + 7) >> 3, px0);
+    fullTo = std::min(((innerEnd + 1) >> 3) - 1, px1);
+  }
+
+  P* row = reinterpret_cast<P*>(static_cast<char*>(data) + static_cast<std::ptrdiff_t>(py) * rowBytes);
+  const auto counted = [&](std::int32_t px) {
+    std::int32_t coverage = 0;
+    for (const Span& s : spans) coverage += overlap(s.start, s.end, px);
+    composePixel(row[px], color, coverage);
+  };
+  if (fullFrom > fullTo) {
+    for (std::int32_t px = px0; px <= px1; ++px) counted(px);
+    return;
+  }
+  for (std::int32_t px = px0; px < fullFrom; ++px) counted(px);
+  for (std::int32_t px = fullFrom; px <= fullTo; ++px) composePixel(row[px], color, 64);
+  for (std::int32_t px = fullTo + 1; px <= px1; ++px) counted(px);
+}
+
+template class ConvexFiller<AEUtil::Pixel8>;
+template class ConvexFiller<AEUtil::Pixel16>;
+template class ConvexFiller<AEUtil::Pixel32>;

@@ -1,0 +1,47 @@
+// Scan filler for convex outlines that fall once and rise once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "PF_Types.h"
+#include "share/AEUtil/PixelTraits.h"
+
+template <AEUtil::HostPixel P>
+class PolygonRasterizer;
+
+// Walks the outline from its top vertex down two chains at once (one in outline order,
+// one against it), so orientation does not matter. Each sub-row keeps one span; after the
+// eighth sub-row of a pixel row the row is composited once.
+template <AEUtil::HostPixel P>
+class ConvexFiller {
+ public:
+  struct Span {
+    std::int32_t start, end;  // sub-sample columns, both inclusive; (-1, -1) when empty
+  };
+  struct ChainEdge {
+    double x;      // at the middle of the current sub-row
+    double slope;  // x change per sub-row
+  };
+
+  ConvexFiller(PF_PixelPtr data, std::int32_t width, std::int32_t height, std::int32_t rowBytes);
+
+  // Rescales the rasterizer's vertices to sub-samples in place and composites color.
+  void fillConvex(PolygonRasterizer<P>& rasterizer, const P& color);
+
+  double coverageScale = 0.015625;
+  Span spans[8];
+  ChainEdge left{}, right{};
+  PF_PixelPtr data;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t rowBytes;
+  P color{};
+  std::size_t leftCur = 0, leftNext = 0, rightCur = 0, rightNext = 0;
+  std::int32_t minStart = 32767;
+  std::int32_t maxEnd = -1;
+
+ private:
+  void emitSpan(std::int32_t r, double xl, double xr);
+  void compositeRow(std::int32_t py);
+};

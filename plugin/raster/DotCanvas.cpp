@@ -1,0 +1,197 @@
+// Dot outlines: the six shape builders and drawDot.
+#include "raster/DotCanvas.h"
+
+#include <cmath>
+
+#include "raster/HalfDegreeTables.h"
+
+template <AEUtil::HostPixel P>
+DotCanvas<P>::DotCanvas(const PF_EffectWorld& world)
+    : data(world.data),
+      width(world.width),
+      height(world.height),
+      rowBytes(world.rowbytes),
+      rasterizer(*this) {}
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addCircle(double cx, double cy, double w, double h) {
+  // The vertex count follows the size on screen: the diagonal of the transformed box.
+  const CanvasTransform& m = transform;
+  const double x0 = (cy * m.b + cx * m.a) + m.tx;
+  const double y0 = (cy * m.d + cx * m.c) + m.ty;
+  const double x1 = ((cy + h) * m.b + (cx + w) * m.a) + m.tx;
+  const double y1 = ((cy + h) * m.d + (cx + w) * m.c) + m.ty;
+  const double length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
+  std::int32_t n = static_cast<std::int32_t>(length * 6.283185307179586 * 0.125);
+  if (n < 8) n = 8;
+  const double step = 720.0 / n;
+
+  rasterizer.clearOutline();
+  const double rx = w * 0.5;
+  const double ry = h * 0.5;
+  // The angle is accumulated, not recomputed as k * step, and truncated to a table index,
+  // so indices advance unevenly; past 720 vertices neighbours can share an index.
+  double t = 0.0;
+  for (std::int32_t k = 0; k < n; ++k) {
+    const auto i = static_cast<std::size_t>(t);
+    rasterizer.addVertex(kHalfDegreeCos[i] * rx + cx, kHalfDegreeSin[i] * ry + cy);
+    t = t + step;
+  }
+  rasterizer.fillOutline();
+}
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addSquare(double x0, double y0, double w, double h) {
+  rasterizer.clearOutline();
+  rasterizer.addVertex(x0, y0);
+  rasterizer.addVertex(x0 + w, y0);
+  rasterizer.addVertex(x0 + w, y0 + h);
+  rasterizer.addVertex(x0, y0 + h);
+  rasterizer.fillOutline();
+}
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addRoundSquare(double cx, double cy, double w, double h) {
+  const double rx = 0.2 * w;
+  const double ry = 0.2 * h;
+  const double left = cx - w * 0.5;
+  const double top = cy - h * 0.5;
+  const double right = left + w;
+  const double bottom = top + h;
+  const double x1 = left + rx;
+  const double x2 = left + 0.8 * w;
+  const double y1 = top + ry;
+  const double y2 = top + 0.8 * h;
+
+  // 9-degree steps added to the running angle: each quarter gives 10 points, the first on
+  // the straight edge's end (up to rounding, so the outline keeps near-duplicate pairs).
+  const auto arc = [&](double ex, double ey, double from, double to) {
+    double angle = from;
+    do {
+      rasterizer.addVertex(std::cos(angle) * rx + ex, std::sin(angle) * ry + ey);
+      angle = angle + 0.15707963267948966;
+    } while (angle < to);
+  };
+
+  rasterizer.clearOutline();
+  rasterizer.addVertex(x1, top);
+  rasterizer.addVertex(x2, top);
+  arc(x2, y1, 4.71238898038469, 6.283185307179586);
+  rasterizer.addVertex(right, y1);
+  rasterizer.addVertex(right, y2);
+  arc(x2, y2, 0.0, 1.5707963267948966);
+  rasterizer.addVertex(x2, bottom);
+  rasterizer.addVertex(x1, bottom);
+  arc(x1, y2, 1.5707963267948966, 3.141592653589793);
+  rasterizer.addVertex(left, y2);
+  rasterizer.addVertex(left, y1);
+  arc(x1, y1, 3.141592653589793, 4.71238898038469);
+  rasterizer.fillOutline();
+}
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addCross(double cx, double cy, double w, double h) {
+  const double left = cx - w * 0.5;
+  const double top = cy - h * 0.5;
+  const double right = left + w;
+  const double bottom = top + h;
+  // The arms span 0.35 .. 0.65 of the box, the far side taken as the double just below 0.65.
+  const double x1 = left + 0.35 * w;
+  const double x2 = left + 0.6499999999999999 * w;
+  const double y1 = top + 0.35 * h;
+  const double y2 = top + 0.6499999999999999 * h;
+
+  rasterizer.clearOutline();
+  rasterizer.addVertex(x1, top);
+  rasterizer.addVertex(x2, top);
+  rasterizer.addVertex(x2, y1);
+  rasterizer.addVertex(right, y1);
+  rasterizer.addVertex(right, y2);
+  rasterizer.addVertex(x2, y2);
+  rasterizer.addVertex(x2, bottom);
+  rasterizer.addVertex(x1, bottom);
+  rasterizer.addVertex(x1, y2);
+  rasterizer.addVertex(left, y2);
+  rasterizer.addVertex(left, y1);
+  rasterizer.addVertex(x1, y1);
+  rasterizer.fillOutline();
+}
+
+namespace {
+
+struct StarAngles {
+  double s18, c18, s54, c54;
+};
+
+const StarAngles& starAngles() {
+  static const StarAngles angles{std::sin(0.3141592653589793), std::cos(0.3141592653589793),
+                                 std::sin(0.9424777960769379), std::cos(0.9424777960769379)};
+  return angles;
+}
+
+}  // namespace
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addStar(double cx, double cy, double w, double h) {
+  const StarAngles& k = starAngles();
+  const double rx = w * 0.5;
+  const double ry = h * 0.5;
+  // Every second point of the pentagon: the outline crosses itself, and the non-zero
+  // winding rule fills the centre, where the winding number is 2.
+  rasterizer.clearOutline();
+  rasterizer.addVertex(cx, cy - ry);
+  rasterizer.addVertex(cx - k.c54 * rx, cy + k.s54 * ry);
+  rasterizer.addVertex(cx + k.c18 * rx, cy - k.s18 * ry);
+  rasterizer.addVertex(cx - k.c18 * rx, cy - k.s18 * ry);
+  rasterizer.addVertex(cx + k.c54 * rx, cy + k.s54 * ry);
+  rasterizer.fillOutline();
+}
+
+template <AEUtil::HostPixel P>
+void DotCanvas<P>::addDiamond(double w, double h) {
+  const double hw = w * 0.5;
+  const double hh = h * 0.5;
+  rasterizer.clearOutline();
+  rasterizer.addVertex(0.0, -hh);
+  rasterizer.addVertex(hw, 0.0);
+  rasterizer.addVertex(0.0, -hh + h);
+  rasterizer.addVertex(-hw, 0.0);
+  rasterizer.fillOutline();
+}
+
+template <AEUtil::HostPixel P>
+std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot) {
+  if (dot.width == 0.0 || dot.height == 0.0) return 0;
+  canvas.color = dot.color;
+
+  CanvasTransform& m = canvas.transform;
+  m.tx += m.a * dot.x + m.b * dot.y;
+  m.ty += m.c * dot.x + m.d * dot.y;
+  const double s = std::sin(dot.rotation);
+  const double k = std::cos(dot.rotation);
+  const double a = m.a, b = m.b, c = m.c, d = m.d;
+  m.a = a * k + b * s;
+  m.b = b * k - a * s;
+  m.c = c * k + d * s;
+  m.d = d * k - c * s;
+
+  const double w = dot.width;
+  const double h = dot.height;
+  switch (static_cast<DotShape>(dot.shape)) {
+    case DotShape::Circle: canvas.addCircle(0.0, 0.0, w, h); break;
+    case DotShape::Square: canvas.addSquare(w * -0.5, h * -0.5, w, h); break;
+    case DotShape::RoundSquare: canvas.addRoundSquare(0.0, 0.0, w, h); break;
+    case DotShape::Cross: canvas.addCross(0.0, 0.0, w, h); break;
+    case DotShape::Star: canvas.addStar(0.0, 0.0, w, h); break;
+    case DotShape::Diamond: canvas.addDiamond(w, h); break;
+  }
+  m = CanvasTransform{};
+  return 0;
+}
+
+template class DotCanvas<AEUtil::Pixel8>;
+template class DotCanvas<AEUtil::Pixel16>;
+template class DotCanvas<AEUtil::Pixel32>;
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);

@@ -1,0 +1,8 @@
+// Sine and cosine of every half degree, for circle outlines without a sine per vertex.
+#pragma once
+
+#include <array>
+
+// Entry i holds sin(i * pi / 360) and cos(i * pi / 360), i = 0..719.
+extern const std::array<double, 720> kHalfDegreeSin;
+extern const std::array<double, 720> kHalfDegreeCos;

@@ -1,0 +1,77 @@
+// Span lists of one pixel row and their compositing by coverage.
+#include "raster/SpanAccumulator.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "raster/ComposePixel.h"
+
+template <AEUtil::HostPixel P>
+SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWidth,
+                                    std::int32_t worldHeight, std::int32_t worldRowBytes)
+    : data(worldData),
+      width(worldWidth),
+      height(worldHeight),
+      rowBytes(worldRowBytes),
+      coverage(static_cast<std::size_t>(std::max(worldWidth, 0)), 0) {}
+
+template <AEUtil::HostPixel P>
+void SpanAccumulator<P>::reset() {
+  for (std::vector<Span>& list : lists) list.clear();
+  firstSub = -1;
+  lastSub = -1;
+  ready = false;
+}
+
+template <AEUtil::HostPixel P>
+void SpanAccumulator<P>::addSpan(std::int32_t r, std::int32_t start, std::int32_t end) {
+  const std::int32_t k = r & 7;
+  std::vector<Span>& list = lists[k];
+  if (list.empty() || start > list.back().end + 1) {
+    list.push_back(Span{start, end});
+  } else if (start >= list.back().start && end > list.back().end) {
+    // Touching or overlapping the previous span: merge, so no sub-sample counts twice.
+    list.back().end = end;
+  }
+  if (firstSub == -1) firstSub = k;
+  lastSub = k;
+  if (k == 7) ready = true;
+}
+
+template <AEUtil::HostPixel P>
+void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
+  if (py >= 0 && py < height && firstSub >= 0) {
+    // Gather each span's sub-samples per pixel column, then composite the touched columns
+    // once each, left to right.
+    std::int32_t lo = width;
+    std::int32_t hi = -1;
+    for (std::int32_t k = firstSub; k <= lastSub; ++k) {
+      for (const Span& s : lists[k]) {
+        const std::int32_t px0 = std::max(s.start >> 3, 0);
+        const std::int32_t px1 = std::min(s.end >> 3, width - 1);
+        for (std::int32_t px = px0; px <= px1; ++px) {
+          const std::int32_t n = std::min(s.end, 8 * px + 7) - std::max(s.start, 8 * px) + 1;
+          coverage[static_cast<std::size_t>(px)] += n;
+        }
+        if (px0 <= px1) {
+          lo = std::min(lo, px0);
+          hi = std::max(hi, px1);
+        }
+      }
+    }
+    P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
+                                  static_cast<std::ptrdiff_t>(py) * rowBytes);
+    for (std::int32_t px = lo; px <= hi; ++px) {
+      std::int32_t& c = coverage[static_cast<std::size_t>(px)];
+      if (c != 0) {
+        composePixel(row[px], color, c);
+        c = 0;
+      }
+    }
+  }
+  reset();
+}
+
+template class SpanAccumulator<AEUtil::Pixel8>;
+template class SpanAccumulator<AEUtil::Pixel16>;
+template class SpanAccumulator<AEUtil::Pixel32>;

@@ -1,0 +1,40 @@
+// The covered sub-sample spans of one pixel row, gathered by the general filler.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "PF_Types.h"
+#include "share/AEUtil/PixelTraits.h"
+
+// Protocol: reset(); addSpan() for sub-rows of one pixel row, left to right within each
+// sub-row; compositeRow() once for that pixel row, which also resets.
+template <AEUtil::HostPixel P>
+class SpanAccumulator {
+ public:
+  struct Span {
+    std::int32_t start, end;  // sub-sample columns, both inclusive
+  };
+
+  SpanAccumulator(PF_PixelPtr data, std::int32_t width, std::int32_t height,
+                  std::int32_t rowBytes);
+
+  void reset();
+  void addSpan(std::int32_t r, std::int32_t start, std::int32_t end);
+  // Composites color into pixel row py by the coverage of the gathered spans.
+  void compositeRow(std::int32_t py, const P& color);
+
+  std::int32_t firstSub = -1;
+  std::int32_t lastSub = -1;
+  bool ready = false;
+  std::vector<Span> lists[8];  // sorted by start, neither overlapping nor touching
+
+ private:
+  PF_PixelPtr data;
+  std::int32_t width;
+  std::int32_t height;
+  std::int32_t rowBytes;
+  // Per pixel column: covered sub-samples of the row being composited; all zero between
+  // rows, so only the touched columns are visited and cleared.
+  std::vector<std::int32_t> coverage;
+};
