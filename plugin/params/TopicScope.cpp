@@ -1,0 +1,18 @@
+// Group start and end around a scope.
+#include "params/TopicScope.h"
+
+#include <memory>
+
+#include "params/ParamAddTopic.h"
+#include "params/ParamEndTopic.h"
+#include "params/ParamRegistry.h"
+
+TopicScope::TopicScope(std::int32_t groupId, std::int32_t groupEndId, const char* groupName,
+                       const PF_ParamDef* templ)
+    : endId(groupEndId) {
+  ParamRegistry::instance().add(std::make_unique<ParamAddTopic>(groupName, templ), groupId);
+}
+
+TopicScope::~TopicScope() {
+  ParamRegistry::instance().add(std::make_unique<ParamEndTopic>(), endId);
+}
