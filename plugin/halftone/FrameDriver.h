@@ -13,7 +13,7 @@
 template <AEUtil::HostPixel P>
 class FrameDriver {
  public:
-  explicit FrameDriver(RenderContext& ctx) : ctx(ctx) {}
+  explicit FrameDriver(RenderContext& context) : ctx(context) {}
 
   PF_Err run();
 
