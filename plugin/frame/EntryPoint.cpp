@@ -1,8 +1,28 @@
-// The plug-in's only exported symbol.
+// The plug-in's only exported symbol, and the module's filter object.
 #include "PF_EffectAPI.h"
+#include "frame/CustomFilter.h"
+#include "frame/FilterStorage.h"
+#include "params/ParamRegistry.h"
+#include "params/ParameterList.h"
 
-// Until the command dispatch exists, every command succeeds and does nothing.
-extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(
-    PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, void*) noexcept {
-  return PF_Err_NONE;
+namespace {
+
+// Constant-initialised, so it exists before any code of the module runs.
+constinit FilterStorage<CustomFilter> theFilter(&buildParameterList);
+
+// When the module is unloaded the descriptors go. The registry is made first, so it is
+// destroyed only after this has run.
+struct ModuleUnload {
+  ModuleUnload() { ParamRegistry::instance(); }
+  ~ModuleUnload() { ParamRegistry::instance().destroyAll(); }
+} moduleUnload;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in,
+                                                                        PF_OutData* out,
+                                                                        PF_ParamDef* params[],
+                                                                        PF_LayerDef* output,
+                                                                        void* extra) noexcept {
+  return runCommand(theFilter, cmd, in, out, params, output, extra);
 }

@@ -18,13 +18,18 @@ bool isFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Without trailing separators, as the shell gives folders, so that callers can append
+// "/name" and compare paths as texts.
 std::string applicationDataFolder() {
+  std::string folder;
   // A relative XDG_CONFIG_HOME is invalid by the XDG rules and must be ignored.
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (isAbsolute(config)) return config;
-  const char* home = std::getenv("HOME");
-  if (isAbsolute(home)) return std::string(home) + "/.config";
-  return {};
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); isAbsolute(config)) {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); isAbsolute(home)) {
+    folder = std::string(home) + "/.config";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 // One mkdir, where a folder that is already there counts as success.

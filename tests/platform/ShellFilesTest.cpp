@@ -28,6 +28,10 @@ TEST(ShellFiles, ApplicationDataFolderFollowsXdgThenHome) {
     const char* what;
     const char* xdg;
   };
+  {
+    ScopedEnv xdg("XDG_CONFIG_HOME", "/xdg/config//");
+    EXPECT_EQ(appDataFolder(), "/xdg/config");
+  }
   constexpr Case kFallbacks[] = {{"unset", nullptr}, {"empty", ""}, {"relative", "rel/config"}};
   for (const Case& c : kFallbacks) {
     SCOPED_TRACE(c.what);
