@@ -8,12 +8,6 @@
 
 namespace {
 
-// Sub-sample columns that [start, end] shares with pixel column px, [8 px, 8 px + 7].
-inline std::int32_t overlap(std::int32_t start, std::int32_t end, std::int32_t px) {
-  const std::int32_t n = std::min(end, 8 * px + 7) - std::max(start, 8 * px) + 1;
-  return n > 0 ? n : 0;
-}
-
 // The edge from p to q, sampled at the middle of sub-row r.
 template <class Edge>
 inline void setEdge(Edge& e, const OutlineVertex& p, const OutlineVertex& q, std::int32_t r) {
@@ -111,32 +105,16 @@ void ConvexFiller<P>::compositeRow(std::int32_t py) {
   px1 = std::min(px1, width - 1);
 
   // Pixels inside every sub-row's span are wholly covered and need no counting.
-  std::int32_t innerStart = spans[0].start;
-  std::int32_t innerEnd = spans[0].end;
-  for (const Span& s : spans) {
-    innerStart = std::max(innerStart, s.start);
-    innerEnd = std::min(innerEnd, s.end);
-  }
-  std::int32_t fullFrom = px1 + 1;
-  std::int32_t fullTo = px1;
-  if (innerStart <= innerEnd) {
-    fullFrom = std::max((innerStart + 7) >> 3, px0);
-    fullTo = std::min(((innerEnd + 1) >> 3) - 1, px1);
-  }
+  const FullColumns full = fullCoverageColumns(spans);
+  const std::int32_t fullFrom = std::max(full.first, px0);
+  const std::int32_t fullTo = std::min(full.last, px1);
 
-  P* row = reinterpret_cast<P*>(static_cast<char*>(data) + static_cast<std::ptrdiff_t>(py) * rowBytes);
-  const auto counted = [&](std::int32_t px) {
-    std::int32_t coverage = 0;
-    for (const Span& s : spans) coverage += overlap(s.start, s.end, px);
-    composePixel(row[px], color, coverage);
-  };
-  if (fullFrom > fullTo) {
-    for (std::int32_t px = px0; px <= px1; ++px) counted(px);
-    return;
-  }
-  for (std::int32_t px = px0; px < fullFrom; ++px) counted(px);
-  for (std::int32_t px = fullFrom; px <= fullTo; ++px) composePixel(row[px], color, 64);
-  for (std::int32_t px = fullTo + 1; px <= px1; ++px) counted(px);
+  P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
+                                static_cast<std::ptrdiff_t>(py) * rowBytes);
+  std::int32_t px = px0;
+  for (; px <= px1 && px < fullFrom; ++px) composePixel(row[px], color, countCoverage(spans, px));
+  for (; px <= fullTo; ++px) composePixel(row[px], color, 64);
+  for (; px <= px1; ++px) composePixel(row[px], color, countCoverage(spans, px));
 }
 
 template class ConvexFiller<AEUtil::Pixel8>;

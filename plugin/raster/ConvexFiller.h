@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "PF_Types.h"
+#include "raster/SpanCoverage.h"
 #include "share/AEUtil/PixelTraits.h"
 
 template <AEUtil::HostPixel P>
@@ -16,9 +17,7 @@ class PolygonRasterizer;
 template <AEUtil::HostPixel P>
 class ConvexFiller {
  public:
-  struct Span {
-    std::int32_t start, end;  // sub-sample columns, both inclusive; (-1, -1) when empty
-  };
+  using Span = SubRowSpan;  // (-1, -1) marks an empty sub-row
   struct ChainEdge {
     double x;      // at the middle of the current sub-row
     double slope;  // x change per sub-row

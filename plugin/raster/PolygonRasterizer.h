@@ -50,6 +50,8 @@ class PolygonRasterizer {
   void addVertex(double x, double y) { vertices.push_back(OutlineVertex{x, y, 0.0, 0.0, 0}); }
 
   void fillOutline();
+  // Outline to world coordinates (tx, ty); the identity is copied, not multiplied.
+  void transformVertices();
   bool isConvex() const;
   std::int32_t countVerticalTurns() const;
   // Non-zero winding fill of any closed outline, over tx, ty as fillOutline left them.
@@ -70,7 +72,4 @@ class PolygonRasterizer {
   ConvexFiller<P> convex;
   SpanAccumulator<P> accumulator;
   std::int32_t subHeight;  // world height [in sub-rows], height * 8
-
- private:
-  void transformVertices();
 };
