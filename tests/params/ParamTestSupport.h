@@ -1,0 +1,20 @@
+// The registry the params tests share (built once per process) and registration through a
+// recording host.
+#pragma once
+
+#include "support/RecordingHost.h"
+#include "params/ParamRegistry.h"
+#include "params/ParameterList.h"
+
+// The list may be built only once per process: every test goes through here.
+inline ParamRegistry& builtRegistry() {
+  static const bool built = (buildParameterList(), true);
+  (void)built;
+  return ParamRegistry::instance();
+}
+
+// What parameter setup does: every descriptor in host order, stopping at the first failure.
+inline PF_Err registerAll(RecordingHost& host, const char* iniPath) {
+  return builtRegistry().forEachInHostOrder(
+      [&](BaseParam& p) { return p.addToHost(&host.in, p.id, iniPath); });
+}
