@@ -78,7 +78,8 @@ inline P hsvToPixel(double h, double s, double v, double alpha) {
   const double q = v * (1.0 - s * e);
   const double t = v * (1.0 - s * (1.0 - e));
   double r = 0.0, g = 0.0, b = 0.0;
-  switch (static_cast<int>(i)) {
+  // A hue that is not finite has no sector; converting it to int would be undefined.
+  switch (i >= 0.0 && i <= 5.0 ? static_cast<int>(i) : -1) {
     case 0: r = v; g = t; b = p; break;
     case 1: r = q; g = v; b = p; break;
     case 2: r = p; g = v; b = t; break;

@@ -151,21 +151,25 @@ void applyEffectors(const EffectorSet<P>& effectors, bool keyOrder, DotWork<P>& 
   for (const EffectorState<P>& e : effectors) applyEffector(e, keyOrder, dot);
 }
 
-template EffectorState<AEUtil::Pixel8> prepareEffector<AEUtil::Pixel8>(const EffectorParams&, std::int32_t,
-                                                     std::int32_t);
-template EffectorState<AEUtil::Pixel16> prepareEffector<AEUtil::Pixel16>(const EffectorParams&, std::int32_t,
-                                                     std::int32_t);
-template EffectorState<AEUtil::Pixel32> prepareEffector<AEUtil::Pixel32>(const EffectorParams&, std::int32_t,
-                                                     std::int32_t);
-template EffectorSet<AEUtil::Pixel8> prepareEffectors<AEUtil::Pixel8>(const ParamBlock&, std::int32_t,
-                                                    std::int32_t);
-template EffectorSet<AEUtil::Pixel16> prepareEffectors<AEUtil::Pixel16>(const ParamBlock&, std::int32_t,
-                                                    std::int32_t);
-template EffectorSet<AEUtil::Pixel32> prepareEffectors<AEUtil::Pixel32>(const ParamBlock&, std::int32_t,
-                                                    std::int32_t);
-template void applyEffector(const EffectorState<AEUtil::Pixel8>&, bool, DotWork<AEUtil::Pixel8>&);
-template void applyEffector(const EffectorState<AEUtil::Pixel16>&, bool, DotWork<AEUtil::Pixel16>&);
-template void applyEffector(const EffectorState<AEUtil::Pixel32>&, bool, DotWork<AEUtil::Pixel32>&);
-template void applyEffectors(const EffectorSet<AEUtil::Pixel8>&, bool, DotWork<AEUtil::Pixel8>&);
-template void applyEffectors(const EffectorSet<AEUtil::Pixel16>&, bool, DotWork<AEUtil::Pixel16>&);
-template void applyEffectors(const EffectorSet<AEUtil::Pixel32>&, bool, DotWork<AEUtil::Pixel32>&);
+using AEUtil::Pixel16;
+using AEUtil::Pixel32;
+using AEUtil::Pixel8;
+
+template EffectorState<Pixel8> prepareEffector<Pixel8>(const EffectorParams&, std::int32_t,
+                                                       std::int32_t);
+template EffectorState<Pixel16> prepareEffector<Pixel16>(const EffectorParams&, std::int32_t,
+                                                         std::int32_t);
+template EffectorState<Pixel32> prepareEffector<Pixel32>(const EffectorParams&, std::int32_t,
+                                                         std::int32_t);
+template EffectorSet<Pixel8> prepareEffectors<Pixel8>(const ParamBlock&, std::int32_t,
+                                                      std::int32_t);
+template EffectorSet<Pixel16> prepareEffectors<Pixel16>(const ParamBlock&, std::int32_t,
+                                                        std::int32_t);
+template EffectorSet<Pixel32> prepareEffectors<Pixel32>(const ParamBlock&, std::int32_t,
+                                                        std::int32_t);
+template void applyEffector(const EffectorState<Pixel8>&, bool, DotWork<Pixel8>&);
+template void applyEffector(const EffectorState<Pixel16>&, bool, DotWork<Pixel16>&);
+template void applyEffector(const EffectorState<Pixel32>&, bool, DotWork<Pixel32>&);
+template void applyEffectors(const EffectorSet<Pixel8>&, bool, DotWork<Pixel8>&);
+template void applyEffectors(const EffectorSet<Pixel16>&, bool, DotWork<Pixel16>&);
+template void applyEffectors(const EffectorSet<Pixel32>&, bool, DotWork<Pixel32>&);

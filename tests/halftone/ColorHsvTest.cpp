@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "halftone/ParamColor.h"
@@ -73,6 +74,11 @@ TEST(ColorHsv, HsvToPixelCases) {
     EXPECT_EQ(hsvToPixel<Pixel16>(c.h, c.s, c.v, c.alpha), c.expected16);
     EXPECT_EQ(hsvToPixel<Pixel32>(c.h, c.s, c.v, c.alpha), c.expected32);
   }
+}
+
+TEST(ColorHsv, HueWithoutSectorIsBlack) {
+  EXPECT_EQ(hsvToPixel<Pixel32>(std::nan(""), 1.0, 1.0, 1.0), (Pixel32{1, 0, 0, 0}));
+  EXPECT_EQ(hsvToPixel<Pixel8>(INFINITY, 1.0, 1.0, 1.0), (Pixel8{255, 0, 0, 0}));
 }
 
 TEST(ColorHsv, EightBitRoundTrip) {
