@@ -1,0 +1,207 @@
+// Frame set-up and the attributes of one dot.
+#include "halftone/DotLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "halftone/ParamColor.h"
+#include "halftone/RandomColor.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr std::size_t kReservedRecords = 15000;
+
+double fixedToDouble(PF_Fixed v) { return v / 65536.0; }
+
+// A draw u in 0..65535 as an offset in [-range, range).
+double jitter(double range, std::int32_t u) { return 2.0 * range * u / 65536.0 - range; }
+
+}  // namespace
+
+template <AEUtil::HostPixel P>
+DotLayout<P>::DotLayout(const ParamBlock& frameParams, const PF_InData* inData,
+                        std::int32_t width, std::int32_t height)
+    : params(frameParams) {
+  GridGeometry& g = geometry;
+  g.centerX = fixedToDouble(params.centerPosition.x);
+  g.centerY = fixedToDouble(params.centerPosition.y);
+  g.pivotX = g.centerX;
+  g.pivotY = g.centerY;
+  if (params.globalRotationCenter >= 2 && params.globalRotationCenter <= 4) {
+    const FixedPoint& fx = params.effectors[params.globalRotationCenter - 2].position;
+    g.pivotX = fixedToDouble(fx.x);
+    g.pivotY = fixedToDouble(fx.y);
+  }
+  if (params.distanceBetween == 2) {
+    g.stepX = std::max(params.dotDistanceX, 1.0);
+    g.stepY = std::max(params.dotDistanceY, 1.0);
+  } else {
+    g.stepX = std::max(params.dotSize + params.dotDistanceX, 1.0);
+    g.stepY = std::max(params.dotSize + params.dotDistanceY, 1.0);
+  }
+  theta = fixedToDouble(params.globalRotation) * kRadiansPerDegree;
+  g.cosTheta = std::cos(theta);
+  g.sinTheta = std::sin(theta);
+
+  rng.seedForFrame(params.randomSeed, params.randomInterval, params.randomArray,
+                   inData != nullptr ? inData->current_time : 0,
+                   inData != nullptr ? inData->time_step : 0);
+  startColor = fromParamColor<P>(params.dotColor);
+  effectors = prepareEffectors<P>(params, width, height);
+
+  const double marginX = params.randomDistanceX * g.stepX + g.stepX;
+  const double marginY = params.randomDistanceY * g.stepY + g.stepY;
+  g.minX = -marginX;
+  g.maxX = width + marginX;
+  g.minY = -marginY;
+  g.maxY = height + marginY;
+
+  byKey = params.centerDotToFront != 0 ||
+          std::any_of(effectors.begin(), effectors.end(),
+                      [](const EffectorState<P>& e) { return e.active && e.front; });
+
+  baseAspect = std::clamp(params.dotAspect / 100.0, -1.0, 1.0);
+  baseRotation = fixedToDouble(params.dotRotation) * kRadiansPerDegree;
+  baseOpacity = std::clamp(params.dotOpacity / 100.0, 0.0, 1.0);
+  hueRange = fixedToDouble(params.randomHue) / 360.0;
+  saturationRange = params.randomSaturation / 100.0;
+  valueRange = params.randomValue / 100.0;
+}
+
+template <AEUtil::HostPixel P>
+void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records) {
+  records.clear();
+  records.reserve(kReservedRecords);
+  output = &records;
+  RingWalker(geometry, rng, *this).walk();
+  output = nullptr;
+}
+
+template <AEUtil::HostPixel P>
+void DotLayout<P>::visit(double px, double py) {
+  output->push_back(layOutDot(px, py));
+}
+
+template <AEUtil::HostPixel P>
+DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
+  using Traits = AEUtil::PixelTraits<P>;
+  const ParamBlock& p = params;
+  const double size0 = p.dotSize;
+  // Six draws in this order, each made whatever its range.
+  const std::int32_t u1 = rng.draw();
+  const std::int32_t u2 = rng.draw();
+  const std::int32_t u3 = rng.draw();
+  const std::int32_t u4 = rng.draw();
+  const std::int32_t u5 = rng.draw();
+  const std::int32_t u6 = rng.draw();
+
+  DotWork<P> dot{};
+  dot.x = px + jitter(p.randomDistanceX, u1) * geometry.stepX;
+  dot.y = py + jitter(p.randomDistanceY, u2) * geometry.stepY;
+  dot.key = -1.0;
+  if (byKey && p.centerDotToFront != 0) {
+    const double dx = dot.x - geometry.centerX;
+    const double dy = dot.y - geometry.centerY;
+    dot.key = dx * dx + dy * dy;
+  }
+  dot.size = jitter(p.randomSize, u3) * size0 + size0;
+  if (dot.size < 0.0) dot.size = 0.0;
+  dot.aspect = jitter(p.randomAspect, u4) + baseAspect;
+  dot.rotation = (2.0 * p.randomRotation * u5 / 65536.0) * kTwoPi - p.randomRotation * kTwoPi +
+                 baseRotation;
+  // Folded back below 1 rather than cut: 1.3 becomes 0.7.
+  dot.opacity = baseOpacity + jitter(p.randomOpacity, u6);
+  if (dot.opacity > 1.0) dot.opacity = 2.0 - dot.opacity;
+  if (dot.opacity < 0.0) dot.opacity = 0.0;
+  dot.color = startColor;
+
+  applyEffectors(effectors, byKey, dot);
+  dot.color = randomColor(dot.color, rng, hueRange, saturationRange, valueRange);
+
+  switch (p.rotationType) {
+    case 1:
+      dot.rotation += theta;
+      break;
+    case 2:
+      if (!(dot.x == geometry.pivotX && dot.y == geometry.pivotY)) {
+        dot.rotation += std::atan2(dot.y - geometry.pivotY, dot.x - geometry.pivotX) - kHalfPi;
+      }
+      break;
+    default:
+      break;
+  }
+  if (dot.size < 0.0) dot.size = 0.0;
+
+  double fx = 1.0, fy = 1.0;
+  if (dot.aspect < 0.0) {
+    fx = 1.0 - std::min(-dot.aspect, 1.0);
+  } else if (dot.aspect > 0.0) {
+    fy = 1.0 - std::min(dot.aspect, 1.0);
+  }
+
+  const double opacity = std::clamp(dot.opacity, 0.0, 1.0);
+  if constexpr (Traits::kIsFloat) {
+    dot.color.alpha = static_cast<float>(opacity);
+  } else {
+    dot.color.alpha = static_cast<typename Traits::Channel>(std::trunc(opacity * Traits::kFull));
+  }
+  return DotRecord<P>{dot.key,    dot.x,      dot.y,         dot.color,
+                      fx * dot.size, fy * dot.size, dot.rotation, p.dotShape};
+}
+
+template <AEUtil::HostPixel P>
+void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder) {
+  if (keyOrder) {
+    std::sort(records.begin(), records.end(),
+              [](const DotRecord<P>& a, const DotRecord<P>& b) { return a.key > b.key; });
+  } else {
+    std::sort(records.begin(), records.end(), [](const DotRecord<P>& a, const DotRecord<P>& b) {
+      return a.y < b.y || (a.y == b.y && a.x < b.x);
+    });
+  }
+}
+
+template <AEUtil::HostPixel P>
+PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
+                const PF_InData* inData) {
+  const auto total = static_cast<std::int64_t>(records.size());
+  std::int64_t drawn = 0;
+  for (const DotRecord<P>& dot : records) {
+    drawDot(canvas, dot);
+    ++drawn;
+    if (inData == nullptr || inData->inter.progress == nullptr) continue;
+    const auto percent = static_cast<A_long>(std::min<std::int64_t>(100 * drawn / total, 100));
+    if (const PF_Err answer = inData->inter.progress(inData->effect_ref, percent, 100)) {
+      return answer;
+    }
+  }
+  return PF_Err_NONE;
+}
+
+template <AEUtil::HostPixel P>
+PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas<P>& canvas) {
+  std::vector<DotRecord<P>> records;
+  DotLayout<P> layout(params, inData, canvas.width, canvas.height);
+  layout.layOutDots(records);
+  sortForDrawing(records, layout.keyOrder());
+  return drawDots(canvas, records, inData);
+}
+
+template class DotLayout<AEUtil::Pixel8>;
+template class DotLayout<AEUtil::Pixel16>;
+template class DotLayout<AEUtil::Pixel32>;
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool);
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool);
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool);
+template PF_Err drawDots(DotCanvas<AEUtil::Pixel8>&,
+                         const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*);
+template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel8>&);
+template PF_Err drawDots(DotCanvas<AEUtil::Pixel16>&,
+                         const std::vector<DotRecord<AEUtil::Pixel16>>&, const PF_InData*);
+template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel16>&);
+template PF_Err drawDots(DotCanvas<AEUtil::Pixel32>&,
+                         const std::vector<DotRecord<AEUtil::Pixel32>>&, const PF_InData*);
+template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel32>&);

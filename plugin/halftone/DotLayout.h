@@ -1,0 +1,68 @@
+// The dot layout of one frame: grid points, each dot's attributes, drawing order, drawing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "PF_EffectAPI.h"
+#include "halftone/DotRecord.h"
+#include "halftone/EffectorState.h"
+#include "halftone/GridGeometry.h"
+#include "halftone/RandomGenerator.h"
+#include "halftone/RingWalker.h"
+#include "params/ParamBlock.h"
+#include "raster/DotCanvas.h"
+#include "share/AEUtil/PixelTraits.h"
+
+// One frame's layout, prepared from the block (already scaled to the render's resolution)
+// and the dot layer's size:
+//   1. the constructor sets up the grid, seeds the generator and prepares the effectors;
+//   2. layOutDots() walks the grid and appends one record per kept point, in generation
+//      order; layOutDot() is the step for one kept point (nine draws).
+// `inData` may be null: the frame time is then 0.
+template <AEUtil::HostPixel P>
+class DotLayout final : GridVisitor {
+ public:
+  DotLayout(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+            std::int32_t height);
+
+  // Clears `records` and fills it; the array keeps room for 15000 records from the start.
+  void layOutDots(std::vector<DotRecord<P>>& records);
+  DotRecord<P> layOutDot(double px, double py);
+
+  const GridGeometry& grid() const { return geometry; }
+  RandomGenerator& generator() { return rng; }
+  // Key order: sorted by key and drawn from the largest key; otherwise scan order.
+  bool keyOrder() const { return byKey; }
+
+ private:
+  void visit(double px, double py) override;
+
+  const ParamBlock& params;
+  GridGeometry geometry{};
+  RandomGenerator rng;
+  EffectorSet<P> effectors;
+  P startColor{};
+  double theta = 0.0;
+  double baseAspect = 0.0, baseRotation = 0.0, baseOpacity = 0.0;
+  double hueRange = 0.0, saturationRange = 0.0, valueRange = 0.0;
+  bool byKey = false;
+  std::vector<DotRecord<P>>* output = nullptr;
+};
+
+// Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
+// sorts by key descending, so that the dot nearest to a front centre comes last.
+template <AEUtil::HostPixel P>
+void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder);
+
+// Draws the records in their order, reporting progress after each one when `inData` is
+// given. Returns 0, or the progress callback's first non-zero answer, after which nothing
+// more is drawn.
+template <AEUtil::HostPixel P>
+PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
+                const PF_InData* inData);
+
+// Lays out one frame's dots from `params` and draws them into `canvas`. Returns 0, or the
+// progress callback's non-zero value when the user cancelled.
+template <AEUtil::HostPixel P>
+PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas<P>& canvas);

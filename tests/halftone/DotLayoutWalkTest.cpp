@@ -1,0 +1,153 @@
+// The ring walker against plain cell-by-cell stepping: same records, same generator state.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "support/DefaultParams.h"
+#include "support/DotRecordCompare.h"
+#include "halftone/DotLayout.h"
+
+namespace {
+
+using AEUtil::Pixel16;
+using AEUtil::Pixel32;
+using AEUtil::Pixel8;
+
+// Every cell of every ring in order, the interiors stepped over one addition at a time, one
+// cull step per dropped cell. Gives up after `ringLimit` rings (a frame that keeps nothing
+// would otherwise never end).
+template <AEUtil::HostPixel P>
+std::vector<DotRecord<P>> layOutCellByCell(DotLayout<P>& layout, std::int64_t ringLimit) {
+  const GridGeometry& g = layout.grid();
+  std::vector<DotRecord<P>> records;
+  for (std::int64_t r = 0; r < ringLimit; ++r) {
+    bool ringKept = false;
+    double y = g.centerY - static_cast<double>(r) * g.stepY;
+    for (std::int64_t j = 0; j <= 2 * r; ++j) {
+      double x = g.centerX - static_cast<double>(r) * g.stepX;
+      for (std::int64_t i = 0; i <= 2 * r; ++i) {
+        if (j == 0 || j == 2 * r || i == 0 || i == 2 * r) {
+          double px = 0.0, py = 0.0;
+          g.rotate(x, y, px, py);
+          if (g.visible(px, py)) {
+            records.push_back(layout.layOutDot(px, py));
+            ringKept = true;
+          } else {
+            layout.generator().cull();
+          }
+        }
+        x = x + g.stepX;
+      }
+      y = y + g.stepY;
+    }
+    if (!records.empty() && !ringKept) break;
+  }
+  return records;
+}
+
+PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
+
+// A small frame with a random grid: centre possibly far outside, any rotation about the
+// centre or another pivot, steps around and below one pixel, random jitter and ranges.
+ParamBlock randomFrame(std::mt19937& rng, std::int32_t& width, std::int32_t& height) {
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  width = static_cast<std::int32_t>(rng() % 24 + 1);
+  height = static_cast<std::int32_t>(rng() % 24 + 1);
+  ParamBlock p = defaultParams(width, height);
+  p.distanceBetween = static_cast<std::int32_t>(rng() % 2 + 1);
+  p.dotSize = uniform(0.0, 4.0);
+  p.dotDistanceX = uniform(0.0, 4.0);
+  p.dotDistanceY = rng() % 3 == 0 ? p.dotDistanceX : uniform(0.0, 4.0);
+  const double reach = rng() % 3 == 0 ? 6.0 : 45.0;  // in steps of about 2.5 pixels
+  p.centerPosition = {toFixed(width * 0.5 + uniform(-reach, reach) * 2.5),
+                      toFixed(height * 0.5 + uniform(-reach, reach) * 2.5)};
+  switch (rng() % 4) {
+    case 0: p.globalRotation = 0; break;
+    case 1: p.globalRotation = static_cast<PF_Fixed>((rng() % 8) * 45 * 65536); break;
+    default: p.globalRotation = static_cast<PF_Fixed>(rng() % (720u * 65536u)) - 360 * 65536;
+  }
+  if (rng() % 2 == 0) {
+    p.globalRotationCenter = 2;
+    p.effectors[0].position = {toFixed(uniform(-30.0, 60.0)), toFixed(uniform(-30.0, 60.0))};
+  }
+  if (rng() % 2 == 0) {
+    p.randomDistanceX = uniform(0.0, 2.0);
+    p.randomDistanceY = uniform(0.0, 2.0);
+  }
+  p.randomSize = uniform(0.0, 1.0);
+  p.randomOpacity = uniform(0.0, 1.0);
+  p.randomRotation = uniform(0.0, 1.0);
+  p.randomSeed = static_cast<std::int32_t>(rng() % 10001);
+  return p;
+}
+
+template <AEUtil::HostPixel P>
+void expectWalkMatchesCellByCell(const ParamBlock& params, std::int32_t width,
+                                 std::int32_t height, std::int64_t ringLimit) {
+  DotLayout<P> fast(params, nullptr, width, height);
+  std::vector<DotRecord<P>> records;
+  fast.layOutDots(records);
+
+  DotLayout<P> plain(params, nullptr, width, height);
+  const std::vector<DotRecord<P>> expected = layOutCellByCell(plain, ringLimit);
+  if (expected.empty()) {
+    EXPECT_TRUE(records.empty());  // the states differ only by where each gave up
+    return;
+  }
+  expectSameRecords(expected, records);
+  EXPECT_EQ(plain.generator().state, fast.generator().state);
+}
+
+TEST(DotLayoutWalk, MatchesCellByCellOnRandomFrames) {
+  int withDots = 0;
+  for (int n = 0; n < 600; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(static_cast<std::uint32_t>(n));
+    std::int32_t width = 0, height = 0;
+    const ParamBlock params = randomFrame(rng, width, height);
+    switch (n % 3) {
+      case 0: expectWalkMatchesCellByCell<Pixel8>(params, width, height, 300); break;
+      case 1: expectWalkMatchesCellByCell<Pixel16>(params, width, height, 300); break;
+      default: expectWalkMatchesCellByCell<Pixel32>(params, width, height, 300); break;
+    }
+    DotLayout<Pixel8> probe(params, nullptr, width, height);
+    std::vector<DotRecord<Pixel8>> records;
+    probe.layOutDots(records);
+    withDots += records.empty() ? 0 : 1;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(withDots, 550);  // the cases exercise kept dots, not only empty walks
+}
+
+// Centres a few hundred steps out, with one-pixel steps: long runs of culled cells before,
+// beside and after the layer, in every direction and turned.
+TEST(DotLayoutWalk, MatchesCellByCellFromFarCentres) {
+  struct Case {
+    const char* what;
+    double cx, cy;
+    double degrees;
+  } const cases[] = {
+      {"far left", -260.0, 10.0, 0.0},     {"far below right", 300.0, 280.0, 0.0},
+      {"far above, turned", 20.5, -240.25, 30.0}, {"diagonal, turned back", -200.0, -180.0, -135.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamBlock p = defaultParams(40, 30);
+    p.dotSize = 0.0;
+    p.dotDistanceX = 0.5;  // raised to a one-pixel step
+    p.dotDistanceY = 1.25;
+    p.centerPosition = {toFixed(c.cx), toFixed(c.cy)};
+    p.globalRotation = toFixed(c.degrees);
+    p.randomDistanceX = 0.75;
+    p.randomSize = 0.5;
+    p.randomSeed = 77;
+    expectWalkMatchesCellByCell<Pixel8>(p, 40, 30, 2000);
+  }
+}
+
+}  // namespace
