@@ -7,8 +7,14 @@
 
 namespace {
 
+// The registry is filled once per module, also when code linked beside the entry point has
+// already filled it.
+void buildRegistryOnce() {
+  if (ParamRegistry::instance().count() == 0) buildParameterList();
+}
+
 // Constant-initialised, so it exists before any code of the module runs.
-constinit FilterStorage<CustomFilter> theFilter(&buildParameterList);
+constinit FilterStorage<CustomFilter> theFilter(&buildRegistryOnce);
 
 // When the module is unloaded the descriptors go. The registry is made first, so it is
 // destroyed only after this has run.
