@@ -1,0 +1,298 @@
+// Instance lifecycle, parameter editing, interface commands and the two render paths.
+#include "EffectInstance.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "HostCallbacks.h"
+#include "HostError.h"
+#include "HostState.h"
+#include "Transfer.h"
+
+namespace pfhost {
+
+namespace {
+
+constexpr A_long kMaxLayerSide = std::numeric_limits<A_short>::max();  // rectangles are 16-bit
+
+// A size at a downsampled resolution, rounded as the effect rounds its own layers.
+A_long scaledSize(A_long size, const PF_RationalScale& scale) {
+  return static_cast<A_long>(size * (static_cast<double>(scale.num) / scale.den) + 0.5);
+}
+
+std::string sizeText(A_long width, A_long height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// Calls the effect's delete function for its pre-render data once the render is over,
+// whether it finished or was abandoned.
+class PreRenderDataRelease {
+ public:
+  explicit PreRenderDataRelease(PF_PreRenderOutput& output) : out(output) {}
+  ~PreRenderDataRelease() {
+    if (out.delete_pre_render_data_func != nullptr) out.delete_pre_render_data_func(out.pre_render_data);
+  }
+  PreRenderDataRelease(const PreRenderDataRelease&) = delete;
+  PreRenderDataRelease& operator=(const PreRenderDataRelease&) = delete;
+
+ private:
+  PF_PreRenderOutput& out;
+};
+
+}  // namespace
+
+EffectInstance::EffectInstance(std::shared_ptr<HostState> state, A_long width, A_long height)
+    : host(std::move(state)), layerWidth(width), layerHeight(height) {
+  if (width < 1 || height < 1 || width > kMaxLayerSide || height > kMaxLayerSide)
+    throw HostError("cannot make an instance on a layer of " + sizeText(width, height) +
+                    " pixels (each side must be 1 to " + std::to_string(kMaxLayerSide) + ")");
+  const auto& defs = host->params;
+  tracks.reserve(defs.size());
+  layers.resize(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    PF_ParamDef def = defs[i];
+    if (def.param_type == PF_Param_POINT) {
+      // Defaults arrive in percent of the layer (16.16); values are layer pixels (16.16).
+      def.u.td.x_value = static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.x_dephault) * width / 100);
+      def.u.td.y_value = static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.y_dephault) * height / 100);
+    }
+    if (def.param_type == PF_Param_LAYER) layers[i].input = def.u.ld.dephault == PF_LayerDefault_MYSELF;
+    tracks.emplace_back(def, static_cast<A_long>(i));
+  }
+  CallContext context(*host, this, nullptr);
+  PF_InData in = host->inData(context);
+  in.width = width;
+  in.height = height;
+  PF_OutData out{};
+  out.global_data = host->globalData;
+  host->run(PF_Cmd_SEQUENCE_SETUP, in, out, nullptr, nullptr, nullptr);
+  sequence = out.sequence_data;
+}
+
+EffectInstance::~EffectInstance() {
+  CallContext context(*host, this, nullptr);
+  PF_InData in = host->inData(context);
+  in.width = layerWidth;
+  in.height = layerHeight;
+  in.sequence_data = sequence;
+  PF_OutData out{};
+  out.sequence_data = sequence;
+  try {
+    host->run(PF_Cmd_SEQUENCE_SETDOWN, in, out, nullptr, nullptr, nullptr);
+  } catch (const HostError&) {
+    // The instance is gone whatever the effect says.
+  }
+}
+
+ParamTrack& EffectInstance::track(A_long index) {
+  if (index < 1 || static_cast<std::size_t>(index) >= tracks.size())
+    throw HostError("no parameter " + std::to_string(index) + " (the effect has parameters 1 to " +
+                    std::to_string(tracks.size() - 1) + ")");
+  return tracks[index];
+}
+
+const ParamTrack& EffectInstance::track(A_long index) const {
+  return const_cast<EffectInstance*>(this)->track(index);
+}
+
+void EffectInstance::setValue(A_long index, const ParamValue& value) {
+  std::lock_guard guard(mutex);
+  track(index).setValue(value);
+}
+
+void EffectInstance::setKeyframe(A_long index, double frame, const ParamValue& value) {
+  std::lock_guard guard(mutex);
+  track(index).setKeyframe(frame, value);
+}
+
+void EffectInstance::clearKeyframes(A_long index) {
+  std::lock_guard guard(mutex);
+  track(index).clearKeyframes();
+}
+
+PF_ParamDef EffectInstance::valueAt(A_long index, double frame) const {
+  std::lock_guard guard(mutex);
+  if (index == 0) return tracks[0].valueAt(frame);
+  return track(index).valueAt(frame);
+}
+
+void EffectInstance::setLayer(A_long index, std::shared_ptr<const World> layer) {
+  std::lock_guard guard(mutex);
+  if (track(index).definition().param_type != PF_Param_LAYER)
+    throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
+                    track(index).definition().name + "\": it is not a layer parameter");
+  layers[index] = LayerSource{false, std::move(layer)};
+}
+
+void EffectInstance::useInputLayer(A_long index) {
+  std::lock_guard guard(mutex);
+  if (track(index).definition().param_type != PF_Param_LAYER)
+    throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
+                    track(index).definition().name + "\": it is not a layer parameter");
+  layers[index] = LayerSource{true, nullptr};
+}
+
+PF_ParamUIFlags EffectInstance::uiFlags(A_long index) const {
+  std::lock_guard guard(mutex);
+  return track(index).uiFlags();
+}
+
+void EffectInstance::recordUiFlags(A_long index, PF_ParamUIFlags flags) {
+  std::lock_guard guard(mutex);
+  tracks.at(index).setUiFlags(flags);
+}
+
+void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* extra) {
+  CallContext context(*host, this, nullptr);
+  std::vector<PF_ParamDef> defs;
+  for (std::size_t i = 0; i < tracks.size(); ++i)
+    defs.push_back(context.paramAt(static_cast<A_long>(i), frame));
+  std::vector<PF_ParamDef*> list;
+  for (PF_ParamDef& def : defs) list.push_back(&def);
+  context.uiDefs = &defs;
+  PF_InData in = host->inData(context);
+  in.width = layerWidth;
+  in.height = layerHeight;
+  in.current_time = frame;
+  PF_OutData out{};
+  {
+    std::lock_guard guard(mutex);
+    in.sequence_data = out.sequence_data = sequence;
+  }
+  host->run(command, in, out, list.data(), nullptr, extra);
+  std::lock_guard guard(mutex);
+  sequence = out.sequence_data;
+  if (command != PF_Cmd_USER_CHANGED_PARAM) return;
+  for (std::size_t i = 1; i < defs.size(); ++i)
+    if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) && defs[i].param_type != PF_Param_LAYER)
+      tracks[i].takeValue(defs[i].u, frame);
+}
+
+void EffectInstance::updateParamsUI(A_long frame) {
+  runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
+}
+
+void EffectInstance::userChangedParam(A_long index, A_long frame) {
+  {
+    std::lock_guard guard(mutex);
+    track(index);
+  }
+  PF_UserChangedParamExtra extra{index};
+  runInterfaceCommand(PF_Cmd_USER_CHANGED_PARAM, frame, &extra);
+}
+
+void EffectInstance::checkRequest(const RenderRequest& request) const {
+  const std::string where = "cannot render effect '" + host->module->info().name + "': ";
+  if (request.input == nullptr)
+    throw HostError(where + "no input layer (set RenderRequest::input to the layer at full resolution)");
+  if (request.input->width() != layerWidth || request.input->height() != layerHeight)
+    throw HostError(where + "the input is " + sizeText(request.input->width(), request.input->height()) +
+                    " pixels, the instance's layer " + sizeText(layerWidth, layerHeight));
+  if (request.fpsNum == 0 || request.fpsDen == 0 ||
+      request.fpsDen > static_cast<A_u_long>(std::numeric_limits<A_long>::max()))
+    throw HostError(where + "frame rate " + std::to_string(request.fpsNum) + "/" +
+                    std::to_string(request.fpsDen) + " (give a positive rate, e.g. 25/1 or 30000/1001)");
+  const std::int64_t time = static_cast<std::int64_t>(request.frame) * request.fpsDen;
+  if (time > std::numeric_limits<A_long>::max() || time < std::numeric_limits<A_long>::min())
+    throw HostError(where + "frame " + std::to_string(request.frame) + " is too late for the time base");
+  for (const PF_RationalScale* scale : {&request.downsampleX, &request.downsampleY})
+    if (scale->num <= 0 || scale->den == 0 || scale->num > static_cast<A_long>(scale->den))
+      throw HostError(where + "downsample " + std::to_string(scale->num) + "/" + std::to_string(scale->den) +
+                      " (give a factor in (0, 1], e.g. 1/2)");
+  if (request.depth == Depth::Bits16 && !(host->outFlags & PF_OutFlag_DEEP_COLOR_AWARE))
+    throw HostError(where + "the effect does not render 16-bit frames (choose 8)");
+  if (request.depth == Depth::Bits32 && !(host->outFlags2 & PF_OutFlag2_FLOAT_COLOR_AWARE))
+    throw HostError(where + "the effect does not render 32-bit float frames");
+  if (request.path == RenderPath::Smart && !(host->outFlags2 & PF_OutFlag2_SUPPORTS_SMART_RENDER))
+    throw HostError(where + "the effect has no smart render (use the classic path)");
+}
+
+World EffectInstance::render(const RenderRequest& request) {
+  checkRequest(request);
+  RenderFrame frame;
+  frame.width = layerWidth;
+  frame.height = layerHeight;
+  frame.timeStep = static_cast<A_long>(request.fpsDen);
+  frame.timeScale = request.fpsNum;
+  frame.downsampleX = request.downsampleX;
+  frame.downsampleY = request.downsampleY;
+  frame.depth = request.depth;
+  std::vector<LayerSource> sources;
+  PF_Handle sequenceData;
+  {
+    std::lock_guard guard(mutex);
+    frame.params = tracks;
+    sources = layers;
+    sequenceData = sequence;
+  }
+  const A_long outWidth = std::max<A_long>(scaledSize(layerWidth, request.downsampleX), 1);
+  const A_long outHeight = std::max<A_long>(scaledSize(layerHeight, request.downsampleY), 1);
+  frame.output = World(outWidth, outHeight, request.depth);
+
+  // Each distinct source is brought to the render's resolution and depth once.
+  frame.layers.resize(frame.params.size());
+  frame.layerSizes.resize(frame.params.size());
+  std::map<const World*, std::shared_ptr<World>> prepared;
+  for (std::size_t i = 0; i < frame.params.size(); ++i) {
+    if (frame.params[i].definition().param_type != PF_Param_LAYER) continue;
+    const World* source = sources[i].input ? request.input : sources[i].world.get();
+    if (source == nullptr) continue;
+    auto& layer = prepared[source];
+    if (!layer)
+      layer = std::make_shared<World>(transfer::resample(
+          source->effectWorld(), std::max<A_long>(scaledSize(source->width(), request.downsampleX), 1),
+          std::max<A_long>(scaledSize(source->height(), request.downsampleY), 1), request.depth));
+    frame.layers[i] = layer;
+    frame.layerSizes[i] = {source->width(), source->height()};
+  }
+
+  CallContext context(*host, this, &frame);
+  PF_InData in = host->inData(context);
+  in.quality = request.quality;
+  in.current_time = request.frame * static_cast<A_long>(request.fpsDen);
+  in.width = layerWidth;
+  in.height = layerHeight;
+  in.extent_hint = PF_Rect{0, 0, static_cast<A_short>(outHeight), static_cast<A_short>(outWidth)};
+  in.downsample_x = request.downsampleX;
+  in.downsample_y = request.downsampleY;
+  in.sequence_data = sequenceData;
+
+  if (request.path == RenderPath::Classic) {
+    std::vector<PF_ParamDef> defs;
+    for (std::size_t i = 0; i < frame.params.size(); ++i)
+      defs.push_back(context.paramAt(static_cast<A_long>(i), request.frame));
+    std::vector<PF_ParamDef*> list;
+    for (PF_ParamDef& def : defs) list.push_back(&def);
+    PF_OutData out{};
+    out.sequence_data = sequenceData;
+    host->run(PF_Cmd_RENDER, in, out, list.data(), &frame.output.effectWorld(), nullptr);
+    return std::move(frame.output);
+  }
+
+  PF_PreRenderInput preInput{};
+  preInput.output_request.rect = {0, 0, outWidth, outHeight};
+  preInput.output_request.field = PF_Field_FRAME;
+  preInput.output_request.channel_mask = PF_ChannelMask_ARGB;
+  preInput.bitdepth = static_cast<A_short>(request.depth);
+  PF_PreRenderOutput preOutput{};
+  PF_PreRenderCallbacks preCallbacks = HostCallbacks::kPreRender;
+  PF_PreRenderExtra preExtra{&preInput, &preOutput, &preCallbacks};
+  const PreRenderDataRelease release(preOutput);
+  PF_OutData out{};
+  out.sequence_data = sequenceData;
+  host->run(PF_Cmd_SMART_PRE_RENDER, in, out, nullptr, nullptr, &preExtra);
+
+  PF_SmartRenderInput smartInput{};
+  smartInput.output_request = preInput.output_request;
+  smartInput.bitdepth = preInput.bitdepth;
+  smartInput.pre_render_data = preOutput.pre_render_data;
+  PF_SmartRenderCallbacks smartCallbacks = HostCallbacks::kSmartRender;
+  PF_SmartRenderExtra smartExtra{&smartInput, &smartCallbacks};
+  out = PF_OutData{};
+  out.sequence_data = sequenceData;
+  host->run(PF_Cmd_SMART_RENDER, in, out, nullptr, nullptr, &smartExtra);
+  return std::move(frame.output);
+}
+
+}  // namespace pfhost

@@ -1,0 +1,65 @@
+// One parameter of an effect instance: its definition, value and keyframes over time.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "PF_Params.h"
+
+namespace pfhost {
+
+// A value for one kind of parameter, made by the factory of its kind.
+struct ParamValue {
+  PF_ParamType type = PF_Param_RESERVED;
+  A_long integer = 0;       // slider, popup (1-based), checkbox (0 or 1)
+  PF_FpLong real = 0.0;     // float slider
+  PF_Fixed x = 0, y = 0;    // angle (degrees, 16.16) in x; point (layer pixels, 16.16)
+  PF_Pixel pixel{};         // colour
+
+  static ParamValue slider(A_long value);
+  static ParamValue popup(A_long item);
+  static ParamValue checkbox(bool on);
+  static ParamValue floatSlider(PF_FpLong value);
+  static ParamValue angle(PF_Fixed degrees);
+  static ParamValue point(PF_Fixed x, PF_Fixed y);
+  static ParamValue color(PF_Pixel value);
+};
+
+// Without keyframes the value is constant. With keyframes, a time before the first or after
+// the last takes that keyframe's value; in between, sliders, float sliders, angles, points
+// and colours interpolate linearly (integers rounded to nearest), while popups, checkboxes
+// and parameters flagged PF_ParamFlag_CANNOT_INTERP hold the earlier keyframe's value.
+class ParamTrack {
+ public:
+  ParamTrack(const PF_ParamDef& definition, A_long index);
+
+  const PF_ParamDef& definition() const noexcept { return def; }
+  bool interpolates() const noexcept;
+
+  // Throw HostError when the value's kind is not the parameter's, or the time is not finite.
+  void setValue(const ParamValue& value);
+  void setKeyframe(double frame, const ParamValue& value);
+  void clearKeyframes() noexcept { keys.clear(); }
+  // Takes the value an effect handed back in a definition: a keyframe at `frame` when the
+  // parameter is keyframed, else its constant value.
+  void takeValue(const PF_ParamDefUnion& u, double frame);
+  std::size_t keyframeCount() const noexcept { return keys.size(); }
+
+  // The definition with the value at `frame` (in frames, fractions allowed).
+  PF_ParamDef valueAt(double frame) const;
+
+  PF_ParamUIFlags uiFlags() const noexcept { return def.ui_flags; }
+  void setUiFlags(PF_ParamUIFlags flags) noexcept { def.ui_flags = flags; }
+
+ private:
+  void check(const ParamValue& value) const;
+  void store(const ParamValue& value, PF_ParamDefUnion& u) const;
+  PF_ParamDefUnion blend(const PF_ParamDefUnion& a, const PF_ParamDefUnion& b, double t) const;
+  std::string label() const;
+
+  PF_ParamDef def;
+  A_long index;
+  std::map<double, PF_ParamDefUnion> keys;
+};
+
+}  // namespace pfhost

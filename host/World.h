@@ -1,0 +1,73 @@
+// An owned pixel world: the layers handed to the host and the frames it returns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "AEUtil/PixelTraits.h"
+#include "HostError.h"
+#include "PF_World.h"
+
+namespace pfhost {
+
+// Bits per channel of a world: 8 (0..255), 16 (0..32768) or 32 (float, 0..1 nominal).
+enum class Depth : int { Bits8 = 8, Bits16 = 16, Bits32 = 32 };
+
+PF_PixelFormat pixelFormatOf(Depth depth);
+std::size_t pixelSizeOf(Depth depth);
+// The depth of a pixel-format tag, or nothing for a tag of none of the three.
+std::optional<Depth> depthOf(PF_PixelFormat format);
+// The depth of a world record: its host_pixel_format, else 16 when DEEP is set, else 8.
+std::optional<Depth> depthOf(const PF_EffectWorld& world);
+
+// Pixels are cleared (all channels 0) at construction. The world's record, effectWorld(),
+// points into this object's pixels: it is refreshed on copy and move and must not outlive
+// the World. 16-bit worlds carry PF_WorldFlag_DEEP.
+class World {
+ public:
+  World() : World(0, 0, Depth::Bits8) {}
+  World(A_long width, A_long height, Depth depth);
+  World(const World& other);
+  World(World&& other) noexcept;
+  World& operator=(const World& other);
+  World& operator=(World&& other) noexcept;
+  ~World() = default;
+
+  // A copy of any world record (for instance one the effect made), at its own depth.
+  static World copyOf(const PF_EffectWorld& record);
+
+  A_long width() const noexcept { return record.width; }
+  A_long height() const noexcept { return record.height; }
+  Depth depth() const noexcept { return bits; }
+  PF_PixelFormat pixelFormat() const noexcept { return record.host_pixel_format; }
+
+  PF_EffectWorld& effectWorld() noexcept { return record; }
+  const PF_EffectWorld& effectWorld() const noexcept { return record; }
+
+  // Typed pixel access; P must be the world's pixel type (HostError otherwise) and (x, y)
+  // inside the world.
+  template <AEUtil::HostPixel P>
+  P& at(A_long x, A_long y) {
+    checkAccess(AEUtil::PixelTraits<P>::kFormat, x, y);
+    return *reinterpret_cast<P*>(pixels.data() + static_cast<std::size_t>(y) * record.rowbytes +
+                                 static_cast<std::size_t>(x) * sizeof(P));
+  }
+  template <AEUtil::HostPixel P>
+  const P& at(A_long x, A_long y) const {
+    return const_cast<World*>(this)->at<P>(x, y);
+  }
+
+  // Same size, depth and pixel bytes.
+  bool operator==(const World& other) const;
+
+ private:
+  void bind();
+  void checkAccess(PF_PixelFormat format, A_long x, A_long y) const;
+
+  Depth bits;
+  std::vector<std::uint8_t> pixels;
+  PF_EffectWorld record{};
+};
+
+}  // namespace pfhost
