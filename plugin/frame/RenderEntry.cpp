@@ -131,7 +131,7 @@ struct PreRenderData {
 void deletePreRenderData(void* data) {
   auto* record = static_cast<PreRenderData*>(data);
   if (!record) return;
-  record->utils->host_dispose_handle(record->handle);
+  if (record->handle) record->utils->host_dispose_handle(record->handle);
   delete record;
 }
 
