@@ -1,0 +1,204 @@
+// Host setup, value hand-over and frame renders.
+#include "EffectSession.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "CliError.h"
+#include "HostError.h"
+#include "ImageFile.h"
+#include "PluginModule.h"
+
+namespace cli {
+
+namespace {
+
+pfhost::Depth hostDepth(Depth depth) {
+  switch (depth) {
+    case Depth::Sixteen: return pfhost::Depth::Bits16;
+    case Depth::Float: return pfhost::Depth::Bits32;
+    case Depth::Eight: break;
+  }
+  return pfhost::Depth::Bits8;
+}
+
+Depth cliDepth(pfhost::Depth depth) {
+  switch (depth) {
+    case pfhost::Depth::Bits16: return Depth::Sixteen;
+    case pfhost::Depth::Bits32: return Depth::Float;
+    case pfhost::Depth::Bits8: break;
+  }
+  return Depth::Eight;
+}
+
+PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
+
+pfhost::ParamValue hostValue(const ParamInfo& param, const ParamValue& value) {
+  switch (param.def.param_type) {
+    case PF_Param_SLIDER: return pfhost::ParamValue::slider(std::get<std::int32_t>(value));
+    case PF_Param_POPUP: return pfhost::ParamValue::popup(std::get<std::int32_t>(value));
+    case PF_Param_CHECKBOX: return pfhost::ParamValue::checkbox(std::get<std::int32_t>(value) != 0);
+    case PF_Param_FLOAT_SLIDER: return pfhost::ParamValue::floatSlider(std::get<double>(value));
+    case PF_Param_ANGLE: return pfhost::ParamValue::angle(toFixed(std::get<double>(value)));
+    case PF_Param_COLOR: return pfhost::ParamValue::color(std::get<PF_Pixel>(value));
+    case PF_Param_POINT: {
+      const auto& p = std::get<PointValue>(value);
+      return pfhost::ParamValue::point(toFixed(p.x), toFixed(p.y));
+    }
+    default: break;
+  }
+  throw usageError("'" + param.name + "' takes no value of that kind");
+}
+
+std::filesystem::path executableFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path(".") : exe.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& explicitPath) {
+  std::error_code ec;
+  if (explicitPath) {
+    if (!std::filesystem::exists(*explicitPath, ec)) {
+      throw failure("cannot load plug-in '" + explicitPath->string() + "': no such file");
+    }
+    return *explicitPath;
+  }
+  if (const char* env = std::getenv("DOTSCREEN_PLUGIN"); env != nullptr && *env != '\0') {
+    if (!std::filesystem::exists(env, ec)) {
+      throw failure(std::string("cannot load plug-in '") + env +
+                    "' named by DOTSCREEN_PLUGIN: no such file");
+    }
+    return env;
+  }
+  const auto folder = executableFolder();
+  for (const auto& candidate : {folder / "../lib/libdotscreen.so", folder / "libdotscreen.so"}) {
+    if (std::filesystem::exists(candidate, ec)) return candidate.lexically_normal();
+  }
+  throw failure("cannot find the plug-in libdotscreen.so beside '" + folder.string() +
+                "' (give --plugin PATH or set DOTSCREEN_PLUGIN)");
+}
+
+std::pair<A_u_long, A_u_long> frameRateRational(double fps) {
+  const double whole = std::round(fps);
+  if (std::fabs(fps - whole) < 1e-9) return {static_cast<A_u_long>(whole), 1};
+  // NTSC rates: 23.976, 29.97, 59.94 and the like are n * 1000 / 1001.
+  const double ntsc = std::round(fps * 1.001);
+  if (std::fabs(fps * 1.001 - ntsc) < 1e-3) return {static_cast<A_u_long>(ntsc * 1000), 1001};
+  return {static_cast<A_u_long>(std::lround(fps * 1000.0)), 1000};
+}
+
+pfhost::World toWorld(const Image& image) {
+  pfhost::World world(image.width(), image.height(), hostDepth(image.depth()));
+  auto* data = static_cast<std::byte*>(world.effectWorld().data);
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    std::memcpy(data + static_cast<std::size_t>(y) * world.effectWorld().rowbytes,
+                image.data() + y * image.rowBytes(), image.rowBytes());
+  }
+  return world;
+}
+
+Image fromWorld(const pfhost::World& world) {
+  Image image(world.width(), world.height(), cliDepth(world.depth()));
+  const auto* data = static_cast<const std::byte*>(world.effectWorld().data);
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    std::memcpy(image.data() + y * image.rowBytes(),
+                data + static_cast<std::size_t>(y) * world.effectWorld().rowbytes,
+                image.rowBytes());
+  }
+  return image;
+}
+
+EffectSession::EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop)
+    : stop_(stop) {
+  try {
+    module_ = pfhost::PluginModule::load(plugin.string());
+    pfhost::HostOptions options;
+    if (stop_ != nullptr) {
+      options.progress = [stop](A_long, A_long) { return !stop->load(); };
+    }
+    host_ = std::make_unique<pfhost::Host>(module_, std::move(options));
+    table_ = ParamTable(host_->params());
+  } catch (const pfhost::CommandError& e) {
+    throw failure("the effect failed to start (" + std::string(pfhost::errorName(e.code())) +
+                  ", code " + std::to_string(e.code()) + "): " +
+                  (e.message().empty() ? e.what() : e.message()));
+  } catch (const pfhost::HostError& e) {
+    throw failure(std::string("cannot load plug-in: ") + e.what());
+  }
+}
+
+EffectSession::~EffectSession() = default;
+
+void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
+                              std::int32_t height, Depth depth) {
+  try {
+    instance_ = host_->createInstance(width, height);
+    std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
+    for (const auto& [index, value] : settings.values()) {
+      const ParamInfo& param = table_.all().at(static_cast<std::size_t>(index));
+      if (const auto* layer = std::get_if<LayerChoice>(&value)) {
+        if (layer->kind == LayerChoice::Kind::Self) {
+          instance_->useInputLayer(index);
+        } else if (layer->kind == LayerChoice::Kind::None) {
+          instance_->setLayer(index, nullptr);
+        } else {
+          auto& world = layerFiles[layer->path];
+          if (!world) {
+            world = std::make_shared<pfhost::World>(
+                toWorld(convertDepth(readImageFile(layer->path), depth)));
+          }
+          instance_->setLayer(index, world);
+        }
+        continue;
+      }
+      instance_->setValue(index, hostValue(param, value));
+    }
+    for (const auto& [index, keys] : settings.keyframes()) {
+      const ParamInfo& param = table_.all().at(static_cast<std::size_t>(index));
+      if (param.def.param_type == PF_Param_LAYER) {
+        throw usageError("'" + param.name + "' is a layer: it takes no keyframes");
+      }
+      for (const Keyframe& k : keys) instance_->setKeyframe(index, k.frame, hostValue(param, k.value));
+    }
+  } catch (const pfhost::CommandError& e) {
+    throw failure("the effect refused its instance (" + std::string(pfhost::errorName(e.code())) +
+                  ", code " + std::to_string(e.code()) + "): " + e.message());
+  } catch (const pfhost::HostError& e) {
+    throw failure(e.what());
+  }
+}
+
+Image EffectSession::render(const Image& input, int frame, const RenderSettings& settings) const {
+  const pfhost::World world = toWorld(input);
+  pfhost::RenderRequest request;
+  request.frame = frame;
+  request.fpsNum = settings.fpsNum;
+  request.fpsDen = settings.fpsDen;
+  request.downsampleX = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleX)};
+  request.downsampleY = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleY)};
+  request.depth = hostDepth(settings.depth);
+  request.path = settings.path;
+  request.quality = settings.quality;
+  request.input = &world;
+  try {
+    return fromWorld(instance_->render(request));
+  } catch (const pfhost::CommandError& e) {
+    if (e.code() == PF_Interrupt_CANCEL && stop_ != nullptr && stop_->load()) {
+      throw CliError(kExitInterrupted, "interrupted");
+    }
+    throw failure("the effect failed to render frame " + std::to_string(frame) + " (" +
+                  pfhost::errorName(e.code()) + ", code " + std::to_string(e.code()) + ")" +
+                  (e.message().empty() ? std::string() : ": " + e.message()));
+  } catch (const pfhost::HostError& e) {
+    throw failure("cannot render frame " + std::to_string(frame) + ": " + e.what());
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,66 @@
+// The effect loaded into libpfhost, one instance on the input's layer, and the renders of
+// its frames: where command-line values become host values and images become host worlds.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "EffectInstance.h"
+#include "Host.h"
+#include "Image.h"
+#include "ParamSettings.h"
+#include "ParamTable.h"
+
+namespace cli {
+
+struct RenderSettings {
+  Depth depth = Depth::Eight;
+  pfhost::RenderPath path = pfhost::RenderPath::Smart;
+  PF_Quality quality = PF_Quality_HI;
+  A_u_long fpsNum = 30;
+  A_u_long fpsDen = 1;
+  A_long downsampleX = 1;  // render at 1/N of the layer's size
+  A_long downsampleY = 1;
+};
+
+// The plug-in to load: `explicitPath` when given, else $DOTSCREEN_PLUGIN, else libdotscreen.so
+// in ../lib beside the executable or beside it. Throws CliError (exit 1) when none exists.
+std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& explicitPath);
+
+// Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
+std::pair<A_u_long, A_u_long> frameRateRational(double fps);
+
+class EffectSession {
+ public:
+  // Loads the plug-in and runs its setup. `stop`, when it becomes true, cancels renders in
+  // progress through the host's progress callback. Throws CliError (exit 1).
+  EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop);
+  ~EffectSession();
+
+  const ParamTable& table() const { return table_; }
+  pfhost::Host& host() { return *host_; }
+
+  // Makes the instance on a layer of that size and hands it every value, keyframe and
+  // layer of `settings`; layer files are read here. Throws CliError.
+  void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
+                 Depth depth);
+
+  // Renders one frame; thread-safe across frames. Throws CliError (exit 1) with the effect's
+  // code and message when the effect fails, and kExitInterrupted when cancelled.
+  Image render(const Image& input, int frame, const RenderSettings& settings) const;
+
+ private:
+  std::shared_ptr<pfhost::PluginModule> module_;
+  std::unique_ptr<pfhost::Host> host_;
+  std::unique_ptr<pfhost::EffectInstance> instance_;
+  ParamTable table_;
+  const std::atomic<bool>* stop_;
+};
+
+// The conversions at the host boundary; the pixel layout is the same, rows are not.
+pfhost::World toWorld(const Image& image);
+Image fromWorld(const pfhost::World& world);
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// Frames streamed from a source through a render function to a sink, several at a time.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "FrameSink.h"
+#include "FrameSource.h"
+#include "ProgressBar.h"
+
+namespace cli {
+
+struct FrameTimes {
+  int frame = 0;
+  double readSeconds = 0.0;
+  double renderSeconds = 0.0;
+  double writeSeconds = 0.0;
+};
+
+using RenderFunction = std::function<Image(const Image& input, int frame)>;
+
+// Renders every frame of `source` at `depth` with `jobs` frames in parallel. Reads and writes
+// happen on the workers for files, and in order on the calling thread for sequential sources
+// and sinks (video pipes). At most 2 x jobs frames are in flight, so memory stays bounded on
+// any length. Stops at the first failure (after the frames in flight settle) and rethrows
+// it; stops taking new frames when `stop` becomes true. Returns the times of the frames
+// written, in frame order.
+std::vector<FrameTimes> runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth,
+                                         int jobs, const RenderFunction& render,
+                                         ProgressBar& progress, const std::atomic<bool>& stop);
+
+}  // namespace cli

@@ -1,0 +1,91 @@
+// The three kinds of output.
+#include "FrameSink.h"
+
+#include "CliError.h"
+#include "ImageFile.h"
+#include "SequencePattern.h"
+
+namespace cli {
+
+namespace {
+
+class ImageSink : public FrameSink {
+ public:
+  explicit ImageSink(std::filesystem::path p) : path(std::move(p)) {}
+  bool sequential() const override { return false; }
+  void write(int, const Image& image) override { writeImageFile(path, image); }
+  void finish() override {}
+
+ private:
+  std::filesystem::path path;
+};
+
+// Each frame is its own whole file, so an interrupted run leaves only complete frames.
+class SequenceSink : public FrameSink {
+ public:
+  explicit SequenceSink(SequencePattern p) : pattern(std::move(p)) {}
+  bool sequential() const override { return false; }
+  void write(int frame, const Image& image) override {
+    writeImageFile(pattern.fileFor(frame), image);
+  }
+  void finish() override {}
+
+ private:
+  SequencePattern pattern;
+};
+
+// The encoder starts with the first frame, whose size is the render's.
+class VideoSink : public FrameSink {
+ public:
+  VideoSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
+  bool sequential() const override { return true; }
+  void write(int, const Image& image) override {
+    if (!writer) {
+      std::optional<VideoWriter::Audio> audio;
+      if (settings.audio) {
+        audio = VideoWriter::Audio{*settings.audio, settings.firstFrame / settings.fps,
+                                   settings.frameCount / settings.fps};
+      }
+      writer.emplace(path, image.width(), image.height(), settings.fps, image.depth(), audio);
+    }
+    writer->write(image);
+  }
+  void finish() override {
+    if (writer) writer->finish();
+  }
+
+ private:
+  std::filesystem::path path;
+  SinkSettings settings;
+  std::optional<VideoWriter> writer;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings) {
+  if (output.starts_with("solid:")) {
+    throw usageError("cannot write '" + output + "': solid: names an input only");
+  }
+  if (isVideoName(output)) return std::make_unique<VideoSink>(output, settings);
+  if (const auto pattern = SequencePattern::parse(output)) {
+    if (!isWritableImageName(pattern->fileFor(0))) {
+      throw usageError("cannot write '" + output + "': unknown image extension (use .png, .tif,"
+                       " .exr or .jpg after the frame number)");
+    }
+    return std::make_unique<SequenceSink>(*pattern);
+  }
+  if (!isWritableImageName(output)) {
+    throw usageError("cannot write '" + output + "': unknown extension '" +
+                     std::filesystem::path(output).extension().string() +
+                     "' (use .png, .tif, .exr, .jpg, a pattern like out.####.png, or .mp4, .mov,"
+                     " .mkv, .webm)");
+  }
+  if (settings.frameCount > 1) {
+    throw usageError("cannot write " + std::to_string(settings.frameCount) + " frames to '" +
+                     output + "': it holds one image (give a pattern like out.####.png or a"
+                     " video file)");
+  }
+  return std::make_unique<ImageSink>(output);
+}
+
+}  // namespace cli

@@ -1,0 +1,35 @@
+// Where rendered frames go: one image file, a numbered sequence or a video.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Image.h"
+#include "VideoPipe.h"
+
+namespace cli {
+
+class FrameSink {
+ public:
+  virtual ~FrameSink() = default;
+  // Sequential sinks take frames in order from one thread; the others from any thread.
+  virtual bool sequential() const = 0;
+  virtual void write(int frame, const Image& image) = 0;
+  // Completes the output; without it a video or a single file leaves nothing behind.
+  virtual void finish() = 0;
+};
+
+struct SinkSettings {
+  int frameCount = 1;
+  double fps = 30.0;
+  int firstFrame = 0;
+  std::optional<std::filesystem::path> audio;  // copied into a video output
+};
+
+// Checks OUTPUT before any work is done. Throws CliError (exit 2) for an unknown extension or
+// a single-image output given several frames.
+std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings);
+
+}  // namespace cli

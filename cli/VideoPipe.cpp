@@ -1,0 +1,229 @@
+// ffprobe for the stream description, ffmpeg for decoding and encoding.
+#include "VideoPipe.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "CliError.h"
+#include "Json.h"
+
+namespace cli {
+
+namespace {
+
+std::string lowerExtension(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext;
+}
+
+double parseRate(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  const double num = std::strtod(text.c_str(), nullptr);
+  const double den = slash == std::string::npos ? 1.0 : std::strtod(text.c_str() + slash + 1, nullptr);
+  return den > 0.0 ? num / den : 0.0;
+}
+
+std::string fileArg(const std::filesystem::path& path) { return "file:" + path.string(); }
+
+std::string numberArg(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6f", v);
+  return text;
+}
+
+template <class FileChannel, AEUtil::HostPixel P>
+void rawToWorld(const std::vector<std::byte>& raw, Image& image) {
+  const auto* in = reinterpret_cast<const FileChannel*>(raw.data());
+  const auto channel = [](FileChannel v) {
+    if constexpr (sizeof(FileChannel) == 1) return ChannelMap<P>::fromFile8(v);
+    else return ChannelMap<P>::fromFile16(v);
+  };
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    for (std::int32_t x = 0; x < image.width(); ++x, in += 4) {
+      image.at<P>(x, y) = P{channel(in[3]), channel(in[0]), channel(in[1]), channel(in[2])};
+    }
+  }
+}
+
+template <class FileChannel, AEUtil::HostPixel P>
+void worldToRaw(const Image& image, std::vector<std::byte>& raw) {
+  auto* out = reinterpret_cast<FileChannel*>(raw.data());
+  const auto channel = [](typename ChannelMap<P>::Channel v) {
+    if constexpr (sizeof(FileChannel) == 1) return ChannelMap<P>::toFile8(v);
+    else return ChannelMap<P>::toFile16(v);
+  };
+  for (std::int32_t y = 0; y < image.height(); ++y) {
+    for (std::int32_t x = 0; x < image.width(); ++x, out += 4) {
+      const P& p = image.at<P>(x, y);
+      out[0] = channel(p.red);
+      out[1] = channel(p.green);
+      out[2] = channel(p.blue);
+      out[3] = channel(p.alpha);
+    }
+  }
+}
+
+}  // namespace
+
+bool isVideoName(const std::filesystem::path& path) {
+  const std::string ext = lowerExtension(path);
+  return ext == ".mp4" || ext == ".mov" || ext == ".mkv" || ext == ".webm" || ext == ".avi" ||
+         ext == ".m4v";
+}
+
+VideoInfo probeVideo(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw failure("cannot read '" + path.string() + "': no such file (give an existing video)");
+  }
+  Subprocess probe({"ffprobe", "-v", "error", "-show_entries",
+                    "stream=codec_type,width,height,avg_frame_rate,r_frame_rate,nb_frames,pix_fmt",
+                    "-of", "json", fileArg(path)},
+                   Subprocess::Pipe::FromChild);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t got = 0;;) {
+    const bool more = probe.readAll(buffer, sizeof buffer, got);
+    text.append(buffer, got);
+    if (!more) break;
+  }
+  if (probe.wait() != 0) {
+    throw failure("cannot read '" + path.string() + "': " + probe.errorOutput());
+  }
+  VideoInfo info;
+  bool video = false;
+  try {
+    const Json doc = Json::parse(text);
+    const Json* streams = doc.member("streams");
+    for (const Json& s : streams && streams->isArray() ? streams->asArray() : Json::Array{}) {
+      const Json* type = s.member("codec_type");
+      if (!type || !type->isString()) continue;
+      if (type->asString() == "audio") info.hasAudio = true;
+      if (type->asString() != "video" || video) continue;
+      video = true;
+      const auto number = [&](const char* key) {
+        const Json* v = s.member(key);
+        return v && v->isNumber() ? v->asNumber()
+               : v && v->isString() ? std::strtod(v->asString().c_str(), nullptr)
+                                    : -1.0;
+      };
+      const auto string = [&](const char* key) {
+        const Json* v = s.member(key);
+        return v && v->isString() ? v->asString() : std::string();
+      };
+      info.width = static_cast<std::int32_t>(number("width"));
+      info.height = static_cast<std::int32_t>(number("height"));
+      info.fps = parseRate(string("avg_frame_rate"));
+      if (info.fps <= 0.0) info.fps = parseRate(string("r_frame_rate"));
+      info.frameCount = s.member("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
+      const std::string pix = string("pix_fmt");
+      info.deep = pix.find("10") != std::string::npos || pix.find("12") != std::string::npos ||
+                  pix.find("16") != std::string::npos || pix.find("48") != std::string::npos ||
+                  pix.find("64") != std::string::npos;
+    }
+  } catch (const std::invalid_argument&) {
+    throw failure("cannot read '" + path.string() + "': ffprobe's description is not readable");
+  }
+  if (!video || info.width <= 0 || info.height <= 0) {
+    throw failure("cannot read '" + path.string() + "': no video stream in the file");
+  }
+  return info;
+}
+
+VideoReader::VideoReader(const std::filesystem::path& path, const VideoInfo& info,
+                         std::optional<FrameRange> range)
+    : path_(path), info_(info) {
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-i", fileArg(path),
+                                "-map", "0:v:0"};
+  if (range) {
+    args.insert(args.end(), {"-vf", "trim=start_frame=" + std::to_string(range->first) +
+                                        ":end_frame=" + std::to_string(range->last + 1) +
+                                        ",setpts=PTS-STARTPTS"});
+  }
+  args.insert(args.end(), {"-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                           info.deep ? "rgba64le" : "rgba", "pipe:1"});
+  ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::FromChild);
+  raw_.resize(static_cast<std::size_t>(info.width) * info.height * 4 * (info.deep ? 2 : 1));
+}
+
+bool VideoReader::next(Image& frame, Depth depth) {
+  std::size_t got = 0;
+  if (!ffmpeg_->readAll(raw_.data(), raw_.size(), got)) {
+    const int status = ffmpeg_->wait();
+    if (status != 0 || got != 0) {
+      const std::string message = ffmpeg_->errorOutput();
+      throw failure("cannot read '" + path_.string() + "': " +
+                    (message.empty() ? "the video ends inside a frame" : message));
+    }
+    return false;
+  }
+  frame = Image(info_.width, info_.height, depth);
+  withDepth(depth, [&]<class P>(std::type_identity<P>) {
+    if (info_.deep) rawToWorld<std::uint16_t, P>(raw_, frame);
+    else rawToWorld<std::uint8_t, P>(raw_, frame);
+  });
+  return true;
+}
+
+VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width,
+                         std::int32_t height, double fps, Depth depth, std::optional<Audio> audio)
+    : path_(path), width_(width), height_(height), deep_(depth != Depth::Eight), file_(path) {
+  const std::string ext = lowerExtension(path);
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "rawvideo",
+                                "-pix_fmt", deep_ ? "rgba64le" : "rgba", "-s",
+                                std::to_string(width) + "x" + std::to_string(height),
+                                "-framerate", numberArg(fps), "-i", "pipe:0"};
+  if (audio) {
+    args.insert(args.end(), {"-ss", numberArg(audio->startSeconds), "-t",
+                             numberArg(audio->durationSeconds), "-i", fileArg(audio->source),
+                             "-map", "0:v", "-map", "1:a?"});
+    args.insert(args.end(), {"-c:a", ext == ".webm" ? "libopus" : "copy"});
+  }
+  const bool even = width % 2 == 0 && height % 2 == 0;
+  if (ext == ".mov") {
+    args.insert(args.end(), {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"});
+  } else if (ext == ".webm") {
+    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-pix_fmt",
+                             even ? "yuva420p" : "yuv444p"});
+  } else if (ext == ".mp4" || ext == ".mkv" || ext == ".m4v") {
+    // 4:2:0 needs even sizes; odd frames go out as 4:4:4 rather than being cropped.
+    args.insert(args.end(), {"-c:v", "libx264", "-crf", "16", "-preset", "medium", "-pix_fmt",
+                             even ? "yuv420p" : "yuv444p"});
+  } else {
+    throw usageError("cannot write '" + path.string() + "': unknown video extension '" + ext +
+                     "' (use .mp4, .mov, .mkv or .webm)");
+  }
+  args.push_back(fileArg(file_.tempPath()));
+  ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::ToChild);
+  raw_.resize(static_cast<std::size_t>(width) * height * 4 * (deep_ ? 2 : 1));
+}
+
+void VideoWriter::fail() {
+  ffmpeg_->wait();
+  const std::string message = ffmpeg_->errorOutput();
+  throw failure("cannot write '" + path_.string() + "': " +
+                (message.empty() ? std::string("ffmpeg stopped early") : message));
+}
+
+void VideoWriter::write(const Image& frame) {
+  if (frame.width() != width_ || frame.height() != height_) {
+    throw failure("cannot write '" + path_.string() + "': frames of a video must all be " +
+                  std::to_string(width_) + "x" + std::to_string(height_));
+  }
+  withDepth(frame.depth(), [&]<class P>(std::type_identity<P>) {
+    if (deep_) worldToRaw<std::uint16_t, P>(frame, raw_);
+    else worldToRaw<std::uint8_t, P>(frame, raw_);
+  });
+  if (!ffmpeg_->writeAll(raw_.data(), raw_.size())) fail();
+}
+
+void VideoWriter::finish() {
+  if (ffmpeg_->wait() != 0) fail();
+  file_.commit();
+}
+
+}  // namespace cli
