@@ -1,0 +1,111 @@
+// Outline transform and classification of the polygon rasterizer.
+#include "raster/PolygonRasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "RasterTestSupport.h"
+
+namespace {
+
+using namespace rastertest;
+using AEUtil::Pixel16;
+using AEUtil::Pixel32;
+
+// The identity transform is copied; the full formula with the same numbers must give the
+// same world coordinates for every finite vertex.
+TEST(PolygonRasterizer, IdentityShortcutMatchesTheFullFormula) {
+  TestWorld<Pixel8> world(4, 4);
+  DotCanvas<Pixel8> canvas(world);
+  PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
+  const CanvasTransform m;
+  ASSERT_TRUE(m.isIdentity());
+  for (int n = 0; n < 2000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    std::uniform_real_distribution<double> coord(-5000.0, 5000.0);
+    r.clearOutline();
+    for (int i = 0; i < 12; ++i) r.addVertex(coord(rng), coord(rng) * (i % 3 == 0 ? 1e-7 : 1.0));
+    r.transformVertices();
+    for (const OutlineVertex& v : r.vertices) {
+      ASSERT_EQ(v.tx, (v.y * m.b + v.x * m.a) + m.tx);
+      ASSERT_EQ(v.ty, (v.y * m.d + v.x * m.c) + m.ty);
+    }
+  }
+}
+
+TEST(PolygonRasterizer, TransformAppliesInItsOrder) {
+  TestWorld<Pixel8> world(4, 4);
+  DotCanvas<Pixel8> canvas(world);
+  canvas.transform = CanvasTransform{2.0, 0.5, 10.0, -1.0, 3.0, 20.0};
+  PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
+  r.clearOutline();
+  r.addVertex(1.0, 2.0);
+  r.transformVertices();
+  EXPECT_EQ(r.vertices[0].tx, 2.0 * 1.0 + 0.5 * 2.0 + 10.0);
+  EXPECT_EQ(r.vertices[0].ty, -1.0 * 1.0 + 3.0 * 2.0 + 20.0);
+}
+
+struct ClassifyCase {
+  const char* what;
+  std::initializer_list<std::pair<double, double>> outline;
+  bool convex;
+  std::int32_t turns;
+};
+
+TEST(PolygonRasterizer, ClassifiesOutlines) {
+  const ClassifyCase cases[] = {
+      {"square, clockwise", {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, true, 2},
+      {"square, counter-clockwise", {{0, 0}, {0, 4}, {4, 4}, {4, 0}}, true, 2},
+      {"triangle", {{0, 0}, {4, 2}, {1, 5}}, true, 2},
+      {"collinear points record no turn", {{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}, true, 2},
+      {"flat outline", {{0, 1}, {4, 1}, {2, 1}}, true, 1},
+      {"arrow head", {{0, 0}, {4, 2}, {0, 4}, {1, 2}}, false, 2},
+      {"zigzag bottom", {{0, 0}, {6, 0}, {6, 4}, {4, 2}, {2, 4}, {0, 2}}, false, 4},
+      {"pentagram", {{0, -5}, {-3, 4}, {5, -1.5}, {-5, -1.5}, {3, 4}}, true, 4},
+  };
+  TestWorld<Pixel8> world(4, 4);
+  DotCanvas<Pixel8> canvas(world);
+  PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
+  for (const ClassifyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    r.clearOutline();
+    for (const auto& [x, y] : c.outline) r.addVertex(x, y);
+    r.transformVertices();
+    EXPECT_EQ(r.isConvex(), c.convex);
+    EXPECT_EQ(r.countVerticalTurns(), c.turns);
+  }
+}
+
+template <class P>
+class DrawDotTest : public ::testing::Test {};
+using PixelTypes = ::testing::Types<Pixel8, Pixel16, Pixel32>;
+TYPED_TEST_SUITE(DrawDotTest, PixelTypes);
+
+// Every shape, at every depth: an opaque dot leaves its colour exactly at its centre and
+// nothing far outside, and a half-covered edge pixel is partly transparent.
+TYPED_TEST(DrawDotTest, OpaqueDotsTakeTheirColour) {
+  using Traits = AEUtil::PixelTraits<TypeParam>;
+  using C = typename Traits::Channel;
+  const TypeParam color{static_cast<C>(Traits::kFull), static_cast<C>(Traits::kFull),
+                        static_cast<C>(Traits::kFull / 2), 0};
+  for (std::int32_t shape = 1; shape <= 6; ++shape) {
+    SCOPED_TRACE(shape);
+    TestWorld<TypeParam> world(40, 40, 1);
+    DotCanvas<TypeParam> canvas(world);
+    drawDot(canvas, DotRecord<TypeParam>{-1.0, 20.5, 20.5, color, 16, 16, 0.25, shape});
+    EXPECT_EQ(world.at(20, 20), color);
+    EXPECT_EQ(world.at(2, 2), TypeParam{});
+    EXPECT_EQ(world.at(37, 37), TypeParam{});
+  }
+  TestWorld<TypeParam> world(20, 20);
+  DotCanvas<TypeParam> canvas(world);
+  drawDot(canvas, DotRecord<TypeParam>{-1.0, 10.0, 10.0, color, 8.0, 8.0, 0.0, 2});
+  drawDot(canvas, DotRecord<TypeParam>{-1.0, 10.0, 15.0, color, 8.0, 1.0, 0.0, 2});
+  EXPECT_EQ(world.at(10, 10), color);
+  EXPECT_GT(world.at(10, 15).alpha, 0);
+  EXPECT_LT(world.at(10, 15).alpha, color.alpha);
+}
+
+}  // namespace
