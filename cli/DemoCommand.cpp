@@ -1,0 +1,105 @@
+// dotscreen demo: a picture made by the program, rendered with a setting that shows the effect.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ArgumentReader.h"
+#include "CliError.h"
+#include "Commands.h"
+#include "EffectSession.h"
+#include "ImageFile.h"
+#include "ParamSettings.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kDemoHelp = R"(usage: dotscreen demo [-o FILE] [--plugin PATH]
+
+Renders a built-in sample picture with circles, a radial effector and random colour, and
+writes it to FILE (default dotscreen-demo.png).
+)";
+
+constexpr std::int32_t kWidth = 640;
+constexpr std::int32_t kHeight = 400;
+
+// A hue sweep across, darkening downwards, with a few bright discs and a bar on top.
+Image samplePicture() {
+  Image image(kWidth, kHeight, Depth::Eight);
+  const auto hue = [](double h, double v, PF_Pixel& p) {
+    const double r = 0.5 + 0.5 * std::cos(6.283185307179586 * (h + 0.0 / 3.0));
+    const double g = 0.5 + 0.5 * std::cos(6.283185307179586 * (h + 1.0 / 3.0));
+    const double b = 0.5 + 0.5 * std::cos(6.283185307179586 * (h + 2.0 / 3.0));
+    p.red = static_cast<A_u_char>(std::lround(255.0 * r * v));
+    p.green = static_cast<A_u_char>(std::lround(255.0 * g * v));
+    p.blue = static_cast<A_u_char>(std::lround(255.0 * b * v));
+  };
+  struct Disc {
+    double x, y, radius, h;
+  };
+  constexpr Disc kDiscs[] = {{160, 140, 70, 0.05}, {420, 230, 110, 0.55}, {560, 90, 45, 0.8}};
+  for (std::int32_t y = 0; y < kHeight; ++y) {
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+      PF_Pixel& p = image.at<PF_Pixel>(x, y);
+      p.alpha = 255;
+      hue(static_cast<double>(x) / kWidth, 1.0 - 0.6 * y / kHeight, p);
+      for (const Disc& d : kDiscs) {
+        if (std::hypot(x - d.x, y - d.y) <= d.radius) hue(d.h, 1.0, p);
+      }
+      if (y >= 320 && y < 350 && x >= 60 && x < 580) p = PF_Pixel{255, 250, 250, 245};
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+int runDemoCommand(const std::vector<std::string>& args) {
+  try {
+    std::filesystem::path output = "dotscreen-demo.png";
+    std::optional<std::filesystem::path> plugin;
+    ArgumentReader r("demo", args);
+    while (!r.done()) {
+      const std::string w = r.next();
+      if (w == "-h" || w == "--help") {
+        std::fputs(kDemoHelp, stdout);
+        return 0;
+      } else if (w == "-o" || w == "--output") {
+        output = r.value();
+      } else if (w == "--plugin") {
+        plugin = r.value();
+      } else if (r.isOption()) {
+        r.unknown();
+      } else {
+        throw usageError("unexpected '" + w + "' (see 'dotscreen demo --help')");
+      }
+    }
+    if (!isWritableImageName(output)) {
+      throw usageError("cannot write '" + output.string() +
+                       "': unknown image extension (use .png, .tif, .exr or .jpg)");
+    }
+    EffectSession session(locatePlugin(plugin), nullptr);
+    ParamSettings values(session.table());
+    for (const char* set : {"Dot Shape=Circle", "Dot Size=14", "Dot Distance X=4",
+                            "Dot Distance Y=4", "Dot Color=#FFD23C", "Clear Background=on",
+                            "Random Seed=7", "Size=0.35", "H=180", "S=40", "V=25",
+                            "Enable Effector 1=on", "Effect Map 1=Radial", "Size 1=380",
+                            "Falloff 1=100", "Ratio Size 1=0.2"}) {
+      values.setFromText(set);
+    }
+    const Image picture = samplePicture();
+    session.configure(values, picture.width(), picture.height(), Depth::Eight);
+    writeImageFile(output, session.render(picture, 0, RenderSettings{}));
+    std::printf("wrote %s (%dx%d)\n", std::filesystem::absolute(output).c_str(), kWidth, kHeight);
+    return 0;
+  } catch (const CliError& e) {
+    std::fprintf(stderr, "dotscreen demo: %s\n", e.what());
+    return e.exitCode;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dotscreen demo: %s\n", e.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,247 @@
+// dotscreen render: the effect applied to a still, an image sequence, a video or a solid layer.
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "ArgumentReader.h"
+#include "CliError.h"
+#include "Commands.h"
+#include "EffectSession.h"
+#include "FramePipeline.h"
+#include "FrameSink.h"
+#include "FrameSource.h"
+#include "Preset.h"
+#include "ProgressBar.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kRenderHelp = R"(usage: dotscreen render INPUT -o OUTPUT [options]
+
+INPUT   an image (PNG, TIFF, OpenEXR, JPEG, ...), a sequence pattern (shot.####.png or
+        shot.%04d.png), a video (.mp4 .mov .mkv .webm .avi .m4v), or solid:WxH[:#AARRGGBB]
+OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4444, .webm
+        VP9); the input's audio is copied into a video output
+
+  --set "NAME=VALUE"       a parameter's value, by its exact name (repeatable)
+  --key "NAME@FRAME=VALUE" a keyframe (repeatable)
+  --preset FILE.json       values and keyframes by name (repeatable; --set/--key win)
+  --save-preset FILE.json  write the values in force (OUTPUT may then be left out)
+  --depth 8|16|32          bits per channel (default: the input's)
+  --path smart|classic     render path (default smart)
+  --downsample N | X,Y     render at 1/N of the size
+  --quality high|draft     (default high)
+  --frame N                frame time of a still (default 0)
+  --fps R                  frame rate (default: the video's, else 30)
+  --frames A-B             frames of a sequence, a video or an animated still
+  --jobs N                 frames rendered at once (default: the number of cores)
+  --plugin PATH            the effect to load (default: libdotscreen.so of this build)
+  --quiet                  no progress line
+  --stats                  read, render and write times per frame and in total
+
+Values: sliders a number; angles degrees; checkboxes on/off; popups an item's text or
+number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none or a file.
+'dotscreen params' lists every parameter.
+)";
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted.store(true); }
+
+// SIGINT and SIGTERM finish the frames in flight instead of killing the process, so that
+// temporary files are removed and only whole outputs remain.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    interrupted.store(false);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+  }
+  ~InterruptGuard() {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+  }
+
+ private:
+  struct sigaction oldInt {};
+  struct sigaction oldTerm {};
+};
+
+struct RenderArgs {
+  std::optional<std::string> input;
+  std::optional<std::string> output;
+  std::vector<std::string> sets;
+  std::vector<std::string> keys;
+  std::vector<std::string> presets;
+  std::optional<std::string> savePreset;
+  std::optional<Depth> depth;
+  RenderSettings settings;
+  int stillFrame = 0;
+  std::optional<double> fps;
+  std::optional<FrameRange> frames;
+  int jobs = 0;
+  std::optional<std::filesystem::path> plugin;
+  bool quiet = false;
+  bool stats = false;
+  bool help = false;
+};
+
+RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
+  RenderArgs a;
+  ArgumentReader r("render", words);
+  while (!r.done()) {
+    const std::string w = r.next();
+    if (!r.isOption()) {
+      if (a.input) throw usageError("more than one INPUT: '" + *a.input + "' and '" + w + "'");
+      a.input = w;
+    } else if (w == "-h" || w == "--help") {
+      a.help = true;
+    } else if (w == "-o" || w == "--output") {
+      a.output = r.value();
+    } else if (w == "--set") {
+      a.sets.push_back(r.value());
+    } else if (w == "--key") {
+      a.keys.push_back(r.value());
+    } else if (w == "--preset") {
+      a.presets.push_back(r.value());
+    } else if (w == "--save-preset") {
+      a.savePreset = r.value();
+    } else if (w == "--depth") {
+      const std::string v = r.value();
+      if (v == "8") a.depth = Depth::Eight;
+      else if (v == "16") a.depth = Depth::Sixteen;
+      else if (v == "32") a.depth = Depth::Float;
+      else throw usageError("bad --depth '" + v + "' (give 8, 16 or 32)");
+    } else if (w == "--path") {
+      const std::string v = r.value();
+      if (v == "smart") a.settings.path = pfhost::RenderPath::Smart;
+      else if (v == "classic") a.settings.path = pfhost::RenderPath::Classic;
+      else throw usageError("bad --path '" + v + "' (give smart or classic)");
+    } else if (w == "--quality") {
+      const std::string v = r.value();
+      if (v == "high") a.settings.quality = PF_Quality_HI;
+      else if (v == "draft") a.settings.quality = PF_Quality_LO;
+      else throw usageError("bad --quality '" + v + "' (give high or draft)");
+    } else if (w == "--downsample") {
+      const std::string v = r.value();
+      const std::size_t comma = v.find(',');
+      a.settings.downsampleX = parseIntOption("--downsample", v.substr(0, comma), 1, 64);
+      a.settings.downsampleY = comma == std::string::npos
+                                   ? a.settings.downsampleX
+                                   : parseIntOption("--downsample", v.substr(comma + 1), 1, 64);
+    } else if (w == "--frame") {
+      a.stillFrame = parseIntOption("--frame", r.value(), -1000000, 1000000);
+    } else if (w == "--fps") {
+      a.fps = parsePositiveOption("--fps", r.value());
+    } else if (w == "--frames") {
+      a.frames = parseFrameRange(r.value());
+    } else if (w == "--jobs") {
+      a.jobs = parseIntOption("--jobs", r.value(), 1, 256);
+    } else if (w == "--plugin") {
+      a.plugin = r.value();
+    } else if (w == "--quiet" || w == "-q") {
+      a.quiet = true;
+    } else if (w == "--stats") {
+      a.stats = true;
+    } else {
+      r.unknown();
+    }
+  }
+  if (a.help) return a;
+  if (!a.input) throw usageError("no INPUT given (see 'dotscreen render --help')");
+  if (!a.output && !a.savePreset) {
+    throw usageError("no OUTPUT given: add -o OUTPUT (see 'dotscreen render --help')");
+  }
+  if (a.jobs == 0) a.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return a;
+}
+
+void printStats(const std::vector<FrameTimes>& times, double wallSeconds) {
+  double read = 0.0, render = 0.0, write = 0.0;
+  for (const FrameTimes& t : times) {
+    std::printf("frame %d: read %.1f ms, render %.1f ms, write %.1f ms\n", t.frame,
+                t.readSeconds * 1e3, t.renderSeconds * 1e3, t.writeSeconds * 1e3);
+    read += t.readSeconds;
+    render += t.renderSeconds;
+    write += t.writeSeconds;
+  }
+  std::printf("total: %zu frames in %.3f s (%.2f fps); read %.1f ms, render %.1f ms, write %.1f ms\n",
+              times.size(), wallSeconds, wallSeconds > 0.0 ? times.size() / wallSeconds : 0.0,
+              read * 1e3, render * 1e3, write * 1e3);
+}
+
+int render(const RenderArgs& a) {
+  auto source = openFrameSource(*a.input, a.frames, a.stillFrame);
+  RenderSettings settings = a.settings;
+  settings.depth = a.depth.value_or(source->nativeDepth);
+  const double fps = a.fps.value_or(source->fps > 0.0 ? source->fps : 30.0);
+  std::tie(settings.fpsNum, settings.fpsDen) = frameRateRational(fps);
+
+  std::unique_ptr<FrameSink> sink;
+  if (a.output) {
+    SinkSettings sinkSettings;
+    sinkSettings.frameCount = static_cast<int>(source->frames.size());
+    sinkSettings.fps = fps;
+    sinkSettings.firstFrame = source->frames.empty() ? 0 : source->frames.front();
+    sinkSettings.audio = source->audio;
+    sink = openFrameSink(*a.output, sinkSettings);
+  }
+
+  InterruptGuard guard;
+  EffectSession session(locatePlugin(a.plugin), &interrupted);
+  ParamSettings values(session.table());
+  for (const std::string& preset : a.presets) loadPreset(preset, values);
+  for (const std::string& set : a.sets) values.setFromText(set);
+  for (const std::string& key : a.keys) values.keyFromText(key);
+  if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
+  if (!sink) return 0;
+  session.configure(values, source->width, source->height, settings.depth);
+
+  ProgressBar progress(static_cast<int>(source->frames.size()),
+                       !a.quiet && source->frames.size() > 1 && ProgressBar::stderrIsTerminal());
+  const auto start = std::chrono::steady_clock::now();
+  const auto times = runFramePipeline(
+      *source, *sink, settings.depth, a.jobs,
+      [&](const Image& input, int frame) { return session.render(input, frame, settings); },
+      progress, interrupted);
+  if (interrupted.load()) {
+    progress.finish();
+    throw CliError(kExitInterrupted, "interrupted after " + std::to_string(times.size()) +
+                                         " whole frames");
+  }
+  sink->finish();
+  progress.finish();
+  if (a.stats) {
+    printStats(times, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runRenderCommand(const std::vector<std::string>& args) {
+  try {
+    const RenderArgs a = parseRenderArgs(args);
+    if (a.help) {
+      std::fputs(kRenderHelp, stdout);
+      return 0;
+    }
+    return render(a);
+  } catch (const CliError& e) {
+    std::fprintf(stderr, "dotscreen render: %s\n", e.what());
+    return e.exitCode;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dotscreen render: %s\n", e.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace cli
