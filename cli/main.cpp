@@ -1,0 +1,54 @@
+// The dotscreen command: picks the subcommand and turns stray failures into a message.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ParamsCommand.h"
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  int (*run)(const std::vector<std::string>& args);
+  const char* summary;
+};
+
+const Subcommand kSubcommands[] = {
+    {"params", cli::runParamsCommand, "list the effect's parameters (--json for JSON)"},
+};
+
+void printUsage(std::FILE* to) {
+  std::fputs("usage: dotscreen <command> [options]\n\ncommands:\n", to);
+  for (const Subcommand& s : kSubcommands) std::fprintf(to, "  %-10s %s\n", s.name, s.summary);
+  std::fputs("\n'dotscreen <command> --help' describes a command.\n", to);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    printUsage(stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    printUsage(stdout);
+    return 0;
+  }
+  const std::vector<std::string> args(argv + 2, argv + argc);
+  for (const Subcommand& s : kSubcommands) {
+    if (name != s.name) continue;
+    try {
+      return s.run(args);
+    } catch (const std::exception& e) {
+      std::cerr << "dotscreen " << name << ": " << e.what() << "\n";
+      return 1;
+    }
+  }
+  std::cerr << "dotscreen: unknown command '" << name << "' (commands:";
+  for (const Subcommand& s : kSubcommands) std::cerr << " " << s.name;
+  std::cerr << "; see 'dotscreen --help')\n";
+  return 2;
+}
