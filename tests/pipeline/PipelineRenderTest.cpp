@@ -347,13 +347,34 @@ TEST(PipelineRender, WithheldSuiteFailsWithBadCallbackParam) {
 }
 
 TEST(PipelineRender, SmartRendersLeaveNoHandleBehind) {
-  Pipeline p(40, 40);
-  const World input = noiseLayer(40, 40, Depth::Bits32, 4, false);
-  const std::size_t before = pfhost::HandleStore::liveCount();
-  for (int i = 0; i < 3; ++i) p.render(input, Depth::Bits32, RenderPath::Smart);
-  EXPECT_EQ(pfhost::HandleStore::liveCount(), before);
-  p.instance->setValue(kMask, ParamValue::popup(kMaskLayer));  // the layer checkout's failure
-  EXPECT_EQ(pfhost::HandleStore::liveCount(), before);
+  struct Case {
+    const char* what;
+    A_long mask;
+    const char* withheld;
+  };
+  const Case cases[] = {
+      {"a finished frame", kMaskNormal, nullptr},
+      {"a mask layer parameter without a layer", kMaskLayer, nullptr},
+      {"a smart render that fails", kMaskNormal, kPFFillMatteSuite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pfhost::HostOptions options;
+    if (c.withheld) options.withheldSuites = {c.withheld};
+    Pipeline p(40, 40, options);
+    p.instance->setValue(kMask, ParamValue::popup(c.mask));
+    const World input = noiseLayer(40, 40, Depth::Bits32, 4, false);
+    const std::size_t before = pfhost::HandleStore::liveCount();
+    for (int i = 0; i < 3; ++i) {
+      try {
+        p.render(input, Depth::Bits32, RenderPath::Smart);
+        EXPECT_EQ(c.withheld, nullptr);
+      } catch (const pfhost::CommandError& e) {
+        EXPECT_NE(c.withheld, nullptr) << e.what();
+      }
+    }
+    EXPECT_EQ(pfhost::HandleStore::liveCount(), before);
+  }
 }
 
 TEST(PipelineRender, ConcurrentRendersMatchSerialOnesBitForBit) {
