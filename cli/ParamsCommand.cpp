@@ -151,7 +151,8 @@ int runParamsCommand(const std::vector<std::string>& args) {
     // No settings file: the listing shows the built-in defaults.
     PF_Err added = p.addToHost(&in, p.id, nullptr);
     if (added == PF_Err_NONE) {
-      rows.push_back({p.hostIndex, p.id, p.name, p.className(), describeDefault(host.added.back())});
+      rows.push_back(
+          {p.hostIndex, p.id, p.name, p.className(), describeDefault(host.added.back())});
     }
     return added;
   });
