@@ -33,6 +33,7 @@ int makeErrorFile() {
 }  // namespace
 
 bool Subprocess::available(const std::string& program) {
+  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   for (std::size_t start = 0;;) {
