@@ -58,7 +58,7 @@ unsigned int GetPrivateProfileStringA(const char* section, const char* key,
   // A stray zero byte ends the text, as it would for any caller of the copy.
   value = value.substr(0, value.find('\0'));
   std::size_t n = value.size() < size - 1 ? value.size() : size - 1;
-  std::memcpy(buffer, value.data(), n);
+  if (n > 0) std::memcpy(buffer, value.data(), n);
   buffer[n] = '\0';
   return static_cast<unsigned int>(n);
 }
