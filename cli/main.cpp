@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Commands.h"
 #include "ParamsCommand.h"
 
 namespace {
@@ -16,7 +17,10 @@ struct Subcommand {
 };
 
 const Subcommand kSubcommands[] = {
+    {"render", cli::runRenderCommand, "apply the effect to an image, a sequence or a video"},
     {"params", cli::runParamsCommand, "list the effect's parameters (--json for JSON)"},
+    {"demo", cli::runDemoCommand, "render a built-in sample picture to dotscreen-demo.png"},
+    {"info", cli::runInfoCommand, "show a plug-in's property list"},
 };
 
 void printUsage(std::FILE* to) {
