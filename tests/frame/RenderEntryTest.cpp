@@ -78,6 +78,7 @@ class RecordingRenderHost {
   bool noInputPixels = false;
   PF_Err outputResult = 0;
   PF_Err checkinResult = 0;
+  PF_Err formatResult = 0;
 
   std::vector<A_long> checkedOut, checkedIn;
   std::vector<LayerCall> layerCalls;
@@ -129,6 +130,7 @@ class RecordingRenderHost {
     return 0;
   }
   static PF_Err getPixelFormat(const PF_EffectWorld*, PF_PixelFormat* format) {
+    if (current->formatResult) return current->formatResult;
     *format = PF_PixelFormat_ARGB32;
     return 0;
   }
@@ -280,6 +282,15 @@ TEST(RenderEntryClassic, FailedCheckoutReleasesWhatWasFetchedAndSkipsTheFrame) {
   EXPECT_EQ(sorted(host.checkedIn), sorted(host.checkedOut));
   EXPECT_EQ(host.checkedOut.front(), 1);
   EXPECT_EQ(host.checkedOut.back(), 39);
+}
+
+TEST(RenderEntryClassic, UnknownPixelFormatReadsNothing) {
+  RecordingRenderHost host;
+  RecordingFilter filter;
+  host.formatResult = 19;
+  EXPECT_EQ(render(host, filter), 19);
+  EXPECT_TRUE(host.checkedOut.empty());
+  EXPECT_EQ(filter.frames, 0);
 }
 
 TEST(RenderEntryClassic, ValuesComeBackWhenTheFrameFailsOrThrows) {
@@ -520,6 +531,20 @@ TEST(RenderEntrySmartRender, MissingOrUnlockableDataIsInternalDamage) {
             PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(filter.frames, 0);
   EXPECT_TRUE(host.pixelCheckouts.empty());
+  deletePreRenderData(host);
+}
+
+TEST(RenderEntrySmartPreRender, BaseFilterOutputCoversTheInputWhateverTheMask) {
+  RecordingRenderHost host;
+  BaseFilter filter;
+  host.values[kMaskIndex] = 2;  // None: the custom filter would cover the whole layer
+  host.preOutput.result_rect = PF_LRect{5, 30, 400, 100};
+  ASSERT_EQ(RenderEntry::smartPreRender(filter, &host.in, &host.out, &host.preExtra),
+            PF_Err_NONE);
+  const PF_LRect& r = host.preOutput.result_rect;
+  EXPECT_EQ((std::vector<A_long>{r.left, r.top, r.right, r.bottom}),
+            (std::vector<A_long>{5, 20, 400, 200}));
+  EXPECT_EQ(host.preOutput.flags, 0);
   deletePreRenderData(host);
 }
 
