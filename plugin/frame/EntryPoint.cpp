@@ -5,6 +5,9 @@
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
 
+// The library's one export; everything else stays hidden.
+#define DOTSCREEN_EXPORT __attribute__((visibility("default")))
+
 namespace {
 
 // The registry is filled once per module, also when code linked beside the entry point has
@@ -25,10 +28,8 @@ struct ModuleUnload {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in,
-                                                                        PF_OutData* out,
-                                                                        PF_ParamDef* params[],
-                                                                        PF_LayerDef* output,
-                                                                        void* extra) noexcept {
+extern "C" DOTSCREEN_EXPORT PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in, PF_OutData* out,
+                                                  PF_ParamDef* params[], PF_LayerDef* output,
+                                                  void* extra) noexcept {
   return runCommand(theFilter, cmd, in, out, params, output, extra);
 }
