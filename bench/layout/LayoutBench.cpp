@@ -75,8 +75,9 @@ void runFrame(benchmark::State& state, const ParamBlock& params, std::int32_t wi
   state.counters["dots"] = static_cast<double>(dots);
   state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) / frames;
   state.counters["bytes/dot"] = sizeof(DotRecord<Pixel8>);
-  state.counters["ns/dot"] = benchmark::Counter(
-      static_cast<double>(dots) * frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["time/dot"] =
+      benchmark::Counter(static_cast<double>(dots) * frames,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 ParamBlock hd() { return defaultParams(1920, 1080); }

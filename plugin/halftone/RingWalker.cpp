@@ -61,7 +61,8 @@ std::uint64_t RingWalker::walk() {
       std::max(std::fabs(boxY0 - g.centerY), std::fabs(boxY1 - g.centerY)) / g.stepY;
   const double farthest = std::max(farX, farY);
   if (!(farthest < kMaxRings)) return 0;
-  const auto firstRing = static_cast<std::int64_t>(std::max(0.0, std::floor(std::max(nearX, nearY)) - 2.0));
+  const auto firstRing =
+      static_cast<std::int64_t>(std::max(0.0, std::floor(std::max(nearX, nearY)) - 2.0));
   const auto lastRing = static_cast<std::int64_t>(std::ceil(farthest)) + 2;
 
   // Rings 0 .. firstRing - 1 fill a square of (2 firstRing - 1)^2 cells, all dropped.

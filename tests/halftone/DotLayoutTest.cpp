@@ -125,6 +125,56 @@ TEST(DotLayout, UnturnedDotsSitOnTheLatticeUpToOneStepOutside) {
   }
 }
 
+TEST(DotLayout, VisibilityKeepsTheLowEdgesAndDropsUnorderedValues) {
+  GridGeometry g{};
+  g.minX = -5.0;
+  g.maxX = 25.0;
+  g.minY = -3.0;
+  g.maxY = 13.0;
+  struct Case {
+    double px, py;
+    bool kept;
+  } const cases[] = {
+      {-5.0, -3.0, true},        {24.999, 12.999, true}, {25.0, 0.0, false},
+      {0.0, 13.0, false},        {-5.001, 0.0, false},   {std::nan(""), 0.0, false},
+      {0.0, std::nan(""), false}, {INFINITY, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.px << ", " << c.py);
+    EXPECT_EQ(c.kept, g.visible(c.px, c.py));
+  }
+}
+
+// Frames in which no grid point can ever be kept end with no dot instead of growing rings
+// forever.
+TEST(DotLayout, FramesThatCanKeepNothingEndWithoutDots) {
+  ParamBlock emptyRegion = defaultParams(0, 0);
+  emptyRegion.randomDistanceX = -1.0;  // no margin around a layer of width 0
+  ParamBlock undefinedSize = defaultParams(40, 30);
+  undefinedSize.dotSize = std::nan("");
+  // Rows 100 pixels apart turned upright, beside a one-pixel layer: every column of grid
+  // points passes the layer 50 pixels away.
+  ParamBlock missesTheLayer = defaultParams(1, 1);
+  missesTheLayer.distanceBetween = 2;
+  missesTheLayer.dotDistanceX = 1.0;
+  missesTheLayer.dotDistanceY = 100.0;
+  missesTheLayer.centerPosition = {toFixed(50.0), toFixed(0.5)};
+  missesTheLayer.globalRotation = toFixed(90.0);
+  struct Case {
+    const char* what;
+    const ParamBlock& params;
+    std::int32_t width, height;
+  } const cases[] = {
+      {"empty region", emptyRegion, 0, 0},
+      {"undefined dot size", undefinedSize, 40, 30},
+      {"grid passes beside the layer", missesTheLayer, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(layOut(c.params, c.width, c.height).empty());
+  }
+}
+
 TEST(DotLayout, RecordArrayStartsWithRoomFor15000) {
   std::vector<DotRecord<Pixel8>> records;
   DotLayout<Pixel8>(defaultParams(40, 30), nullptr, 40, 30).layOutDots(records);
