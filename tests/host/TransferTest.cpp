@@ -161,7 +161,9 @@ TEST(Transfer, InFrontPlacesAndClipsTheSourceRectangle) {
   EXPECT_EQ(dst.at<Pixel8>(2, 0), src.at<Pixel8>(1, 2));
   for (A_long y = 0; y < 3; ++y)
     for (A_long x = 0; x < 3; ++x) {
-      if (x != 2 || y != 0) EXPECT_EQ(dst.at<Pixel8>(x, y).alpha, 0) << x << "," << y;
+      if (x != 2 || y != 0) {
+        EXPECT_EQ(dst.at<Pixel8>(x, y).alpha, 0) << x << "," << y;
+      }
     }
 }
 
