@@ -11,8 +11,9 @@
 class FakeBasicSuite {
  public:
   FakeBasicSuite() {
-    basic.AcquireSuite = &acquireSuite;
-    basic.ReleaseSuite = &releaseSuite;
+    basic.suite.AcquireSuite = &acquireSuite;
+    basic.suite.ReleaseSuite = &releaseSuite;
+    basic.owner = this;
   }
   FakeBasicSuite(const FakeBasicSuite&) = delete;
   FakeBasicSuite& operator=(const FakeBasicSuite&) = delete;
@@ -29,14 +30,20 @@ class FakeBasicSuite {
   int totalAcquired() const { return total(acquires); }
   int totalReleased() const { return total(releases); }
 
-  const SPBasicSuite* get() const { return &basic; }
+  const SPBasicSuite* get() const { return &basic.suite; }
 
  private:
   using Key = std::pair<std::string, A_long>;
 
+  // The suite handed to the effect, and the fake it belongs to; the suite comes first, so its
+  // address is the record's.
+  struct Basic {
+    SPBasicSuite suite;
+    FakeBasicSuite* owner;
+  };
+
   static FakeBasicSuite& self(const SPBasicSuite* s) {
-    // `basic` is the first member, so the suite's address is the fake's.
-    return *reinterpret_cast<FakeBasicSuite*>(const_cast<SPBasicSuite*>(s));
+    return *reinterpret_cast<const Basic*>(s)->owner;
   }
   static SPErr acquireSuite(const SPBasicSuite* s, const char* name, A_long version,
                             const void** suite) {
@@ -64,7 +71,7 @@ class FakeBasicSuite {
     return sum;
   }
 
-  SPBasicSuite basic{};
+  Basic basic{};
   std::map<Key, const void*> offered;
   std::map<Key, int> acquires;
   std::map<Key, int> releases;
