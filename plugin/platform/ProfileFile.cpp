@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Platform {
 namespace {
@@ -187,7 +188,17 @@ bool ProfileFile::removeSection(std::string_view section) {
   return true;
 }
 
-bool ProfileFile::save(const char* path) const {
+bool ProfileFile::save(const char* requested) const {
+  // Through a symbolic link the file it names is replaced, not the link.
+  std::string path = requested;
+  struct stat entry {};
+  if (::lstat(requested, &entry) == 0 && S_ISLNK(entry.st_mode)) {
+    char* target = ::realpath(requested, nullptr);
+    if (target == nullptr) return false;
+    path = target;
+    std::free(target);
+  }
+
   std::string data;
   for (const Line& line : lines) {
     data += line.text;
@@ -202,7 +213,7 @@ bool ProfileFile::save(const char* path) const {
     char suffix[64];
     std::snprintf(suffix, sizeof suffix, ".tmp%ld.%u", static_cast<long>(::getpid()),
                   serial.fetch_add(1));
-    tmp = std::string(path) + suffix;
+    tmp = path + suffix;
     // Mode 0666 lets the umask decide, as for any newly created file.
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
@@ -211,10 +222,10 @@ bool ProfileFile::save(const char* path) const {
 
   struct stat st {};
   bool ok = writeAll(fd, data);
-  if (ok && ::stat(path, &st) == 0) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+  if (ok && ::stat(path.c_str(), &st) == 0) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
   if (ok) ok = ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
-  if (ok) ok = ::rename(tmp.c_str(), path) == 0;
+  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

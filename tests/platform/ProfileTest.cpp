@@ -200,3 +200,12 @@ TEST_F(ProfileFixture, MalformedFilesAreReadWhereWellFormed) {
   expected.replace(expected.find("good=1"), 6, "good=5");
   EXPECT_EQ(readFile(), expected);
 }
+
+TEST_F(ProfileFixture, WritingThroughALinkReplacesTheLinkedFile) {
+  const std::string target = folder.path() + "/Real.ini";
+  std::ofstream(target) << "[A]\nx=1\n";
+  std::filesystem::create_symlink(target, path);
+  EXPECT_NE(WritePrivateProfileStringA("A", "x", "2", file()), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(readFile(), "[A]\nx=2\n");
+}
