@@ -148,8 +148,16 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
   } else {
     dot.color.alpha = static_cast<typename Traits::Channel>(std::trunc(opacity * Traits::kFull));
   }
-  return DotRecord<P>{dot.key,    dot.x,      dot.y,         dot.color,
-                      fx * dot.size, fy * dot.size, dot.rotation, p.dotShape};
+  return DotRecord<P>{
+      dot.key, dot.x, dot.y, dot.color, fx * dot.size, fy * dot.size, dot.rotation, p.dotShape};
+}
+
+template <AEUtil::HostPixel P>
+bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+                std::int32_t height, std::vector<DotRecord<P>>& records) {
+  DotLayout<P> layout(params, inData, width, height);
+  layout.layOutDots(records);
+  return layout.keyOrder();
 }
 
 template <AEUtil::HostPixel P>
@@ -184,17 +192,22 @@ PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
 template <AEUtil::HostPixel P>
 PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas<P>& canvas) {
   std::vector<DotRecord<P>> records;
-  DotLayout<P> layout(params, inData, canvas.width, canvas.height);
-  layout.layOutDots(records);
-  sortForDrawing(records, layout.keyOrder());
+  const bool keyOrder = layOutDots(params, inData, canvas.width, canvas.height, records);
+  sortForDrawing(records, keyOrder);
   return drawDots(canvas, records, inData);
 }
 
 template class DotLayout<AEUtil::Pixel8>;
 template class DotLayout<AEUtil::Pixel16>;
 template class DotLayout<AEUtil::Pixel32>;
+template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+                         std::vector<DotRecord<AEUtil::Pixel8>>&);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool);
+template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+                         std::vector<DotRecord<AEUtil::Pixel16>>&);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool);
+template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+                         std::vector<DotRecord<AEUtil::Pixel32>>&);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool);
 template PF_Err drawDots(DotCanvas<AEUtil::Pixel8>&,
                          const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*);

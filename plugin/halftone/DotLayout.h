@@ -50,6 +50,12 @@ class DotLayout final : GridVisitor {
   std::vector<DotRecord<P>>* output = nullptr;
 };
 
+// The frame's records in generation order, without drawing; returns whether the frame is
+// drawn in key order.
+template <AEUtil::HostPixel P>
+bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+                std::int32_t height, std::vector<DotRecord<P>>& records);
+
 // Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
 // sorts by key descending, so that the dot nearest to a front centre comes last.
 template <AEUtil::HostPixel P>

@@ -236,6 +236,33 @@ TEST(DotLayout, OpacityAboveOneFoldsBack) {
   }
 }
 
+// Seed 13 draws 56177, 44228, 58875, 34246, 64277, 26648, then three for the colour: the
+// first six go to x, y, size, aspect, rotation and opacity in that order.
+TEST(DotLayout, DrawsGoToTheAttributesInOrder) {
+  ParamBlock p = defaultParams(200, 100);
+  p.randomSeed = 13;
+  p.randomDistanceX = 0.5;
+  p.randomDistanceY = 0.25;
+  p.randomSize = 0.4;
+  p.randomAspect = 0.3;
+  p.randomRotation = 0.2;
+  p.randomOpacity = 0.1;
+  p.dotOpacity = 50.0;
+  p.rotationType = 3;
+  DotLayout<Pixel32> layout(p, nullptr, 200, 100);
+  const DotRecord<Pixel32> dot = layout.layOutDot(100.0, 50.0);
+  auto offset = [](double range, double u) { return 2.0 * range * u / 65536.0 - range; };
+  const double size = offset(0.4, 58875) * 10.0 + 10.0;
+  EXPECT_EQ(100.0 + offset(0.5, 56177) * 30.0, dot.x);
+  EXPECT_EQ(50.0 + offset(0.25, 44228) * 30.0, dot.y);
+  EXPECT_EQ(size, dot.width);
+  EXPECT_EQ((1.0 - offset(0.3, 34246)) * size, dot.height);  // a positive aspect
+  EXPECT_EQ((2.0 * 0.2 * 64277 / 65536.0) * 6.283185307179586 - 0.2 * 6.283185307179586,
+            dot.rotation);
+  EXPECT_EQ(static_cast<float>(0.5 + offset(0.1, 26648)), dot.color.alpha);
+  EXPECT_EQ(33529, layout.generator().state);  // nine draws in all
+}
+
 TEST(DotLayout, RotationTypes) {
   const double base = 10.0 * kDegree;
   const double theta = 30.0 * kDegree;
