@@ -1,0 +1,65 @@
+// Runs the built dotscreen command in a scratch folder and keeps what it printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Subprocess.h"
+
+struct CliResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string dotscreenBinary() { return std::string(DOTSCREEN_BINARY_DIR) + "/bin/dotscreen"; }
+
+// `prefix` goes before the binary (e.g. {"/usr/bin/env", "PATH=/nonexistent"}).
+inline CliResult runDotscreen(const std::vector<std::string>& args,
+                              const std::vector<std::string>& prefix = {}) {
+  std::vector<std::string> argv = prefix;
+  argv.push_back(dotscreenBinary());
+  argv.insert(argv.end(), args.begin(), args.end());
+  cli::Subprocess child(argv, cli::Subprocess::Pipe::FromChild);
+  CliResult result;
+  char buffer[4096];
+  for (std::size_t got = 0;;) {
+    const bool more = child.readAll(buffer, sizeof buffer, got);
+    result.out.append(buffer, got);
+    if (!more) break;
+  }
+  result.exitCode = child.wait();
+  result.err = child.errorOutput();
+  return result;
+}
+
+// A fresh empty folder per test, removed afterwards.
+class ScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::path(::testing::TempDir()) /
+          (std::string("dotscreen-cli-") + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+
+  // Files in the folder other than `expected`, e.g. temporary files left behind.
+  std::vector<std::string> strayFiles(const std::vector<std::string>& expected) const {
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      const std::string name = entry.path().filename().string();
+      if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+    }
+    return stray;
+  }
+
+  std::filesystem::path dir;
+};

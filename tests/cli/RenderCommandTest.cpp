@@ -1,0 +1,181 @@
+// End-to-end runs of 'dotscreen render' on generated inputs, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <tuple>
+
+#include "CliRunner.h"
+#include "ImageFile.h"
+#include "support/PixelPrinters.h"
+
+namespace {
+
+using cli::Depth;
+using cli::Image;
+
+// One square dot of size 10 centred at (15, 15), every other grid point out of reach, drawn
+// on a cleared background without a mask.
+const std::vector<std::string> kOneSquare = {
+    "--set", "Dot Shape=Square",         "--set", "Dot Size=10",
+    "--set", "Center Position=15,15",    "--set", "Dot Distance X=10000",
+    "--set", "Dot Distance Y=10000",     "--set", "Mask=None",
+    "--set", "Clear Background=on"};
+
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+bool insideSquare(int x, int y) { return x >= 10 && x < 20 && y >= 10 && y < 20; }
+
+template <class P>
+void expectOneSquare(const Image& image, const P& dot) {
+  ASSERT_EQ(image.width(), 40);
+  ASSERT_EQ(image.height(), 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      ASSERT_EQ(image.at<P>(x, y), insideSquare(x, y) ? dot : P{});
+    }
+  }
+}
+
+class RenderCommand : public ScratchFolder {};
+
+TEST_F(RenderCommand, SquareDotAtEachDepth) {
+  {
+    SCOPED_TRACE("8-bit PNG");
+    const auto r = runDotscreen(join({"render", "solid:40x40", "-o", path("dot8.png")}, kOneSquare));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Image image = cli::readImageFile(path("dot8.png"));
+    EXPECT_EQ(image.depth(), Depth::Eight);
+    expectOneSquare(image, PF_Pixel{255, 255, 125, 20});
+  }
+  {
+    SCOPED_TRACE("16-bit PNG");
+    const auto r = runDotscreen(
+        join({"render", "solid:40x40", "--depth", "16", "-o", path("dot16.png")}, kOneSquare));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Image image = cli::readImageFile(path("dot16.png"));
+    EXPECT_EQ(image.depth(), Depth::Sixteen);
+    // 8-bit colour parameters become trunc(c / 255 * 32768) in 16-bit worlds.
+    expectOneSquare(image, PF_Pixel16{32768, 32768, 16062, 2570});
+  }
+  {
+    SCOPED_TRACE("32-bit EXR");
+    const auto r = runDotscreen(
+        join({"render", "solid:40x40", "--depth", "32", "-o", path("dot32.exr")}, kOneSquare));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Image image = cli::readImageFile(path("dot32.exr"));
+    EXPECT_EQ(image.depth(), Depth::Float);
+    const PF_PixelFloat& p = image.at<PF_PixelFloat>(12, 17);
+    EXPECT_EQ(p.alpha, 1.0f);
+    EXPECT_EQ(p.red, 1.0f);
+    EXPECT_FLOAT_EQ(p.green, 125.0f / 255.0f);
+    EXPECT_FLOAT_EQ(p.blue, 20.0f / 255.0f);
+    EXPECT_EQ(image.at<PF_PixelFloat>(9, 9), PF_PixelFloat{});
+    EXPECT_EQ(image.at<PF_PixelFloat>(20, 15), PF_PixelFloat{});
+  }
+  EXPECT_TRUE(strayFiles({"dot8.png", "dot16.png", "dot32.exr"}).empty());
+}
+
+TEST_F(RenderCommand, ClassicPathMatchesSmartPath) {
+  const auto smart = runDotscreen(join({"render", "solid:40x40", "-o", path("smart.png")}, kOneSquare));
+  const auto classic = runDotscreen(
+      join({"render", "solid:40x40", "--path", "classic", "-o", path("classic.png")}, kOneSquare));
+  ASSERT_EQ(smart.exitCode, 0) << smart.err;
+  ASSERT_EQ(classic.exitCode, 0) << classic.err;
+  EXPECT_EQ(cli::readImageFile(path("smart.png")), cli::readImageFile(path("classic.png")));
+}
+
+// A picture with every kind of straight alpha: opaque, partial and fully transparent pixels.
+template <class P>
+Image noisePicture(Depth depth, unsigned seed) {
+  Image image(37, 23, depth);
+  std::mt19937 rng(seed);
+  using Channel = typename AEUtil::PixelTraits<P>::Channel;
+  const auto full = static_cast<std::uint32_t>(AEUtil::PixelTraits<P>::kFull);
+  std::uniform_int_distribution<std::uint32_t> channel(0, full);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint32_t alpha = x % 5 == 0 ? full : x % 5 == 1 ? 0 : channel(rng);
+      const auto c = [&] { return static_cast<Channel>(alpha == 0 ? 0 : channel(rng)); };
+      image.at<P>(x, y) = P{static_cast<Channel>(alpha), c(), c(), c()};
+    }
+  }
+  return image;
+}
+
+TEST_F(RenderCommand, PngRoundTripWhenNoDotReachesTheFrame) {
+  const std::vector<std::string> farAway = {"--set", "Center Position=-5000,-5000", "--set",
+                                            "Dot Distance X=10000", "--set", "Dot Distance Y=10000"};
+  const Image in8 = noisePicture<PF_Pixel>(Depth::Eight, 1);
+  const Image in16 = noisePicture<PF_Pixel16>(Depth::Sixteen, 2);
+  cli::writeImageFile(path("in8.png"), in8);
+  cli::writeImageFile(path("in16.png"), in16);
+  for (const auto& [input, output, expected] :
+       {std::tuple{"in8.png", "out8.png", &in8}, std::tuple{"in16.png", "out16.png", &in16}}) {
+    SCOPED_TRACE(input);
+    const auto r = runDotscreen(join({"render", path(input), "-o", path(output)}, farAway));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(cli::readImageFile(path(output)), *expected);
+  }
+}
+
+TEST_F(RenderCommand, KeyframedSequenceChangesPerFrame) {
+  const auto r = runDotscreen(
+      {"render", "solid:40x40", "--frames", "0-2", "-o", path("out.####.png"), "--set",
+       "Dot Shape=Square", "--set", "Center Position=20,20", "--set", "Dot Distance X=10000",
+       "--set", "Dot Distance Y=10000", "--set", "Mask=None", "--set", "Clear Background=on",
+       "--key", "Dot Size@0=4", "--key", "Dot Size@2=12", "--jobs", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(strayFiles({"out.0000.png", "out.0001.png", "out.0002.png"}).empty());
+  // Sizes 4, 8 (interpolated) and 12: whole-pixel squares.
+  const int expectedSides[] = {4, 8, 12};
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    const Image image = cli::readImageFile(path("out.000" + std::to_string(frame) + ".png"));
+    int opaque = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) opaque += image.at<PF_Pixel>(x, y).alpha == 255;
+    }
+    EXPECT_EQ(opaque, expectedSides[frame] * expectedSides[frame]);
+    EXPECT_EQ(image.at<PF_Pixel>(20 - expectedSides[frame] / 2, 20).alpha, 255);
+    EXPECT_EQ(image.at<PF_Pixel>(19 - expectedSides[frame] / 2, 20).alpha, 0);
+  }
+}
+
+TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
+  const auto saved = runDotscreen(join(
+      {"render", "solid:40x40", "-o", path("set.png"), "--save-preset", path("p.json")}, kOneSquare));
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  std::ifstream file(path("p.json"));
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"Dot Shape\": \"Square\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Center Position\": [15, 15]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Clear Background\": true"), std::string::npos) << text;
+
+  const auto loaded = runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset",
+                                    path("p.json")});
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_EQ(cli::readImageFile(path("preset.png")), cli::readImageFile(path("set.png")));
+}
+
+TEST_F(RenderCommand, PresetKeyframesAnimate) {
+  {
+    std::ofstream preset(path("anim.json"));
+    preset << R"({"values": {"Dot Shape": "Square", "Center Position": [20, 20],
+                 "Dot Distance X": 10000, "Dot Distance Y": 10000, "Mask": "None",
+                 "Clear Background": true},
+      "keyframes": {"Dot Size": [[0, 4], [2, 12]]}})";
+  }
+  const auto r = runDotscreen({"render", "solid:40x40", "--frame", "1", "-o", path("f1.png"),
+                               "--preset", path("anim.json")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Image image = cli::readImageFile(path("f1.png"));
+  EXPECT_EQ(image.at<PF_Pixel>(16, 16).alpha, 255);
+  EXPECT_EQ(image.at<PF_Pixel>(15, 16).alpha, 0);
+}
+
+}  // namespace
