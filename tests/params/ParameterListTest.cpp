@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -422,4 +423,19 @@ TEST(ParameterList, ValueFieldsCoverTheBlockWithoutOverlap) {
   EXPECT_EQ(reg.findById(124)->valueOffset, offsetof(ParamBlock, effectors) +
                                                 2 * sizeof(EffectorParams) +
                                                 offsetof(EffectorParams, shiftHue));
+}
+
+// In a child process, so that the registry the other tests share stays whole.
+TEST(ParameterListDeathTest, DestroyAllEmptiesBothTables) {
+  ParamRegistry& reg = builtRegistry();
+  EXPECT_EXIT(
+      {
+        reg.destroyAll();
+        reg.destroyAll();  // again, as the registry's own destructor does after an unload
+        const bool empty = reg.count() == 0 && reg.findById(1) == nullptr &&
+                           reg.hostIndexOf(125) == 0 && reg.atHostIndex(1) == nullptr;
+        std::exit(empty ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(reg.count(), 122);
 }
