@@ -216,6 +216,12 @@ void quote(const std::string& s, std::string& out) {
 }
 
 std::string numberText(double v) {
+  // Whole numbers in plain digits: "1000", not "1e+03".
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char whole[32];
+    std::snprintf(whole, sizeof whole, "%.0f", v == 0.0 ? 0.0 : v);
+    return whole;
+  }
   if (!std::isfinite(v)) return "null";
   for (int digits = 1; digits <= 17; ++digits) {
     char text[64];

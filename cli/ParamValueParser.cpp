@@ -30,6 +30,12 @@ std::string trim(const std::string& s) {
 }
 
 std::string number(double v) {
+  // Whole numbers in plain digits: "1000", not "1e+03".
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
+    char whole[32];
+    std::snprintf(whole, sizeof whole, "%.0f", v == 0.0 ? 0.0 : v);
+    return whole;
+  }
   char text[64];
   std::snprintf(text, sizeof text, "%.17g", v);
   // Shortest text that reads back to the same double.
