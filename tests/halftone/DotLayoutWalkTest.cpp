@@ -48,6 +48,46 @@ std::vector<DotRecord<P>> layOutCellByCell(DotLayout<P>& layout, std::int64_t ri
   return records;
 }
 
+// The same walk for rings too large to step through their insides: only the border cells
+// are evaluated, but the x of a ring's last column is still reached by 2r literal additions.
+template <AEUtil::HostPixel P>
+std::vector<DotRecord<P>> layOutBorderByBorder(DotLayout<P>& layout) {
+  const GridGeometry& g = layout.grid();
+  std::vector<DotRecord<P>> records;
+  auto evaluate = [&](double x, double y, bool& ringKept) {
+    double px = 0.0, py = 0.0;
+    g.rotate(x, y, px, py);
+    if (g.visible(px, py)) {
+      records.push_back(layout.layOutDot(px, py));
+      ringKept = true;
+    } else {
+      layout.generator().cull();
+    }
+  };
+  for (std::int64_t r = 0;; ++r) {
+    bool ringKept = false;
+    const double x0 = g.centerX - static_cast<double>(r) * g.stepX;
+    double xLast = x0;
+    for (std::int64_t i = 0; i < 2 * r; ++i) xLast = xLast + g.stepX;
+    double y = g.centerY - static_cast<double>(r) * g.stepY;
+    for (std::int64_t j = 0; j <= 2 * r; ++j) {
+      if (j == 0 || j == 2 * r) {
+        double x = x0;
+        for (std::int64_t i = 0; i <= 2 * r; ++i) {
+          evaluate(x, y, ringKept);
+          x = x + g.stepX;
+        }
+      } else {
+        evaluate(x0, y, ringKept);
+        evaluate(xLast, y, ringKept);
+      }
+      y = y + g.stepY;
+    }
+    if (!records.empty() && !ringKept) break;
+  }
+  return records;
+}
+
 PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
 
 // A small frame with a random grid: centre possibly far outside, any rotation about the
@@ -147,6 +187,41 @@ TEST(DotLayoutWalk, MatchesCellByCellFromFarCentres) {
     p.randomSize = 0.5;
     p.randomSeed = 77;
     expectWalkMatchesCellByCell<Pixel8>(p, 40, 30, 2000);
+  }
+}
+
+// Thousands of rings out, with fractional steps whose sums round: the fast-forwarded
+// coordinates and the skipped cells must still agree with literal stepping.
+TEST(DotLayoutWalk, MatchesBorderSteppingThousandsOfRingsOut) {
+  struct Case {
+    const char* what;
+    double cx, cy;
+    double stepX, stepY;
+    double degrees;
+  } const cases[] = {
+      {"far right, unturned", 2400.3, 20.7, 1.1, 1.3, 0.0},
+      {"far up left, turned, one step raised to 1", -1500.9, -900.1, 0.7, 1.9, 37.0},
+      {"far below, quarter turn", 40.0, 2900.6, 1.0, 1.0, 90.0},
+      {"far left, slight turn", -2600.25, 35.5, 1.7, 1.05, 2.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamBlock p = defaultParams(48, 36);
+    p.distanceBetween = 2;
+    p.dotDistanceX = c.stepX;
+    p.dotDistanceY = c.stepY;
+    p.centerPosition = {toFixed(c.cx), toFixed(c.cy)};
+    p.globalRotation = toFixed(c.degrees);
+    p.randomDistanceY = 0.5;
+    p.randomSeed = 901;
+    DotLayout<Pixel8> fast(p, nullptr, 48, 36);
+    std::vector<DotRecord<Pixel8>> records;
+    fast.layOutDots(records);
+    DotLayout<Pixel8> border(p, nullptr, 48, 36);
+    const auto expected = layOutBorderByBorder(border);
+    ASSERT_FALSE(expected.empty());
+    expectSameRecords(expected, records);
+    EXPECT_EQ(border.generator().state, fast.generator().state);
   }
 }
 
