@@ -1,0 +1,113 @@
+// Video in and out through ffmpeg: frame counts, sizes, audio, and decoded frames passed through.
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+#include "ImageFile.h"
+#include "Subprocess.h"
+#include "VideoPipe.h"
+
+namespace {
+
+class Video : public ScratchFolder {
+ protected:
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    if (!cli::Subprocess::available("ffmpeg") || !cli::Subprocess::available("ffprobe")) {
+      GTEST_SKIP() << "ffmpeg or ffprobe is not installed: video tests skipped";
+    }
+  }
+
+  // Ten frames of a test pattern at 10 fps with a tone, 64 x 48.
+  std::string makeInput() {
+    const std::string file = path("in.mp4");
+    cli::Subprocess ffmpeg({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i",
+                            "testsrc=size=64x48:rate=10", "-f", "lavfi", "-i",
+                            "sine=frequency=440:sample_rate=44100", "-t", "1", "-c:v", "libx264",
+                            "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest", "file:" + file},
+                           cli::Subprocess::Pipe::None);
+    EXPECT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
+    return file;
+  }
+};
+
+TEST_F(Video, ProbeDescribesTheStream) {
+  const cli::VideoInfo info = cli::probeVideo(makeInput());
+  EXPECT_EQ(info.width, 64);
+  EXPECT_EQ(info.height, 48);
+  EXPECT_DOUBLE_EQ(info.fps, 10.0);
+  EXPECT_EQ(info.frameCount, 10);
+  EXPECT_FALSE(info.deep);
+  EXPECT_TRUE(info.hasAudio);
+}
+
+TEST_F(Video, VideoInVideoOutKeepsFramesAndAudio) {
+  const std::string input = makeInput();
+  for (const char* name : {"out.mp4", "out.mov", "out.webm"}) {
+    SCOPED_TRACE(name);
+    const CliResult r = runDotscreen({"render", input, "-o", path(name), "--quiet"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const cli::VideoInfo out = cli::probeVideo(path(name));
+    EXPECT_EQ(out.width, 64);
+    EXPECT_EQ(out.height, 48);
+    EXPECT_DOUBLE_EQ(out.fps, 10.0);
+    EXPECT_TRUE(out.hasAudio);
+    cli::VideoReader reader(path(name), out, std::nullopt);
+    cli::Image frame;
+    int frames = 0;
+    while (reader.next(frame, cli::Depth::Eight)) ++frames;
+    EXPECT_EQ(frames, 10);
+  }
+  EXPECT_TRUE(strayFiles({"in.mp4", "out.mp4", "out.mov", "out.webm"}).empty());
+}
+
+TEST_F(Video, FrameRangeToSequencePassesDecodedFramesThrough) {
+  const std::string input = makeInput();
+  const CliResult r = runDotscreen({"render", input, "--frames", "3-5", "-o", path("f.%03d.png"),
+                                    "--set", "Center Position=-5000,-5000", "--set",
+                                    "Dot Distance X=10000", "--set", "Dot Distance Y=10000"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const cli::VideoInfo info = cli::probeVideo(input);
+  cli::VideoReader reader(input, info, cli::FrameRange{3, 5});
+  for (int frame = 3; frame <= 5; ++frame) {
+    SCOPED_TRACE(frame);
+    cli::Image expected;
+    ASSERT_TRUE(reader.next(expected, cli::Depth::Eight));
+    EXPECT_EQ(cli::readImageFile(path("f.00" + std::to_string(frame) + ".png")), expected);
+  }
+  cli::Image extra;
+  EXPECT_FALSE(reader.next(extra, cli::Depth::Eight));
+  EXPECT_FALSE(std::filesystem::exists(path("f.002.png")));
+  EXPECT_FALSE(std::filesystem::exists(path("f.006.png")));
+}
+
+TEST_F(Video, SixteenBitFramesSurviveThePipe) {
+  cli::Image picture(16, 8, cli::Depth::Sixteen);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      picture.at<PF_Pixel16>(x, y) =
+          PF_Pixel16{32768, static_cast<A_u_short>(x * 2048), static_cast<A_u_short>(y * 4096), 77};
+    }
+  }
+  {
+    cli::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, cli::Depth::Sixteen, std::nullopt);
+    writer.write(picture);
+    writer.write(picture);
+    writer.finish();
+  }
+  const cli::VideoInfo info = cli::probeVideo(path("deep.mov"));
+  EXPECT_TRUE(info.deep);
+  cli::VideoReader reader(path("deep.mov"), info, std::nullopt);
+  cli::Image frame;
+  ASSERT_TRUE(reader.next(frame, cli::Depth::Sixteen));
+  // ProRes is lossy but 10-bit: values come back within a few 10-bit steps.
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const PF_Pixel16& p = frame.at<PF_Pixel16>(x, y);
+      EXPECT_NEAR(p.red, picture.at<PF_Pixel16>(x, y).red, 600) << x << "," << y;
+      EXPECT_NEAR(p.green, picture.at<PF_Pixel16>(x, y).green, 600) << x << "," << y;
+      EXPECT_NEAR(p.alpha, 32768, 16);  // 10-bit alpha: 1023 reads back as 32760
+    }
+  }
+}
+
+}  // namespace
