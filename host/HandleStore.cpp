@@ -30,6 +30,8 @@ Table& table() {
 }  // namespace
 
 PF_Handle HandleStore::newHandle(A_u_longlong size) {
+  // A size no machine can hold is refused before the allocator sees it.
+  if (size > kMaxSize) return nullptr;
   auto record = std::make_unique<PF_HandleRecord>();
   if (size > 0) {
     record->bytes.reset(new (std::nothrow) std::byte[size]());

@@ -21,6 +21,8 @@ class HandleStore {
   // Handles alive now, for leak checks.
   static std::size_t liveCount();
 
+  static constexpr A_u_longlong kMaxSize = A_u_longlong{1} << 40;  // larger asks get no handle
+
   // The same calls as "PF Handle Suite" version 1.
   static const PF_HandleSuite1 kSuite;
 };

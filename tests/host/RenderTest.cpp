@@ -157,7 +157,8 @@ struct Seen {
   PF_InData in{};
   PF_Fixed pointX = 0, pointY = 0;
   A_long sliderNow = 0, sliderLater = 0;
-  PF_LayerDef own{}, none{}, given{};
+  PF_LayerDef own{}, none{}, given{};  // records only: their pixels go with the render
+  World ownPixels, givenPixels;
   PF_PixelFormat ownFormat = 0;
   PF_CheckoutResult givenCheckout{};
 };
@@ -186,10 +187,12 @@ HookedEffect recordingEffect(Seen& seen) {
       PF_EffectWorld* world = nullptr;
       EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 1, &world), PF_Err_NONE);
       seen.own = world ? *world : PF_LayerDef{};
+      seen.ownPixels = World::copyOf(seen.own);
       EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 2, &world), PF_Err_NONE);
       EXPECT_EQ(world, nullptr);
       EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 3, &world), PF_Err_NONE);
       seen.given = world ? *world : PF_LayerDef{};
+      seen.givenPixels = World::copyOf(seen.given);
       EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 9, &world), PF_Err_BAD_CALLBACK_PARAM);
       return PF_Err_NONE;
     }
@@ -205,9 +208,11 @@ HookedEffect recordingEffect(Seen& seen) {
     seen.sliderLater = def.u.sd.value;
     if (cmd == PF_Cmd_RENDER) {
       seen.own = params[kOwnLayer]->u.ld;
+      seen.ownPixels = World::copyOf(seen.own);
       seen.none = params[kNoLayer]->u.ld;
       in->inter.checkout_param(in->effect_ref, kGivenLayer, in->current_time, in->time_step, in->time_scale, &def);
       seen.given = def.u.ld;
+      seen.givenPixels = World::copyOf(seen.given);
     } else {
       auto* pre = static_cast<PF_PreRenderExtra*>(extra);
       PF_RenderRequest request = pre->input->output_request;
@@ -296,11 +301,11 @@ TEST(Render, HandsLayersAtTheRenderDepthAndResolution) {
     EXPECT_EQ(seen.own.height, 3);
     EXPECT_EQ(seen.own.host_pixel_format, PF_PixelFormat_ARGB128);
     // Nearest scaling by 2 takes the odd source pixels: (1, 0) shows (3, 1).
-    EXPECT_EQ(static_cast<const Pixel32*>(seen.own.data)[1],
+    EXPECT_EQ(seen.ownPixels.at<Pixel32>(1, 0),
               (Pixel32{static_cast<float>(248 / 255.0), static_cast<float>(24 / 255.0),
                        static_cast<float>(5 / 255.0), static_cast<float>(104 / 255.0)}));
     EXPECT_EQ(seen.given.width, 2);
-    EXPECT_EQ(static_cast<const Pixel32*>(seen.given.data)[3], (Pixel32{1.0f, 1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(seen.givenPixels.at<Pixel32>(1, 1), (Pixel32{1.0f, 1.0f, 0.0f, 0.0f}));
     if (path == RenderPath::Classic) {
       EXPECT_EQ(seen.none.data, nullptr);
       EXPECT_EQ(seen.none.dephault, PF_LayerDefault_NONE);

@@ -144,7 +144,7 @@ TEST(HandleStore, AllocatesLocksSizesAndDisposes) {
   EXPECT_EQ(HandleStore::size(h), 0u);
   HandleStore::dispose(h);
   EXPECT_EQ(HandleStore::lock(nullptr), nullptr);
-  EXPECT_EQ(HandleStore::newHandle(~A_u_longlong{0} >> 1), nullptr);
+  EXPECT_EQ(HandleStore::newHandle(HandleStore::kMaxSize + 1), nullptr);
 }
 
 TEST(HandleStore, IsSafeFromManyThreads) {
