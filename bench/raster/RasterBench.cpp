@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,9 +60,13 @@ std::unique_ptr<DotPainter> makeCairo(const Workload& w) {
 // Keeps the median real time of every benchmark while the console shows the table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so that redirected output stays plain text.
+  MedianReporter() : ConsoleReporter(isatty(1) != 0 ? OO_Defaults : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      if (run.aggregate_name == "median") {
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
