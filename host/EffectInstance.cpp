@@ -5,6 +5,9 @@
 #include <limits>
 #include <map>
 
+#include <cstring>
+
+#include "HandleStore.h"
 #include "HostCallbacks.h"
 #include "HostError.h"
 #include "HostState.h"
@@ -42,7 +45,8 @@ class PreRenderDataRelease {
 
 }  // namespace
 
-EffectInstance::EffectInstance(std::shared_ptr<HostState> state, A_long width, A_long height)
+EffectInstance::EffectInstance(std::shared_ptr<HostState> state, A_long width, A_long height,
+                               const std::vector<std::uint8_t>* flat)
     : host(std::move(state)), layerWidth(width), layerHeight(height) {
   if (width < 1 || height < 1 || width > kMaxLayerSide || height > kMaxLayerSide)
     throw HostError("cannot make an instance on a layer of " + sizeText(width, height) +
@@ -60,14 +64,58 @@ EffectInstance::EffectInstance(std::shared_ptr<HostState> state, A_long width, A
     if (def.param_type == PF_Param_LAYER) layers[i].input = def.u.ld.dephault == PF_LayerDefault_MYSELF;
     tracks.emplace_back(def, static_cast<A_long>(i));
   }
+  if (flat != nullptr) resetup(*flat);
+  else sequence = runSequenceCommand(PF_Cmd_SEQUENCE_SETUP, nullptr);
+}
+
+PF_Handle EffectInstance::runSequenceCommand(PF_Cmd command, PF_Handle data) {
   CallContext context(*host, this, nullptr);
   PF_InData in = host->inData(context);
-  in.width = width;
-  in.height = height;
+  in.width = layerWidth;
+  in.height = layerHeight;
+  in.sequence_data = data;
   PF_OutData out{};
   out.global_data = host->globalData;
-  host->run(PF_Cmd_SEQUENCE_SETUP, in, out, nullptr, nullptr, nullptr);
-  sequence = out.sequence_data;
+  out.sequence_data = data;
+  host->run(command, in, out, nullptr, nullptr, nullptr);
+  return out.sequence_data;
+}
+
+void EffectInstance::resetup(const std::vector<std::uint8_t>& flat) {
+  PF_Handle saved = HandleStore::newHandle(flat.size());
+  if (saved == nullptr) throw HostError("cannot restore sequence data of " + std::to_string(flat.size()) + " bytes: out of memory");
+  if (!flat.empty()) std::memcpy(HandleStore::lock(saved), flat.data(), flat.size());
+  HandleStore::unlock(saved);
+  PF_Handle restored;
+  try {
+    restored = runSequenceCommand(PF_Cmd_SEQUENCE_RESETUP, saved);
+  } catch (...) {
+    HandleStore::dispose(saved);
+    throw;
+  }
+  // The effect built a live record of its own from the flat bytes; those are the host's.
+  if (restored != saved) HandleStore::dispose(saved);
+  std::lock_guard guard(mutex);
+  sequence = restored;
+}
+
+std::vector<std::uint8_t> EffectInstance::flatten() {
+  PF_Handle live;
+  {
+    std::lock_guard lock(mutex);
+    live = sequence;
+  }
+  PF_Handle flatHandle = runSequenceCommand(PF_Cmd_SEQUENCE_FLATTEN, live);
+  std::vector<std::uint8_t> bytes(HandleStore::size(flatHandle));
+  if (const void* data = HandleStore::lock(flatHandle); data != nullptr && !bytes.empty())
+    std::memcpy(bytes.data(), data, bytes.size());
+  HandleStore::unlock(flatHandle);
+  // The flat handle replaced the live one: both are the host's now. Disposing a handle twice
+  // is harmless, so an effect that disposed the live one itself is fine too.
+  if (flatHandle != live) HandleStore::dispose(live);
+  resetup(bytes);
+  if (flatHandle != sequence) HandleStore::dispose(flatHandle);
+  return bytes;
 }
 
 EffectInstance::~EffectInstance() {
@@ -168,6 +216,8 @@ void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* ext
     if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) && defs[i].param_type != PF_Param_LAYER)
       tracks[i].takeValue(defs[i].u, frame);
 }
+
+void EffectInstance::doDialog(A_long frame) { runInterfaceCommand(PF_Cmd_DO_DIALOG, frame, nullptr); }
 
 void EffectInstance::updateParamsUI(A_long frame) {
   runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);

@@ -69,6 +69,13 @@ class EffectInstance {
   void updateParamsUI(A_long frame = 0);
   // PF_Cmd_USER_CHANGED_PARAM for `index`; values the effect changes (CHANGED_VALUE) are kept.
   void userChangedParam(A_long index, A_long frame = 0);
+  // PF_Cmd_DO_DIALOG (the effect's options dialog) with the values at `frame`.
+  void doDialog(A_long frame = 0);
+
+  // The instance's sequence data in the flat form the effect saves (PF_Cmd_SEQUENCE_FLATTEN).
+  // The instance goes on from those bytes (PF_Cmd_SEQUENCE_RESETUP), as after a save. Not
+  // while renders of this instance run: they hold the sequence data being replaced.
+  std::vector<std::uint8_t> flatten();
 
   // Renders one frame and returns it, at the request's resolution and depth. Throws
   // HostError for a request the effect or this instance cannot take, CommandError when the
@@ -77,7 +84,10 @@ class EffectInstance {
 
  private:
   friend class Host;
-  EffectInstance(std::shared_ptr<HostState> host, A_long width, A_long height);
+  // A new instance (PF_Cmd_SEQUENCE_SETUP), or one restored from flat sequence data
+  // (PF_Cmd_SEQUENCE_RESETUP) when `flat` is given.
+  EffectInstance(std::shared_ptr<HostState> host, A_long width, A_long height,
+                 const std::vector<std::uint8_t>* flat);
 
   struct LayerSource {
     bool input = false;                  // the effect's own layer
@@ -88,6 +98,9 @@ class EffectInstance {
   const ParamTrack& track(A_long index) const;
   void checkRequest(const RenderRequest& request) const;
   void runInterfaceCommand(PF_Cmd command, A_long frame, void* extra);
+  // Runs a sequence command with `data` as in_data's sequence data; returns out_data's.
+  PF_Handle runSequenceCommand(PF_Cmd command, PF_Handle data);
+  void resetup(const std::vector<std::uint8_t>& flat);
 
   std::shared_ptr<HostState> host;
   A_long layerWidth;

@@ -58,7 +58,12 @@ PF_OutFlags2 Host::outFlags2() const noexcept { return state->outFlags2; }
 const SuiteTable& Host::suites() const noexcept { return state->suites; }
 
 std::unique_ptr<EffectInstance> Host::createInstance(A_long width, A_long height) {
-  return std::unique_ptr<EffectInstance>(new EffectInstance(state, width, height));
+  return std::unique_ptr<EffectInstance>(new EffectInstance(state, width, height, nullptr));
+}
+
+std::unique_ptr<EffectInstance> Host::restoreInstance(A_long width, A_long height,
+                                                      const std::vector<std::uint8_t>& flat) {
+  return std::unique_ptr<EffectInstance>(new EffectInstance(state, width, height, &flat));
 }
 
 std::string Host::about() {

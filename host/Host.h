@@ -41,6 +41,9 @@ class Host {
 
   // A new instance on a layer of width x height pixels (PF_Cmd_SEQUENCE_SETUP).
   std::unique_ptr<EffectInstance> createInstance(A_long width, A_long height);
+  // An instance restored from the bytes EffectInstance::flatten gave (PF_Cmd_SEQUENCE_RESETUP).
+  std::unique_ptr<EffectInstance> restoreInstance(A_long width, A_long height,
+                                                  const std::vector<std::uint8_t>& flat);
 
   // The effect's About text (PF_Cmd_ABOUT), converted to UTF-8.
   std::string about();

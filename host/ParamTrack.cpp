@@ -88,6 +88,8 @@ void ParamTrack::setValue(const ParamValue& value) {
 void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
   check(value);
   if (!std::isfinite(frame)) throw HostError("cannot key " + label() + " at a time that is not a number");
+  if (def.flags & PF_ParamFlag_CANNOT_TIME_VARY)
+    throw HostError("cannot key " + label() + ": it cannot vary over time (set its value instead)");
   PF_ParamDefUnion u = def.u;
   store(value, u);
   keys.insert_or_assign(frame, u);

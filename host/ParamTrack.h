@@ -36,7 +36,8 @@ class ParamTrack {
   const PF_ParamDef& definition() const noexcept { return def; }
   bool interpolates() const noexcept;
 
-  // Throw HostError when the value's kind is not the parameter's, or the time is not finite.
+  // Throw HostError when the value's kind is not the parameter's, the time is not finite, or
+  // the parameter is flagged PF_ParamFlag_CANNOT_TIME_VARY (keyframes only).
   void setValue(const ParamValue& value);
   void setKeyframe(double frame, const ParamValue& value);
   void clearKeyframes() noexcept { keys.clear(); }

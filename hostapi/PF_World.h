@@ -63,7 +63,8 @@ typedef A_long PF_MaskFlags;
 enum { PF_MaskFlag_NONE = 0, PF_MaskFlag_INVERTED = 1L << 0 };
 
 /* The mask's alpha multiplies the source alpha; the mask world sits at `offset` in the
-   destination. A record whose mask world has no data masks nothing out. */
+   destination; where the mask has no pixel its alpha counts as 0, so a record whose mask
+   world has no data masks everything out (and, inverted, nothing). */
 typedef struct PF_MaskWorld {
   PF_EffectWorld mask;
   PF_Point offset;
