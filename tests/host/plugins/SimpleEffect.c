@@ -1,6 +1,7 @@
 /* A small real effect for the host's tests: a coloured box at a point, composited in front of
    the input through an optional mask layer, by the classic and the smart render paths. All
    pixel work goes through the host's suites, so both paths must give the same pixels. */
+#include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -32,13 +33,13 @@ typedef struct Values {
   A_long useMask;
 } Values;
 
-static int deletedPreRenderData;
+static atomic_int deletedPreRenderData; /* smart renders run on several threads */
 
-PIPL_EXPORT int simpleDeletedPreRenderData(void) { return deletedPreRenderData; }
+PIPL_EXPORT int simpleDeletedPreRenderData(void) { return atomic_load(&deletedPreRenderData); }
 
 static void deletePreRenderData(void* data) {
   free(data);
-  ++deletedPreRenderData;
+  atomic_fetch_add(&deletedPreRenderData, 1);
 }
 
 static PF_Err addParams(PF_InData* in, PF_OutData* out) {
