@@ -156,6 +156,7 @@ void PolygonRasterizer<P>::fillGeneral() {
     }
 
     for (std::ptrdiff_t j = last - 1; j > pending; --j) {
+      if (!(edges[j + 1].x < edges[j].x)) continue;  // mostly in order from the last sub-row
       const ScanEdge key = edges[j];
       std::ptrdiff_t k = j;
       while (edges[k + 1].x < key.x) {

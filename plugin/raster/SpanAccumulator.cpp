@@ -45,18 +45,30 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
     // once each, left to right.
     std::int32_t lo = width;
     std::int32_t hi = -1;
+    const auto add = [&](std::int32_t px, std::int32_t n) {
+      if (px < 0 || px >= width) return;
+      coverage[static_cast<std::size_t>(px)] += n;
+      lo = std::min(lo, px);
+      hi = std::max(hi, px);
+    };
     for (std::int32_t k = firstSub; k <= lastSub; ++k) {
       for (const Span& s : lists[k]) {
-        const std::int32_t px0 = std::max(s.start >> 3, 0);
-        const std::int32_t px1 = std::min(s.end >> 3, width - 1);
-        for (std::int32_t px = px0; px <= px1; ++px) {
-          const std::int32_t n = std::min(s.end, 8 * px + 7) - std::max(s.start, 8 * px) + 1;
-          coverage[static_cast<std::size_t>(px)] += n;
+        if (s.end < s.start) continue;  // shares no sub-sample with any column
+        const std::int32_t first = s.start >> 3;
+        const std::int32_t last = s.end >> 3;
+        if (first == last) {
+          add(first, s.end - s.start + 1);
+          continue;
         }
-        if (px0 <= px1) {
-          lo = std::min(lo, px0);
-          hi = std::max(hi, px1);
+        add(first, 8 - (s.start & 7));
+        const std::int32_t from = std::max(first + 1, 0);
+        const std::int32_t to = std::min(last - 1, width - 1);
+        for (std::int32_t px = from; px <= to; ++px) coverage[static_cast<std::size_t>(px)] += 8;
+        if (from <= to) {
+          lo = std::min(lo, from);
+          hi = std::max(hi, to);
         }
+        add(last, (s.end & 7) + 1);
       }
     }
     P* row = reinterpret_cast<P*>(static_cast<char*>(data) +

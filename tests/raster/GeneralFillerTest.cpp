@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "RasterTestSupport.h"
+#include "raster/SpanCoverage.h"
 
 namespace {
 
@@ -121,6 +124,45 @@ TEST(SpanAccumulator, MergesTouchingAndOverlappingSpans) {
   EXPECT_EQ(world.at(0, 1).alpha, 10);
   EXPECT_EQ(world.at(1, 1).alpha, 2);
   EXPECT_EQ(world.at(2, 1).alpha, 0);
+}
+
+// Compositing a row sums each span's sub-samples per column; it must agree with counting
+// every column's overlap with every span, also for spans reaching past the world's sides.
+TEST(SpanAccumulator, RowCoverageMatchesThePlainCount) {
+  constexpr std::int32_t kWidth = 24;
+  for (int n = 0; n < 3000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    std::uniform_int_distribution<std::int32_t> gap(0, 40);
+    std::uniform_int_distribution<std::int32_t> len(0, 50);
+    std::uniform_int_distribution<std::int32_t> sub(0, 7);
+    TestWorld<Pixel8> world(kWidth, 3);
+    SpanAccumulator<Pixel8> acc(world.get().data, kWidth, 3, world.get().rowbytes);
+    acc.reset();
+    std::int32_t from = sub(rng);
+    std::int32_t to = sub(rng);
+    if (from > to) std::swap(from, to);
+    for (std::int32_t k = from; k <= to; ++k) {
+      std::int32_t x = -40 + gap(rng);
+      for (int i = 0, spans = static_cast<int>(rng() % 4); i < spans; ++i) {
+        const std::int32_t end = x + len(rng);
+        acc.addSpan(8 + k, x, end);
+        x = end + 1 + gap(rng);
+      }
+    }
+    std::vector<std::int32_t> expected(kWidth, 0);
+    for (std::int32_t k = 0; k < 8; ++k) {
+      for (const auto& s : acc.lists[k]) {
+        for (std::int32_t px = 0; px < kWidth; ++px) expected[px] += spanOverlap(s.start, s.end, px);
+      }
+    }
+    acc.compositeRow(1, kCoverageColor);
+    for (std::int32_t px = 0; px < kWidth; ++px) {
+      ASSERT_EQ(world.at(px, 1).alpha, expected[px]) << px;
+      ASSERT_EQ(world.at(px, 0).alpha, 0);
+      ASSERT_EQ(world.at(px, 2).alpha, 0);
+    }
+  }
 }
 
 }  // namespace
