@@ -1,0 +1,139 @@
+// The frame pipeline: order, parallelism, bounded memory and failures, with stand-in
+// sources, sinks and render functions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "CliError.h"
+#include "FramePipeline.h"
+
+namespace {
+
+using cli::Depth;
+using cli::Image;
+
+// Frames whose single pixel carries the frame number; counts the frames alive at once.
+class CountingSource : public cli::FrameSource {
+ public:
+  CountingSource(int count, bool isSequential) : seq(isSequential) {
+    width = 1;
+    height = 1;
+    for (int f = 0; f < count; ++f) frames.push_back(f);
+  }
+  bool sequential() const override { return seq; }
+  Image read(int frame, Depth depth) override {
+    if (frame == failAt) throw cli::failure("cannot read frame " + std::to_string(frame));
+    Image image(1, 1, depth);
+    image.at<PF_Pixel>(0, 0).red = static_cast<A_u_char>(frame);
+    return image;
+  }
+  bool seq;
+  int failAt = -1;
+};
+
+class RecordingSink : public cli::FrameSink {
+ public:
+  explicit RecordingSink(bool isSequential) : seq(isSequential) {}
+  bool sequential() const override { return seq; }
+  void write(int frame, const Image& image) override {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(image.at<PF_Pixel>(0, 0).red, static_cast<A_u_char>(frame + 1));
+    written.push_back(frame);
+  }
+  void finish() override {}
+  bool seq;
+  std::mutex mutex;
+  std::vector<int> written;
+};
+
+TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
+  for (const bool sequential : {false, true}) {
+    for (const int jobs : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << "sequential " << sequential << ", jobs " << jobs);
+      CountingSource source(40, sequential);
+      RecordingSink sink(sequential);
+      std::atomic<int> running{0};
+      std::atomic<int> mostRunning{0};
+      std::atomic<bool> stop{false};
+      cli::ProgressBar progress(40, false);
+      const auto times = cli::runFramePipeline(
+          source, sink, Depth::Eight, jobs,
+          [&](const Image& in, int frame) {
+            const int now = ++running;
+            for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
+            }
+            // Later frames finish first, so ordering is really exercised.
+            std::this_thread::sleep_for(std::chrono::microseconds(200 * ((40 - frame) % 5)));
+            Image out = in;
+            ++out.at<PF_Pixel>(0, 0).red;
+            --running;
+            return out;
+          },
+          progress, stop);
+      ASSERT_EQ(times.size(), 40u);
+      for (int f = 0; f < 40; ++f) EXPECT_EQ(times[static_cast<std::size_t>(f)].frame, f);
+      std::vector<int> written = sink.written;
+      if (!sequential) std::sort(written.begin(), written.end());
+      for (int f = 0; f < 40; ++f) EXPECT_EQ(written[static_cast<std::size_t>(f)], f);
+      EXPECT_LE(mostRunning.load(), jobs);
+      if (jobs == 4) {
+        EXPECT_GT(mostRunning.load(), 1);
+      }
+    }
+  }
+}
+
+TEST(FramePipeline, FirstFailureStopsTheRunAndIsRethrown) {
+  for (const bool sequential : {false, true}) {
+    SCOPED_TRACE(sequential);
+    CountingSource source(100, sequential);
+    source.failAt = 10;
+    RecordingSink sink(sequential);
+    std::atomic<bool> stop{false};
+    cli::ProgressBar progress(100, false);
+    const auto identity = [](const Image& in, int) {
+      Image out = in;
+      ++out.at<PF_Pixel>(0, 0).red;
+      return out;
+    };
+    try {
+      cli::runFramePipeline(source, sink, Depth::Eight, 3, identity, progress, stop);
+      ADD_FAILURE() << "no failure";
+    } catch (const cli::CliError& e) {
+      EXPECT_STREQ(e.what(), "cannot read frame 10");
+    }
+    // Frames after the failure and the window behind it are never started.
+    EXPECT_LT(sink.written.size(), 20u);
+    EXPECT_EQ(std::count(sink.written.begin(), sink.written.end(), 10), 0);
+  }
+}
+
+TEST(FramePipeline, StopTakesNoNewFrames) {
+  CountingSource source(1000, true);
+  RecordingSink sink(true);
+  std::atomic<bool> stop{false};
+  cli::ProgressBar progress(1000, false);
+  const auto times = cli::runFramePipeline(
+      source, sink, Depth::Eight, 2,
+      [&](const Image& in, int frame) {
+        if (frame == 5) stop = true;
+        Image out = in;
+        ++out.at<PF_Pixel>(0, 0).red;
+        return out;
+      },
+      progress, stop);
+  EXPECT_GE(times.size(), 6u);
+  EXPECT_LT(times.size(), 12u);
+  EXPECT_EQ(sink.written.size(), times.size());
+}
+
+TEST(ProgressBar, LineShowsFramesRateAndTimeLeft) {
+  EXPECT_EQ(cli::ProgressBar::line(30, 120, 10.0),
+            "[#######                       ] 30/120  3.0 fps  0:30 left");
+  EXPECT_EQ(cli::ProgressBar::line(120, 120, 10.0),
+            "[##############################] 120/120  12.0 fps");
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// Values by parameter kind, against a small table built like the host's records.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CliError.h"
+#include "ParamSettings.h"
+#include "ParamValueParser.h"
+#include "support/PixelPrinters.h"
+
+namespace {
+
+using cli::LayerChoice;
+using cli::ParamValue;
+using cli::PointValue;
+
+PF_ParamDef named(PF_ParamType type, const char* name) {
+  PF_ParamDef def{};
+  def.param_type = type;
+  std::strncpy(def.name, name, PF_MAX_EFFECT_PARAM_NAME_LEN);
+  return def;
+}
+
+// Index 0 the input layer, then one parameter of each kind.
+cli::ParamTable makeTable() {
+  std::vector<PF_ParamDef> defs;
+  defs.push_back(named(PF_Param_LAYER, ""));
+  PF_ParamDef slider = named(PF_Param_SLIDER, "Random Seed");
+  slider.u.sd.valid_min = 0;
+  slider.u.sd.valid_max = 10000;
+  slider.u.sd.dephault = 3;
+  defs.push_back(slider);
+  PF_ParamDef size = named(PF_Param_FLOAT_SLIDER, "Dot Size");
+  size.u.fs_d.valid_min = 0;
+  size.u.fs_d.valid_max = 1000;
+  size.u.fs_d.dephault = 10;
+  defs.push_back(size);
+  PF_ParamDef opacity = named(PF_Param_FLOAT_SLIDER, "Dot Opacity");
+  opacity.u.fs_d.valid_max = 100;
+  opacity.u.fs_d.display_flags = PF_ValueDisplayFlag_PERCENT;
+  defs.push_back(opacity);
+  defs.push_back(named(PF_Param_ANGLE, "Global Rotation"));
+  defs.push_back(named(PF_Param_CHECKBOX, "Invert Mask"));
+  PF_ParamDef popup = named(PF_Param_POPUP, "Blend Mode 1");
+  popup.u.pd.num_choices = 4;
+  popup.u.pd.dephault = 1;
+  popup.u.pd.u.namesptr = "Normal|(-|Add|Hard Light";
+  defs.push_back(popup);
+  PF_ParamDef color = named(PF_Param_COLOR, "Dot Color");
+  color.u.cd.dephault = PF_Pixel{255, 255, 125, 20};
+  defs.push_back(color);
+  PF_ParamDef point = named(PF_Param_POINT, "Center Position");
+  point.u.td.x_dephault = 50 << 16;
+  point.u.td.y_dephault = 25 << 16;
+  defs.push_back(point);
+  PF_ParamDef layer = named(PF_Param_LAYER, "Custom Map Layer 1");
+  layer.u.ld.dephault = PF_LayerDefault_MYSELF;
+  defs.push_back(layer);
+  defs.push_back(named(PF_Param_GROUP_START, "Randomize"));
+  return cli::ParamTable(defs);
+}
+
+TEST(ParamValueParser, AcceptedValuesByKind) {
+  const cli::ParamTable table = makeTable();
+  const struct {
+    const char* name;
+    const char* text;
+    ParamValue expected;
+  } cases[] = {
+      {"Random Seed", "0", std::int32_t{0}},
+      {"Random Seed", " 10000 ", std::int32_t{10000}},
+      {"Dot Size", "12.5", 12.5},
+      {"Dot Size", "1000", 1000.0},
+      {"Dot Opacity", "50%", 50.0},
+      {"Global Rotation", "-720.25", -720.25},
+      {"Invert Mask", "ON", std::int32_t{1}},
+      {"Invert Mask", "false", std::int32_t{0}},
+      {"Invert Mask", "1", std::int32_t{1}},
+      {"Blend Mode 1", "hard light", std::int32_t{4}},
+      {"Blend Mode 1", "3", std::int32_t{3}},
+      {"Dot Color", "#FF7d14", PF_Pixel{255, 255, 125, 20}},
+      {"Dot Color", "1, 2,3", PF_Pixel{255, 1, 2, 3}},
+      {"Center Position", "15,-2.5", PointValue{15.0, -2.5}},
+      {"Custom Map Layer 1", "Self", LayerChoice{LayerChoice::Kind::Self, {}}},
+      {"Custom Map Layer 1", "none", LayerChoice{LayerChoice::Kind::None, {}}},
+      {"Custom Map Layer 1", "map.png", LayerChoice{LayerChoice::Kind::File, "map.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + c.text);
+    const cli::ParamInfo& param = table.find(c.name);
+    const ParamValue value = cli::parseParamValue(param, c.text);
+    EXPECT_TRUE(value == c.expected);
+    // The formatted text reads back to the same value.
+    EXPECT_TRUE(cli::parseParamValue(param, cli::formatParamValue(param, value)) == value);
+  }
+}
+
+TEST(ParamValueParser, RefusedValuesNameTheRange) {
+  const cli::ParamTable table = makeTable();
+  const struct {
+    const char* name;
+    const char* text;
+    const char* messagePart;
+  } cases[] = {
+      {"Random Seed", "10001", "a whole number from 0 to 10000"},
+      {"Random Seed", "-1", "out of range"},
+      {"Random Seed", "2.5", "not a whole number"},
+      {"Dot Size", "1000.5", "a number from 0 to 1000"},
+      {"Dot Size", "ten", "not a number"},
+      {"Dot Size", "nan", "not a number"},
+      {"Dot Size", "", "not a number"},
+      {"Dot Opacity", "101%", "(percent)"},
+      {"Global Rotation", "40000", "-32767 to 32767"},
+      {"Invert Mask", "yes please", "on, off, true, false, 1 or 0"},
+      {"Blend Mode 1", "2", "separator"},
+      {"Blend Mode 1", "(-", "no such item"},
+      {"Blend Mode 1", "5", "one of Normal, Add, Hard Light, or its item number 1 to 4"},
+      {"Dot Color", "#FFF", "#RRGGBB or R,G,B"},
+      {"Dot Color", "1,2,256", "bad colour"},
+      {"Center Position", "15", "X,Y"},
+      {"Center Position", "1e9,0", "out of range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + c.text);
+    try {
+      cli::parseParamValue(table.find(c.name), c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const cli::CliError& e) {
+      EXPECT_EQ(e.exitCode, cli::kExitUsage);
+      EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ParamTable, UnknownNamesSuggestTheNearest) {
+  const cli::ParamTable table = makeTable();
+  EXPECT_EQ(table.nearestNames("Dot Sise"), std::vector<std::string>{"Dot Size"});
+  EXPECT_EQ(table.nearestNames("Dot Colour"), std::vector<std::string>{"Dot Color"});
+  EXPECT_EQ(table.nearestNames("Dot S").front(), "Dot Size");
+  EXPECT_EQ(table.nearestNames("invert mask").front(), "Invert Mask");
+  EXPECT_TRUE(table.nearestNames("Completely Unrelated Words Here").empty());
+  // Group starts and the input layer take no value and are never found.
+  EXPECT_THROW(table.find("Randomize"), cli::CliError);
+  EXPECT_THROW(table.find(""), cli::CliError);
+  EXPECT_EQ(cli::editDistance("kitten", "Sitting"), 3u);
+}
+
+TEST(ParamValueParser, DefaultsComeFromTheRecords) {
+  const cli::ParamTable table = makeTable();
+  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) == ParamValue{std::int32_t{3}});
+  EXPECT_TRUE((cli::defaultParamValue(table.find("Dot Color"), 0, 0) ==
+               ParamValue{PF_Pixel{255, 255, 125, 20}}));
+  // Point defaults are percent of the layer.
+  EXPECT_TRUE((cli::defaultParamValue(table.find("Center Position"), 200, 80) ==
+               ParamValue{PointValue{100.0, 20.0}}));
+  EXPECT_TRUE((cli::defaultParamValue(table.find("Custom Map Layer 1"), 0, 0) ==
+               ParamValue{LayerChoice{LayerChoice::Kind::Self, {}}}));
+}
+
+TEST(ParamSettings, AssignmentsAndKeyframes) {
+  const cli::ParamTable table = makeTable();
+  cli::ParamSettings settings(table);
+  settings.setFromText("Dot Size=12");
+  settings.keyFromText("Global Rotation@48=90");
+  settings.keyFromText("Global Rotation@0=0");
+  settings.keyFromText("Global Rotation@48=45");  // replaces the keyframe at 48
+  settings.keyFromText("Global Rotation@12.5=10");
+  EXPECT_TRUE(settings.values().at(table.find("Dot Size").index) == ParamValue{12.0});
+  const auto& keys = settings.keyframes().at(table.find("Global Rotation").index);
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].frame, 0.0);
+  EXPECT_EQ(keys[1].frame, 12.5);
+  EXPECT_EQ(keys[2].frame, 48.0);
+  EXPECT_TRUE(keys[2].value == ParamValue{45.0});
+  for (const char* bad : {"Dot Size", "=3", "Global Rotation=3", "Global Rotation@x=3",
+                          "Global Rotation@=3"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(settings.keyFromText(bad), cli::CliError);
+  }
+  EXPECT_THROW(settings.setFromText("Dot Size"), cli::CliError);
+}
+
+}  // namespace
