@@ -30,8 +30,8 @@ std::size_t CallContext::paramCount() const {
 }
 
 PF_ParamDef CallContext::paramAt(A_long index, double frame) const {
-  PF_ParamDef def = render != nullptr ? render->params[index].valueAt(frame)
-                                      : instance->valueAt(index, frame);
+  PF_ParamDef def =
+      render != nullptr ? render->params[index].valueAt(frame) : instance->valueAt(index, frame);
   if (def.param_type == PF_Param_POINT && render != nullptr) {
     def.u.td.x_value = scaled(def.u.td.x_value, render->downsampleX);
     def.u.td.y_value = scaled(def.u.td.y_value, render->downsampleY);
@@ -46,15 +46,14 @@ PF_ParamDef CallContext::paramAt(A_long index, double frame) const {
 }
 
 PF_Err CallContext::checkoutParam(A_long index, A_long time, [[maybe_unused]] A_long step,
-                                  A_u_long scale,
-                                  PF_ParamDef& def) {
+                                  A_u_long scale, PF_ParamDef& def) {
   if (instance == nullptr) return PF_Err_INVALID_CALLBACK;
   if (index < 0 || static_cast<std::size_t>(index) >= paramCount()) return PF_Err_INVALID_INDEX;
   if (scale == 0) return PF_Err_BAD_CALLBACK_PARAM;
   // Seconds (time / scale) times the command's frames per second.
-  const double frame = static_cast<double>(time) * timeScale / (static_cast<double>(scale) * timeStep);
+  const double frame =
+      static_cast<double>(time) * timeScale / (static_cast<double>(scale) * timeStep);
   def = paramAt(index, frame);
-  ++checkedOutParams;
   return PF_Err_NONE;
 }
 

@@ -28,15 +28,13 @@ class EffectInstance;
 // Everything one render reads: a snapshot of the instance's parameters, the layers brought
 // to the render's resolution and depth, the output, and the smart-render checkouts.
 struct RenderFrame {
-  A_long width = 0;  // the layer at full resolution
-  A_long height = 0;
   A_long timeStep = 1;
   A_u_long timeScale = 25;
   PF_RationalScale downsampleX{1, 1};
   PF_RationalScale downsampleY{1, 1};
   Depth depth = Depth::Bits8;
   std::vector<ParamTrack> params;
-  std::vector<std::shared_ptr<World>> layers;  // per parameter index; null when none
+  std::vector<std::shared_ptr<World>> layers;         // per parameter index; null when none
   std::vector<std::pair<A_long, A_long>> layerSizes;  // full-resolution size per index
   World output;
   std::mutex checkoutMutex;
@@ -55,8 +53,7 @@ class CallContext {
   static CallContext* from(PF_ProgPtr ref) noexcept { return ref ? ref->context : nullptr; }
 
   // The parameter at `index` at a host time, as the effect checks it out.
-  PF_Err checkoutParam(A_long index, A_long time, A_long step, A_u_long scale,
-                       PF_ParamDef& def);
+  PF_Err checkoutParam(A_long index, A_long time, A_long step, A_u_long scale, PF_ParamDef& def);
   // The definition at `frame`: points in pixels of the render's resolution, layers as the
   // render's worlds (data null when the parameter has no layer).
   PF_ParamDef paramAt(A_long index, double frame) const;
@@ -66,14 +63,13 @@ class CallContext {
   bool cancelled() const noexcept { return cancel.load(); }
 
   HostState& host;
-  EffectInstance* instance;              // null for global and parameter setup
-  RenderFrame* render;                   // null outside renders
+  EffectInstance* instance;                       // null for global and parameter setup
+  RenderFrame* render;                            // null outside renders
   std::vector<PF_ParamDef>* recording = nullptr;  // set during parameter setup
   std::vector<PF_ParamDef>* uiDefs = nullptr;     // the params array of an interface command
   A_long timeStep = 1;  // the command's own frame duration, for reading checkout times
   A_u_long timeScale = 25;
   WorldPool worlds;
-  std::atomic<A_long> checkedOutParams{0};
 
  private:
   PF_ProgressInfo info;

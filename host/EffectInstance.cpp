@@ -2,10 +2,9 @@
 #include "EffectInstance.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
-
-#include <cstring>
 
 #include "HandleStore.h"
 #include "HostCallbacks.h"
@@ -34,7 +33,8 @@ class PreRenderDataRelease {
  public:
   explicit PreRenderDataRelease(PF_PreRenderOutput& output) : out(output) {}
   ~PreRenderDataRelease() {
-    if (out.delete_pre_render_data_func != nullptr) out.delete_pre_render_data_func(out.pre_render_data);
+    if (out.delete_pre_render_data_func != nullptr)
+      out.delete_pre_render_data_func(out.pre_render_data);
   }
   PreRenderDataRelease(const PreRenderDataRelease&) = delete;
   PreRenderDataRelease& operator=(const PreRenderDataRelease&) = delete;
@@ -58,14 +58,19 @@ EffectInstance::EffectInstance(std::shared_ptr<HostState> state, A_long width, A
     PF_ParamDef def = defs[i];
     if (def.param_type == PF_Param_POINT) {
       // Defaults arrive in percent of the layer (16.16); values are layer pixels (16.16).
-      def.u.td.x_value = static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.x_dephault) * width / 100);
-      def.u.td.y_value = static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.y_dephault) * height / 100);
+      def.u.td.x_value =
+          static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.x_dephault) * width / 100);
+      def.u.td.y_value =
+          static_cast<PF_Fixed>(static_cast<std::int64_t>(def.u.td.y_dephault) * height / 100);
     }
-    if (def.param_type == PF_Param_LAYER) layers[i].input = def.u.ld.dephault == PF_LayerDefault_MYSELF;
+    if (def.param_type == PF_Param_LAYER)
+      layers[i].input = def.u.ld.dephault == PF_LayerDefault_MYSELF;
     tracks.emplace_back(def, static_cast<A_long>(i));
   }
-  if (flat != nullptr) resetup(*flat);
-  else sequence = runSequenceCommand(PF_Cmd_SEQUENCE_SETUP, nullptr);
+  if (flat != nullptr)
+    resetup(*flat);
+  else
+    sequence = runSequenceCommand(PF_Cmd_SEQUENCE_SETUP, nullptr);
 }
 
 PF_Handle EffectInstance::runSequenceCommand(PF_Cmd command, PF_Handle data) {
@@ -83,7 +88,9 @@ PF_Handle EffectInstance::runSequenceCommand(PF_Cmd command, PF_Handle data) {
 
 void EffectInstance::resetup(const std::vector<std::uint8_t>& flat) {
   PF_Handle saved = HandleStore::newHandle(flat.size());
-  if (saved == nullptr) throw HostError("cannot restore sequence data of " + std::to_string(flat.size()) + " bytes: out of memory");
+  if (saved == nullptr)
+    throw HostError("cannot restore sequence data of " + std::to_string(flat.size()) +
+                    " bytes: out of memory");
   if (!flat.empty()) std::memcpy(HandleStore::lock(saved), flat.data(), flat.size());
   HandleStore::unlock(saved);
   PF_Handle restored;
@@ -213,11 +220,14 @@ void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* ext
   sequence = out.sequence_data;
   if (command != PF_Cmd_USER_CHANGED_PARAM) return;
   for (std::size_t i = 1; i < defs.size(); ++i)
-    if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) && defs[i].param_type != PF_Param_LAYER)
+    if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) &&
+        defs[i].param_type != PF_Param_LAYER)
       tracks[i].takeValue(defs[i].u, frame);
 }
 
-void EffectInstance::doDialog(A_long frame) { runInterfaceCommand(PF_Cmd_DO_DIALOG, frame, nullptr); }
+void EffectInstance::doDialog(A_long frame) {
+  runInterfaceCommand(PF_Cmd_DO_DIALOG, frame, nullptr);
+}
 
 void EffectInstance::updateParamsUI(A_long frame) {
   runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
@@ -235,21 +245,25 @@ void EffectInstance::userChangedParam(A_long index, A_long frame) {
 void EffectInstance::checkRequest(const RenderRequest& request) const {
   const std::string where = "cannot render effect '" + host->module->info().name + "': ";
   if (request.input == nullptr)
-    throw HostError(where + "no input layer (set RenderRequest::input to the layer at full resolution)");
+    throw HostError(where +
+                    "no input layer (set RenderRequest::input to the layer at full resolution)");
   if (request.input->width() != layerWidth || request.input->height() != layerHeight)
-    throw HostError(where + "the input is " + sizeText(request.input->width(), request.input->height()) +
+    throw HostError(where + "the input is " +
+                    sizeText(request.input->width(), request.input->height()) +
                     " pixels, the instance's layer " + sizeText(layerWidth, layerHeight));
   if (request.fpsNum == 0 || request.fpsDen == 0 ||
       request.fpsDen > static_cast<A_u_long>(std::numeric_limits<A_long>::max()))
     throw HostError(where + "frame rate " + std::to_string(request.fpsNum) + "/" +
-                    std::to_string(request.fpsDen) + " (give a positive rate, e.g. 25/1 or 30000/1001)");
+                    std::to_string(request.fpsDen) +
+                    " (give a positive rate, e.g. 25/1 or 30000/1001)");
   const std::int64_t time = static_cast<std::int64_t>(request.frame) * request.fpsDen;
   if (time > std::numeric_limits<A_long>::max() || time < std::numeric_limits<A_long>::min())
-    throw HostError(where + "frame " + std::to_string(request.frame) + " is too late for the time base");
+    throw HostError(where + "frame " + std::to_string(request.frame) +
+                    " is too late for the time base");
   for (const PF_RationalScale* scale : {&request.downsampleX, &request.downsampleY})
     if (scale->num <= 0 || scale->den == 0 || scale->num > static_cast<A_long>(scale->den))
-      throw HostError(where + "downsample " + std::to_string(scale->num) + "/" + std::to_string(scale->den) +
-                      " (give a factor in (0, 1], e.g. 1/2)");
+      throw HostError(where + "downsample " + std::to_string(scale->num) + "/" +
+                      std::to_string(scale->den) + " (give a factor in (0, 1], e.g. 1/2)");
   if (request.depth == Depth::Bits16 && !(host->outFlags & PF_OutFlag_DEEP_COLOR_AWARE))
     throw HostError(where + "the effect does not render 16-bit frames (choose 8)");
   if (request.depth == Depth::Bits32 && !(host->outFlags2 & PF_OutFlag2_FLOAT_COLOR_AWARE))
@@ -261,8 +275,6 @@ void EffectInstance::checkRequest(const RenderRequest& request) const {
 World EffectInstance::render(const RenderRequest& request) {
   checkRequest(request);
   RenderFrame frame;
-  frame.width = layerWidth;
-  frame.height = layerHeight;
   frame.timeStep = static_cast<A_long>(request.fpsDen);
   frame.timeScale = request.fpsNum;
   frame.downsampleX = request.downsampleX;
@@ -291,7 +303,8 @@ World EffectInstance::render(const RenderRequest& request) {
     auto& layer = prepared[source];
     if (!layer)
       layer = std::make_shared<World>(transfer::resample(
-          source->effectWorld(), std::max<A_long>(scaledSize(source->width(), request.downsampleX), 1),
+          source->effectWorld(),
+          std::max<A_long>(scaledSize(source->width(), request.downsampleX), 1),
           std::max<A_long>(scaledSize(source->height(), request.downsampleY), 1), request.depth));
     frame.layers[i] = layer;
     frame.layerSizes[i] = {source->width(), source->height()};

@@ -27,7 +27,8 @@ bool fits(std::uint64_t offset, std::uint64_t size, std::uint64_t total) {
 std::optional<std::vector<std::uint8_t>> readElfSection(const std::string& path,
                                                         const std::string& name) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) refuse(path, "the file cannot be opened (give the path of an existing plug-in library)");
+  if (!file)
+    refuse(path, "the file cannot be opened (give the path of an existing plug-in library)");
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
   const std::uint64_t total = bytes.size();
@@ -67,8 +68,8 @@ std::optional<std::vector<std::uint8_t>> readElfSection(const std::string& path,
   for (std::uint64_t i = 0; i < count; ++i) {
     const Elf64_Shdr section = sectionAt(i);
     if (section.sh_name >= names.sh_size) continue;
-    const char* sectionName = reinterpret_cast<const char*>(bytes.data() + names.sh_offset +
-                                                            section.sh_name);
+    const char* sectionName =
+        reinterpret_cast<const char*>(bytes.data() + names.sh_offset + section.sh_name);
     const std::size_t room = names.sh_size - section.sh_name;
     if (strnlen(sectionName, room) == room || name != sectionName) continue;
     if (section.sh_type == SHT_NOBITS || !fits(section.sh_offset, section.sh_size, total))

@@ -34,7 +34,7 @@ class Host {
 
   const PluginModule& module() const noexcept;
   const std::vector<PF_ParamDef>& params() const noexcept;  // as the effect added them
-  A_u_long effectVersion() const noexcept;                   // global setup's my_version
+  A_u_long effectVersion() const noexcept;                  // global setup's my_version
   PF_OutFlags outFlags() const noexcept;
   PF_OutFlags2 outFlags2() const noexcept;
   const SuiteTable& suites() const noexcept;

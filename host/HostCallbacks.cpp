@@ -25,7 +25,6 @@ PF_Err checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long time, A_long st
 PF_Err checkinParam(PF_ProgPtr ref, PF_ParamDef* def) {
   CallContext* context = CallContext::from(ref);
   if (context == nullptr || def == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  --context->checkedOutParams;
   return PF_Err_NONE;
 }
 
@@ -54,7 +53,8 @@ PF_Err progress(PF_ProgPtr ref, A_long current, A_long total) {
 
 PF_Err utilityCopy(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* srcRect,
                    PF_Rect* dstRect) {
-  if (CallContext::from(ref) == nullptr || src == nullptr || dst == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (CallContext::from(ref) == nullptr || src == nullptr || dst == nullptr)
+    return PF_Err_BAD_CALLBACK_PARAM;
   return transfer::copy(*src, *dst, srcRect, dstRect, transfer::Filter::Nearest);
 }
 
@@ -74,7 +74,8 @@ PF_Err platformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
       std::memcpy(data, path.c_str(), path.size() + 1);
       return PF_Err_NONE;
     }
-    default: return PF_Err_BAD_CALLBACK_PARAM;
+    default:
+      return PF_Err_BAD_CALLBACK_PARAM;
   }
 }
 
@@ -101,10 +102,12 @@ A_char* boundedStrcpy(A_char* dest, const A_char* src) {
   return dest;
 }
 
-PF_Err checkoutLayer(PF_ProgPtr ref, PF_ParamIndex index, A_long id, const PF_RenderRequest* request,
-                     A_long, A_long, A_u_long, PF_CheckoutResult* result) {
+PF_Err checkoutLayer(PF_ProgPtr ref, PF_ParamIndex index, A_long id,
+                     const PF_RenderRequest* request, A_long, A_long, A_u_long,
+                     PF_CheckoutResult* result) {
   CallContext* context = CallContext::from(ref);
-  if (context == nullptr || request == nullptr || result == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (context == nullptr || request == nullptr || result == nullptr)
+    return PF_Err_BAD_CALLBACK_PARAM;
   RenderFrame* render = context->render;
   if (render == nullptr) return PF_Err_INVALID_CALLBACK;
   if (index < 0 || static_cast<std::size_t>(index) >= render->params.size() ||
@@ -167,8 +170,10 @@ const PF_InteractCallbacks HostCallbacks::kInteract = {&checkoutParam, &checkinP
                                                        &abortCheck, &progress};
 
 const PF_UtilCallbacks HostCallbacks::kUtils = {
-    &utilityCopy,       &HandleStore::newHandle, &HandleStore::lock, &HandleStore::unlock,
-    &HandleStore::dispose, &HandleStore::size,   &platformData,      {&boundedSprintf, &boundedStrcpy}};
+    &utilityCopy,          &HandleStore::newHandle,
+    &HandleStore::lock,    &HandleStore::unlock,
+    &HandleStore::dispose, &HandleStore::size,
+    &platformData,         {&boundedSprintf, &boundedStrcpy}};
 
 const PF_PreRenderCallbacks HostCallbacks::kPreRender = {&checkoutLayer};
 

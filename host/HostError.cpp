@@ -16,13 +16,14 @@ struct KnownText {
 
 // Texts effects are known to write in Shift-JIS.
 constexpr KnownText kKnownTexts[] = {
-    {"\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B", "\xE4\xB8\x8D\xE6\x98\x8E\xE3\x81\xAA"
-                                                          "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"},
+    {"\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B",
+     "\xE4\xB8\x8D\xE6\x98\x8E\xE3\x81\xAA"
+     "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"},
 };
 
 std::string describe(const std::string& command, PF_Err code, const std::string& message) {
-  std::string text = command + " failed with error " + std::to_string(code) + " (" +
-                     errorName(code) + ")";
+  std::string text =
+      command + " failed with error " + std::to_string(code) + " (" + errorName(code) + ")";
   if (!message.empty()) text += ": " + message;
   return text;
 }
@@ -60,16 +61,31 @@ std::string effectTextToUtf8(const char* text, std::size_t maxLength) {
 }
 
 std::string commandName(A_long command) {
-  static constexpr const char* kNames[] = {
-      "PF_Cmd_ABOUT",          "PF_Cmd_GLOBAL_SETUP",       "PF_Cmd_UNUSED_0",
-      "PF_Cmd_GLOBAL_SETDOWN", "PF_Cmd_PARAMS_SETUP",       "PF_Cmd_SEQUENCE_SETUP",
-      "PF_Cmd_SEQUENCE_RESETUP", "PF_Cmd_SEQUENCE_FLATTEN", "PF_Cmd_SEQUENCE_SETDOWN",
-      "PF_Cmd_DO_DIALOG",      "PF_Cmd_FRAME_SETUP",        "PF_Cmd_RENDER",
-      "PF_Cmd_FRAME_SETDOWN",  "PF_Cmd_USER_CHANGED_PARAM", "PF_Cmd_UPDATE_PARAMS_UI",
-      "PF_Cmd_EVENT",          "PF_Cmd_GET_EXTERNAL_DEPENDENCIES", "PF_Cmd_COMPLETELY_GENERAL",
-      "PF_Cmd_QUERY_DYNAMIC_FLAGS", "PF_Cmd_AUDIO_RENDER",  "PF_Cmd_AUDIO_SETUP",
-      "PF_Cmd_AUDIO_SETDOWN",  "PF_Cmd_ARBITRARY_CALLBACK", "PF_Cmd_SMART_PRE_RENDER",
-      "PF_Cmd_SMART_RENDER"};
+  static constexpr const char* kNames[] = {"PF_Cmd_ABOUT",
+                                           "PF_Cmd_GLOBAL_SETUP",
+                                           "PF_Cmd_UNUSED_0",
+                                           "PF_Cmd_GLOBAL_SETDOWN",
+                                           "PF_Cmd_PARAMS_SETUP",
+                                           "PF_Cmd_SEQUENCE_SETUP",
+                                           "PF_Cmd_SEQUENCE_RESETUP",
+                                           "PF_Cmd_SEQUENCE_FLATTEN",
+                                           "PF_Cmd_SEQUENCE_SETDOWN",
+                                           "PF_Cmd_DO_DIALOG",
+                                           "PF_Cmd_FRAME_SETUP",
+                                           "PF_Cmd_RENDER",
+                                           "PF_Cmd_FRAME_SETDOWN",
+                                           "PF_Cmd_USER_CHANGED_PARAM",
+                                           "PF_Cmd_UPDATE_PARAMS_UI",
+                                           "PF_Cmd_EVENT",
+                                           "PF_Cmd_GET_EXTERNAL_DEPENDENCIES",
+                                           "PF_Cmd_COMPLETELY_GENERAL",
+                                           "PF_Cmd_QUERY_DYNAMIC_FLAGS",
+                                           "PF_Cmd_AUDIO_RENDER",
+                                           "PF_Cmd_AUDIO_SETUP",
+                                           "PF_Cmd_AUDIO_SETDOWN",
+                                           "PF_Cmd_ARBITRARY_CALLBACK",
+                                           "PF_Cmd_SMART_PRE_RENDER",
+                                           "PF_Cmd_SMART_RENDER"};
   static_assert(sizeof(kNames) / sizeof(kNames[0]) == PF_Cmd_NUM_CMDS);
   if (command >= 0 && command < PF_Cmd_NUM_CMDS) return kNames[command];
   return "command " + std::to_string(command);
@@ -77,16 +93,26 @@ std::string commandName(A_long command) {
 
 const char* errorName(PF_Err code) {
   switch (code) {
-    case PF_Err_NONE: return "PF_Err_NONE";
-    case PF_Err_OUT_OF_MEMORY: return "PF_Err_OUT_OF_MEMORY";
-    case PF_Err_INTERNAL_STRUCT_DAMAGED: return "PF_Err_INTERNAL_STRUCT_DAMAGED";
-    case PF_Err_INVALID_INDEX: return "PF_Err_INVALID_INDEX";
-    case PF_Err_UNRECOGNIZED_PARAM_TYPE: return "PF_Err_UNRECOGNIZED_PARAM_TYPE";
-    case PF_Err_INVALID_CALLBACK: return "PF_Err_INVALID_CALLBACK";
-    case PF_Err_BAD_CALLBACK_PARAM: return "PF_Err_BAD_CALLBACK_PARAM";
-    case PF_Interrupt_CANCEL: return "PF_Interrupt_CANCEL";
-    case PF_Err_CANNOT_PARSE_KEYFRAME_TEXT: return "PF_Err_CANNOT_PARSE_KEYFRAME_TEXT";
-    default: return "unknown";
+    case PF_Err_NONE:
+      return "PF_Err_NONE";
+    case PF_Err_OUT_OF_MEMORY:
+      return "PF_Err_OUT_OF_MEMORY";
+    case PF_Err_INTERNAL_STRUCT_DAMAGED:
+      return "PF_Err_INTERNAL_STRUCT_DAMAGED";
+    case PF_Err_INVALID_INDEX:
+      return "PF_Err_INVALID_INDEX";
+    case PF_Err_UNRECOGNIZED_PARAM_TYPE:
+      return "PF_Err_UNRECOGNIZED_PARAM_TYPE";
+    case PF_Err_INVALID_CALLBACK:
+      return "PF_Err_INVALID_CALLBACK";
+    case PF_Err_BAD_CALLBACK_PARAM:
+      return "PF_Err_BAD_CALLBACK_PARAM";
+    case PF_Interrupt_CANCEL:
+      return "PF_Interrupt_CANCEL";
+    case PF_Err_CANNOT_PARSE_KEYFRAME_TEXT:
+      return "PF_Err_CANNOT_PARSE_KEYFRAME_TEXT";
+    default:
+      return "unknown";
   }
 }
 

@@ -50,7 +50,8 @@ void HostState::run(PF_Cmd command, PF_InData& in, PF_OutData& out, PF_ParamDef*
   const PF_Err err = module->entryPoint()(command, &in, &out, list, output, extra);
   if (guard.owns_lock()) guard.unlock();
   if (err != PF_Err_NONE)
-    throw CommandError(commandName(command), err, effectTextToUtf8(out.return_msg, sizeof out.return_msg));
+    throw CommandError(commandName(command), err,
+                       effectTextToUtf8(out.return_msg, sizeof out.return_msg));
 }
 
 }  // namespace pfhost

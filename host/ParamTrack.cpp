@@ -11,18 +11,30 @@ namespace {
 
 const char* kindName(PF_ParamType type) {
   switch (type) {
-    case PF_Param_LAYER: return "layer";
-    case PF_Param_SLIDER: return "slider";
-    case PF_Param_FIX_SLIDER: return "fixed slider";
-    case PF_Param_ANGLE: return "angle";
-    case PF_Param_CHECKBOX: return "checkbox";
-    case PF_Param_COLOR: return "colour";
-    case PF_Param_POINT: return "point";
-    case PF_Param_POPUP: return "popup";
-    case PF_Param_FLOAT_SLIDER: return "float slider";
-    case PF_Param_GROUP_START: return "group start";
-    case PF_Param_GROUP_END: return "group end";
-    default: return "unknown kind";
+    case PF_Param_LAYER:
+      return "layer";
+    case PF_Param_SLIDER:
+      return "slider";
+    case PF_Param_FIX_SLIDER:
+      return "fixed slider";
+    case PF_Param_ANGLE:
+      return "angle";
+    case PF_Param_CHECKBOX:
+      return "checkbox";
+    case PF_Param_COLOR:
+      return "colour";
+    case PF_Param_POINT:
+      return "point";
+    case PF_Param_POPUP:
+      return "popup";
+    case PF_Param_FLOAT_SLIDER:
+      return "float slider";
+    case PF_Param_GROUP_START:
+      return "group start";
+    case PF_Param_GROUP_END:
+      return "group end";
+    default:
+      return "unknown kind";
   }
 }
 
@@ -33,13 +45,49 @@ T lerpRounded(T a, T b, double t) {
 
 }  // namespace
 
-ParamValue ParamValue::slider(A_long value) { ParamValue v; v.type = PF_Param_SLIDER; v.integer = value; return v; }
-ParamValue ParamValue::popup(A_long item) { ParamValue v; v.type = PF_Param_POPUP; v.integer = item; return v; }
-ParamValue ParamValue::checkbox(bool on) { ParamValue v; v.type = PF_Param_CHECKBOX; v.integer = on ? 1 : 0; return v; }
-ParamValue ParamValue::floatSlider(PF_FpLong value) { ParamValue v; v.type = PF_Param_FLOAT_SLIDER; v.real = value; return v; }
-ParamValue ParamValue::angle(PF_Fixed degrees) { ParamValue v; v.type = PF_Param_ANGLE; v.x = degrees; return v; }
-ParamValue ParamValue::point(PF_Fixed px, PF_Fixed py) { ParamValue v; v.type = PF_Param_POINT; v.x = px; v.y = py; return v; }
-ParamValue ParamValue::color(PF_Pixel value) { ParamValue v; v.type = PF_Param_COLOR; v.pixel = value; return v; }
+ParamValue ParamValue::slider(A_long value) {
+  ParamValue v;
+  v.type = PF_Param_SLIDER;
+  v.integer = value;
+  return v;
+}
+ParamValue ParamValue::popup(A_long item) {
+  ParamValue v;
+  v.type = PF_Param_POPUP;
+  v.integer = item;
+  return v;
+}
+ParamValue ParamValue::checkbox(bool on) {
+  ParamValue v;
+  v.type = PF_Param_CHECKBOX;
+  v.integer = on ? 1 : 0;
+  return v;
+}
+ParamValue ParamValue::floatSlider(PF_FpLong value) {
+  ParamValue v;
+  v.type = PF_Param_FLOAT_SLIDER;
+  v.real = value;
+  return v;
+}
+ParamValue ParamValue::angle(PF_Fixed degrees) {
+  ParamValue v;
+  v.type = PF_Param_ANGLE;
+  v.x = degrees;
+  return v;
+}
+ParamValue ParamValue::point(PF_Fixed px, PF_Fixed py) {
+  ParamValue v;
+  v.type = PF_Param_POINT;
+  v.x = px;
+  v.y = py;
+  return v;
+}
+ParamValue ParamValue::color(PF_Pixel value) {
+  ParamValue v;
+  v.type = PF_Param_COLOR;
+  v.pixel = value;
+  return v;
+}
 
 ParamTrack::ParamTrack(const PF_ParamDef& definition, A_long position)
     : def(definition), index(position) {}
@@ -51,8 +99,10 @@ bool ParamTrack::interpolates() const noexcept {
     case PF_Param_FLOAT_SLIDER:
     case PF_Param_ANGLE:
     case PF_Param_POINT:
-    case PF_Param_COLOR: return true;
-    default: return false;
+    case PF_Param_COLOR:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -62,20 +112,36 @@ std::string ParamTrack::label() const {
 
 void ParamTrack::check(const ParamValue& value) const {
   if (value.type != def.param_type)
-    throw HostError("cannot set " + label() + ": it is a " + kindName(def.param_type) + ", the value is a " +
-                    kindName(value.type) + " value");
+    throw HostError("cannot set " + label() + ": it is a " + kindName(def.param_type) +
+                    ", the value is a " + kindName(value.type) + " value");
 }
 
 void ParamTrack::store(const ParamValue& value, PF_ParamDefUnion& u) const {
   switch (value.type) {
-    case PF_Param_SLIDER: u.sd.value = value.integer; break;
-    case PF_Param_POPUP: u.pd.value = value.integer; break;
-    case PF_Param_CHECKBOX: u.bd.value = value.integer; break;
-    case PF_Param_FLOAT_SLIDER: u.fs_d.value = value.real; break;
-    case PF_Param_ANGLE: u.ad.value = value.x; break;
-    case PF_Param_POINT: u.td.x_value = value.x; u.td.y_value = value.y; break;
-    case PF_Param_COLOR: u.cd.value = value.pixel; break;
-    default: break;
+    case PF_Param_SLIDER:
+      u.sd.value = value.integer;
+      break;
+    case PF_Param_POPUP:
+      u.pd.value = value.integer;
+      break;
+    case PF_Param_CHECKBOX:
+      u.bd.value = value.integer;
+      break;
+    case PF_Param_FLOAT_SLIDER:
+      u.fs_d.value = value.real;
+      break;
+    case PF_Param_ANGLE:
+      u.ad.value = value.x;
+      break;
+    case PF_Param_POINT:
+      u.td.x_value = value.x;
+      u.td.y_value = value.y;
+      break;
+    case PF_Param_COLOR:
+      u.cd.value = value.pixel;
+      break;
+    default:
+      break;
   }
 }
 
@@ -87,7 +153,8 @@ void ParamTrack::setValue(const ParamValue& value) {
 
 void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
   check(value);
-  if (!std::isfinite(frame)) throw HostError("cannot key " + label() + " at a time that is not a number");
+  if (!std::isfinite(frame))
+    throw HostError("cannot key " + label() + " at a time that is not a number");
   if (def.flags & PF_ParamFlag_CANNOT_TIME_VARY)
     throw HostError("cannot key " + label() + ": it cannot vary over time (set its value instead)");
   PF_ParamDefUnion u = def.u;
@@ -96,16 +163,25 @@ void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
 }
 
 void ParamTrack::takeValue(const PF_ParamDefUnion& u, double frame) {
-  if (keys.empty()) def.u = u;
-  else keys.insert_or_assign(frame, u);
+  if (keys.empty())
+    def.u = u;
+  else
+    keys.insert_or_assign(frame, u);
 }
 
-PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefUnion& b, double t) const {
+PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefUnion& b,
+                                   double t) const {
   PF_ParamDefUnion out = a;
   switch (def.param_type) {
-    case PF_Param_SLIDER: out.sd.value = lerpRounded(a.sd.value, b.sd.value, t); break;
-    case PF_Param_FLOAT_SLIDER: out.fs_d.value = a.fs_d.value + (b.fs_d.value - a.fs_d.value) * t; break;
-    case PF_Param_ANGLE: out.ad.value = lerpRounded(a.ad.value, b.ad.value, t); break;
+    case PF_Param_SLIDER:
+      out.sd.value = lerpRounded(a.sd.value, b.sd.value, t);
+      break;
+    case PF_Param_FLOAT_SLIDER:
+      out.fs_d.value = a.fs_d.value + (b.fs_d.value - a.fs_d.value) * t;
+      break;
+    case PF_Param_ANGLE:
+      out.ad.value = lerpRounded(a.ad.value, b.ad.value, t);
+      break;
     case PF_Param_POINT:
       out.td.x_value = lerpRounded(a.td.x_value, b.td.x_value, t);
       out.td.y_value = lerpRounded(a.td.y_value, b.td.y_value, t);
@@ -116,7 +192,8 @@ PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefU
       out.cd.value.green = lerpRounded(a.cd.value.green, b.cd.value.green, t);
       out.cd.value.blue = lerpRounded(a.cd.value.blue, b.cd.value.blue, t);
       break;
-    default: break;
+    default:
+      break;
   }
   return out;
 }

@@ -11,10 +11,10 @@ namespace pfhost {
 // A value for one kind of parameter, made by the factory of its kind.
 struct ParamValue {
   PF_ParamType type = PF_Param_RESERVED;
-  A_long integer = 0;       // slider, popup (1-based), checkbox (0 or 1)
-  PF_FpLong real = 0.0;     // float slider
-  PF_Fixed x = 0, y = 0;    // angle (degrees, 16.16) in x; point (layer pixels, 16.16)
-  PF_Pixel pixel{};         // colour
+  A_long integer = 0;     // slider, popup (1-based), checkbox (0 or 1)
+  PF_FpLong real = 0.0;   // float slider
+  PF_Fixed x = 0, y = 0;  // angle (degrees, 16.16) in x; point (layer pixels, 16.16)
+  PF_Pixel pixel{};       // colour
 
   static ParamValue slider(A_long value);
   static ParamValue popup(A_long item);

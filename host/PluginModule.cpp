@@ -16,7 +16,8 @@ std::shared_ptr<PluginModule> PluginModule::load(const std::string& path) {
   const std::string file = std::filesystem::absolute(path, ignored).lexically_normal().string();
   const auto section = readElfSection(file, PF_PIPL_SECTION_NAME);
   if (!section)
-    throw HostError("cannot load plug-in '" + file + "': no '" PF_PIPL_SECTION_NAME
+    throw HostError("cannot load plug-in '" + file +
+                    "': no '" PF_PIPL_SECTION_NAME
                     "' section (an effect carries its property list in that ELF section)");
   PluginInfo info = PropertyList::decode(*section, file);
 
@@ -28,11 +29,12 @@ std::shared_ptr<PluginModule> PluginModule::load(const std::string& path) {
   void* entry = dlsym(library, info.entryPoint.c_str());
   if (entry == nullptr) {
     dlclose(library);
-    throw HostError("cannot load plug-in '" + file + "': its property list names the entry point '" +
-                    info.entryPoint + "', which the library does not export");
+    throw HostError("cannot load plug-in '" + file +
+                    "': its property list names the entry point '" + info.entryPoint +
+                    "', which the library does not export");
   }
-  return std::shared_ptr<PluginModule>(new PluginModule(
-      file, std::move(info), library, reinterpret_cast<PF_EntryPointFunc>(entry)));
+  return std::shared_ptr<PluginModule>(
+      new PluginModule(file, std::move(info), library, reinterpret_cast<PF_EntryPointFunc>(entry)));
 }
 
 PluginModule::PluginModule(std::string file, PluginInfo info, void* handle,

@@ -90,8 +90,12 @@ PluginInfo PropertyList::decode(const std::vector<std::uint8_t>& bytes, const st
         info.name = in.pascal(data, length, "name");
         hasName = true;
         break;
-      case fourcc('c', 'a', 't', 'g'): info.category = in.pascal(data, length, "catg"); break;
-      case fourcc('e', 'M', 'N', 'A'): info.matchName = in.pascal(data, length, "eMNA"); break;
+      case fourcc('c', 'a', 't', 'g'):
+        info.category = in.pascal(data, length, "catg");
+        break;
+      case fourcc('e', 'M', 'N', 'A'):
+        info.matchName = in.pascal(data, length, "eMNA");
+        break;
       case fourcc('w', 'x', '8', '6'):
         info.entryPoint = in.cString(data, length, "wx86");
         hasEntry = !info.entryPoint.empty();
@@ -106,10 +110,20 @@ PluginInfo PropertyList::decode(const std::vector<std::uint8_t>& bytes, const st
         info.specMajor = in.s16(data);
         info.specMinor = in.s16(data + 2);
         break;
-      case fourcc('e', 'V', 'E', 'R'): needLength(4, "eVER"); info.version = in.u32(data); break;
-      case fourcc('e', 'G', 'L', 'O'): needLength(4, "eGLO"); info.outFlags = in.u32(data); break;
-      case fourcc('e', 'G', 'L', '2'): needLength(4, "eGL2"); info.outFlags2 = in.u32(data); break;
-      default: break;
+      case fourcc('e', 'V', 'E', 'R'):
+        needLength(4, "eVER");
+        info.version = in.u32(data);
+        break;
+      case fourcc('e', 'G', 'L', 'O'):
+        needLength(4, "eGLO");
+        info.outFlags = in.u32(data);
+        break;
+      case fourcc('e', 'G', 'L', '2'):
+        needLength(4, "eGL2");
+        info.outFlags2 = in.u32(data);
+        break;
+      default:
+        break;
     }
   }
   if (!isEffect) in.fail("no 'kind' record of an effect ('eFKT')");

@@ -17,7 +17,7 @@ struct PluginInfo {
   std::string entryPoint;  // "wx86": the exported entry point's name
   A_short piplMajor = 0;   // "ePVR"
   A_short piplMinor = 0;
-  A_short specMajor = 0;   // "eSVR": the effect interface version it was built for
+  A_short specMajor = 0;  // "eSVR": the effect interface version it was built for
   A_short specMinor = 0;
   A_u_long version = 0;    // "eVER", packed as PF_VERSION
   A_u_long outFlags = 0;   // "eGLO"

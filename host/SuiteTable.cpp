@@ -49,7 +49,8 @@ PF_Err getPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
 
 PF_Err copyWith(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* srcRect,
                 PF_Rect* dstRect, transfer::Filter filter) {
-  if (CallContext::from(ref) == nullptr || src == nullptr || dst == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (CallContext::from(ref) == nullptr || src == nullptr || dst == nullptr)
+    return PF_Err_BAD_CALLBACK_PARAM;
   return transfer::copy(*src, *dst, srcRect, dstRect, filter);
 }
 
@@ -63,16 +64,17 @@ PF_Err copyBilinear(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF
   return copyWith(ref, src, dst, srcRect, dstRect, transfer::Filter::Bilinear);
 }
 
-PF_Err transferRect(PF_ProgPtr ref, PF_Quality, PF_ModeFlags flags, PF_Field, const PF_Rect* srcRect,
-                    const PF_EffectWorld* src, const PF_CompositeMode* mode, const PF_MaskWorld* mask,
-                    A_long destX, A_long destY, PF_EffectWorld* dst) {
+PF_Err transferRect(PF_ProgPtr ref, PF_Quality, PF_ModeFlags flags, PF_Field,
+                    const PF_Rect* srcRect, const PF_EffectWorld* src, const PF_CompositeMode* mode,
+                    const PF_MaskWorld* mask, A_long destX, A_long destY, PF_EffectWorld* dst) {
   if (CallContext::from(ref) == nullptr || src == nullptr || mode == nullptr || dst == nullptr)
     return PF_Err_BAD_CALLBACK_PARAM;
   return transfer::transferRect(flags, srcRect, *src, *mode, mask, destX, destY, *dst);
 }
 
 PF_Err fill(PF_ProgPtr ref, const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
-  if (CallContext::from(ref) == nullptr || color == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  if (CallContext::from(ref) == nullptr || color == nullptr || world == nullptr)
+    return PF_Err_BAD_CALLBACK_PARAM;
   return transfer::fill(*color, rect, *world);
 }
 
@@ -80,12 +82,14 @@ PF_Err updateParamUI(PF_ProgPtr ref, PF_ParamIndex index, const PF_ParamDef* def
   CallContext* context = CallContext::from(ref);
   if (context == nullptr || def == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   if (context->recording != nullptr) {
-    if (index < 0 || static_cast<std::size_t>(index) >= context->recording->size()) return PF_Err_INVALID_INDEX;
+    if (index < 0 || static_cast<std::size_t>(index) >= context->recording->size())
+      return PF_Err_INVALID_INDEX;
     (*context->recording)[index].ui_flags = def->ui_flags;
     return PF_Err_NONE;
   }
   if (context->instance == nullptr) return PF_Err_INVALID_CALLBACK;
-  if (index < 0 || static_cast<std::size_t>(index) >= context->instance->paramCount()) return PF_Err_INVALID_INDEX;
+  if (index < 0 || static_cast<std::size_t>(index) >= context->instance->paramCount())
+    return PF_Err_INVALID_INDEX;
   context->instance->recordUiFlags(index, def->ui_flags);
   if (context->render != nullptr) context->render->params[index].setUiFlags(def->ui_flags);
   if (context->uiDefs != nullptr) (*context->uiDefs)[index].ui_flags = def->ui_flags;
@@ -121,7 +125,8 @@ const void* SuiteTable::find(const char* name, A_long version) const {
   return nullptr;
 }
 
-SPErr SuiteTable::acquire(const SPBasicSuite* self, const char* name, A_long version, const void** suite) {
+SPErr SuiteTable::acquire(const SPBasicSuite* self, const char* name, A_long version,
+                          const void** suite) {
   if (self == nullptr || suite == nullptr) return kSPSuiteNotFoundError;
   // `basic` is the first member of this standard-layout class.
   const auto* table = reinterpret_cast<const SuiteTable*>(self);

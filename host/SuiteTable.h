@@ -26,7 +26,8 @@ class SuiteTable {
   const void* find(const char* name, A_long version) const;
 
  private:
-  static SPErr acquire(const SPBasicSuite* self, const char* name, A_long version, const void** suite);
+  static SPErr acquire(const SPBasicSuite* self, const char* name, A_long version,
+                       const void** suite);
   static SPErr release(const SPBasicSuite* self, const char* name, A_long version);
 
   SPBasicSuite basic;  // first: the suite pointer is this object's address

@@ -37,8 +37,11 @@ P* rowOf(const PF_EffectWorld& world, A_long y) {
 
 template <class P>
 double unitOf(typename PixelTraits<P>::Channel c) {
-  if constexpr (PixelTraits<P>::kIsFloat) return c;
-  else return static_cast<double>(c) / PixelTraits<P>::kFull;
+  if constexpr (PixelTraits<P>::kIsFloat) {
+    return c;
+  } else {
+    return static_cast<double>(c) / PixelTraits<P>::kFull;
+  }
 }
 
 template <class P>
@@ -64,8 +67,11 @@ P pixelOf(const Units& u) {
 
 template <class S, class D>
 D convertPixel(const S& s) {
-  if constexpr (std::is_same_v<S, D>) return s;
-  else return pixelOf<D>(unitsOf(s));
+  if constexpr (std::is_same_v<S, D>) {
+    return s;  // same type: bits kept as they are
+  } else {
+    return pixelOf<D>(unitsOf(s));
+  }
 }
 
 // Runs `body` with the pixel types of both worlds.
@@ -79,7 +85,9 @@ PF_Err withTwoTypes(const PF_EffectWorld& a, const PF_EffectWorld& b, Body&& bod
       [&]<class A>(std::type_identity<A>) {
         return AEUtil::withPixelType(
             pixelFormatOf(*db),
-            [&]<class B>(std::type_identity<B>) { return body(std::type_identity<A>{}, std::type_identity<B>{}); },
+            [&]<class B>(std::type_identity<B>) {
+              return body(std::type_identity<A>{}, std::type_identity<B>{});
+            },
             [] { return PF_Err_BAD_CALLBACK_PARAM; });
       },
       [] { return PF_Err_BAD_CALLBACK_PARAM; });
@@ -93,7 +101,8 @@ void fillBox(const PF_Pixel& color, const Box& box, PF_EffectWorld& world) {
   } else {
     value = convertPixel<PF_Pixel, P>(color);
   }
-  for (A_long y = box.top; y < box.bottom; ++y) std::fill(rowOf<P>(world, y) + box.left, rowOf<P>(world, y) + box.right, value);
+  for (A_long y = box.top; y < box.bottom; ++y)
+    std::fill(rowOf<P>(world, y) + box.left, rowOf<P>(world, y) + box.right, value);
 }
 
 template <class S, class D>
@@ -124,7 +133,8 @@ void copyBox(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, co
         out[x] = convertPixel<S, D>(rowOf<S>(src, v)[u]);
         continue;
       }
-      if (fx < source.left || fx >= source.right || fy < source.top || fy >= source.bottom) continue;
+      if (fx < source.left || fx >= source.right || fy < source.top || fy >= source.bottom)
+        continue;
       const double gx = fx - 0.5;
       const double gy = fy - 0.5;
       const auto x0 = static_cast<A_long>(std::floor(gx));
@@ -190,8 +200,12 @@ void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeM
                            destX + source.right - from.left, destY + source.bottom - from.top},
                           dst);
   double opacity;
-  if constexpr (std::is_same_v<P, PF_Pixel16>) opacity = std::min(mode.opacitySu / 32768.0, 1.0);
-  else opacity = mode.opacity / 255.0;
+  // 16-bit worlds take the 16-bit opacity, as the mode record offers both.
+  if constexpr (std::is_same_v<P, PF_Pixel16>) {
+    opacity = std::min(mode.opacitySu / 32768.0, 1.0);
+  } else {
+    opacity = mode.opacity / 255.0;
+  }
   const bool inverted = mask != nullptr && (mask->what_is_mask & PF_MaskFlag_INVERTED);
   for (A_long y = target.top; y < target.bottom; ++y) {
     const P* in = rowOf<P>(src, y - destY + from.top);
@@ -217,7 +231,10 @@ PF_Err fill(const PF_Pixel& color, const PF_Rect* rect, PF_EffectWorld& world) {
   if (!depth) return PF_Err_BAD_CALLBACK_PARAM;
   return AEUtil::withPixelType(
       pixelFormatOf(*depth),
-      [&]<class P>(std::type_identity<P>) { fillBox<P>(color, box, world); return PF_Err_NONE; },
+      [&]<class P>(std::type_identity<P>) {
+        fillBox<P>(color, box, world);
+        return PF_Err_NONE;
+      },
       [] { return PF_Err_BAD_CALLBACK_PARAM; });
 }
 
@@ -227,16 +244,18 @@ PF_Err copy(const PF_EffectWorld& src, PF_EffectWorld& dst, const PF_Rect* srcRe
   const Box to = boxOf(dstRect, dst);
   if (from.empty() || to.empty() || clip(to, dst).empty()) return PF_Err_NONE;
   if (src.data == nullptr || dst.data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return withTwoTypes(src, dst, [&]<class S, class D>(std::type_identity<S>, std::type_identity<D>) {
-    copyBox<S, D>(src, dst, from, to, filter);
-    return PF_Err_NONE;
-  });
+  return withTwoTypes(src, dst,
+                      [&]<class S, class D>(std::type_identity<S>, std::type_identity<D>) {
+                        copyBox<S, D>(src, dst, from, to, filter);
+                        return PF_Err_NONE;
+                      });
 }
 
 PF_Err transferRect(PF_ModeFlags flags, const PF_Rect* srcRect, const PF_EffectWorld& src,
                     const PF_CompositeMode& mode, const PF_MaskWorld* mask, A_long destX,
                     A_long destY, PF_EffectWorld& dst) {
-  if (mode.xfer != PF_Xfer_IN_FRONT || !(flags & PF_MF_Alpha_STRAIGHT)) return PF_Err_BAD_CALLBACK_PARAM;
+  if (mode.xfer != PF_Xfer_IN_FRONT || !(flags & PF_MF_Alpha_STRAIGHT))
+    return PF_Err_BAD_CALLBACK_PARAM;
   const Box from = boxOf(srcRect, src);
   if (from.empty()) return PF_Err_NONE;
   if (src.data == nullptr || dst.data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;

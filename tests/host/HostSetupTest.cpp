@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Host.h"
 #include "HandleStore.h"
+#include "Host.h"
 #include "HostTestPlugins.h"
 
 namespace pfhost {
@@ -28,9 +28,9 @@ TEST(Host, RecordsGlobalSetupAndEveryAddedParameter) {
   const struct {
     PF_ParamType type;
     const char* name;
-  } expected[] = {{PF_Param_COLOR, "Color"},       {PF_Param_SLIDER, "Opacity"},
-                  {PF_Param_POINT, "Center"},      {PF_Param_FLOAT_SLIDER, "Size"},
-                  {PF_Param_LAYER, "Mask Layer"},  {PF_Param_CHECKBOX, "Use Mask"}};
+  } expected[] = {{PF_Param_COLOR, "Color"},      {PF_Param_SLIDER, "Opacity"},
+                  {PF_Param_POINT, "Center"},     {PF_Param_FLOAT_SLIDER, "Size"},
+                  {PF_Param_LAYER, "Mask Layer"}, {PF_Param_CHECKBOX, "Use Mask"}};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].name);
     EXPECT_EQ(params[i + 1].param_type, expected[i].type);
@@ -40,24 +40,26 @@ TEST(Host, RecordsGlobalSetupAndEveryAddedParameter) {
 }
 
 TEST(Host, RefusesAParameterCountThatDisagreesWithTheAddedParameters) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_PARAMS_SETUP) return kHookDefault;
-    PF_ParamDef def = paramDef(PF_Param_SLIDER, "Only");
-    in->inter.add_param(in->effect_ref, -1, &def);
-    out->num_params = 1;  // forgets the input layer
-    return PF_Err_NONE;
-  });
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_PARAMS_SETUP) return kHookDefault;
+        PF_ParamDef def = paramDef(PF_Param_SLIDER, "Only");
+        in->inter.add_param(in->effect_ref, -1, &def);
+        out->num_params = 1;  // forgets the input layer
+        return PF_Err_NONE;
+      });
   EXPECT_HOST_ERROR(Host host(effect.module), "reported 1 parameters but added 2");
 }
 
 TEST(Host, AddParamOutsideParameterSetupIsAnInvalidCallback) {
   PF_Err during = -99;
-  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_SEQUENCE_SETUP) return kHookDefault;
-    PF_ParamDef def = paramDef(PF_Param_SLIDER, "Late");
-    during = in->inter.add_param(in->effect_ref, -1, &def);
-    return PF_Err_NONE;
-  });
+  HookedEffect effect(
+      [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_SEQUENCE_SETUP) return kHookDefault;
+        PF_ParamDef def = paramDef(PF_Param_SLIDER, "Late");
+        during = in->inter.add_param(in->effect_ref, -1, &def);
+        return PF_Err_NONE;
+      });
   Host host(effect.module);
   host.createInstance(8, 8);
   EXPECT_EQ(during, PF_Err_INVALID_CALLBACK);
@@ -68,7 +70,8 @@ TEST(Host, AddParamOutsideParameterSetupIsAnInvalidCallback) {
 TEST(Host, KeepsSequenceDataPerInstanceAndSetsDownInOrder) {
   std::vector<std::string> log;
   A_long nextTag = 1;
-  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*,
+                          void*) -> PF_Err {
     switch (cmd) {
       case PF_Cmd_SEQUENCE_SETUP: {
         PF_Handle h = in->utils->host_new_handle(sizeof(A_long));
@@ -86,8 +89,11 @@ TEST(Host, KeepsSequenceDataPerInstanceAndSetsDownInOrder) {
         if (cmd == PF_Cmd_SEQUENCE_SETDOWN) in->utils->host_dispose_handle(in->sequence_data);
         return PF_Err_NONE;
       }
-      case PF_Cmd_GLOBAL_SETDOWN: log.push_back("global setdown"); return PF_Err_NONE;
-      default: return kHookDefault;
+      case PF_Cmd_GLOBAL_SETDOWN:
+        log.push_back("global setdown");
+        return PF_Err_NONE;
+      default:
+        return kHookDefault;
     }
   });
   const std::size_t handlesBefore = HandleStore::liveCount();
@@ -101,14 +107,15 @@ TEST(Host, KeepsSequenceDataPerInstanceAndSetsDownInOrder) {
     host.reset();  // the second instance keeps the effect set up
     EXPECT_EQ(log.back(), "setdown 1");
   }
-  const std::vector<std::string> expected = {"setup 64x32", "setup 16x8", "ui 2", "setdown 1", "setdown 2",
-                                             "global setdown"};
+  const std::vector<std::string> expected = {"setup 64x32", "setup 16x8", "ui 2",
+                                             "setdown 1",   "setdown 2",  "global setdown"};
   EXPECT_EQ(log, expected);
   EXPECT_EQ(HandleStore::liveCount(), handlesBefore);
 }
 
 TEST(Host, ReportsACommandFailureWithItsCodeAndConvertedMessage) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData*, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+  HookedEffect effect([](PF_Cmd cmd, PF_InData*, PF_OutData* out, PF_ParamDef**, PF_LayerDef*,
+                         void*) -> PF_Err {
     if (cmd != PF_Cmd_SEQUENCE_SETUP) return kHookDefault;
     std::strcpy(out->return_msg, "\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B (code \xFF)");
     return static_cast<PF_Err>(PF_Err_INTERNAL_STRUCT_DAMAGED);
@@ -122,7 +129,8 @@ TEST(Host, ReportsACommandFailureWithItsCodeAndConvertedMessage) {
     EXPECT_EQ(e.command(), "PF_Cmd_SEQUENCE_SETUP");
     EXPECT_EQ(e.message(), "不明なエラー (code ?)");
     EXPECT_STREQ(e.what(),
-                 "PF_Cmd_SEQUENCE_SETUP failed with error 512 (PF_Err_INTERNAL_STRUCT_DAMAGED): 不明なエラー (code ?)");
+                 "PF_Cmd_SEQUENCE_SETUP failed with error 512 (PF_Err_INTERNAL_STRUCT_DAMAGED): "
+                 "不明なエラー (code ?)");
   }
 }
 
@@ -135,11 +143,12 @@ TEST(EffectTextToUtf8, StopsAtTheFieldBoundAndKeepsAscii) {
 }
 
 TEST(Host, ReturnsTheAboutText) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_ABOUT) return kHookDefault;
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d\r\r%s", "Hook", 1, 2, "credits");
-    return PF_Err_NONE;
-  });
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_ABOUT) return kHookDefault;
+        in->utils->ansi.sprintf(out->return_msg, "%s %d.%d\r\r%s", "Hook", 1, 2, "credits");
+        return PF_Err_NONE;
+      });
   Host host(effect.module);
   EXPECT_EQ(host.about(), "Hook 1.2\r\rcredits");
 }

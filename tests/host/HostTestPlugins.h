@@ -20,7 +20,8 @@ inline std::string pluginPath(const std::string& name) {
 // Returned by a hook for the commands HookEffect should answer itself.
 inline constexpr PF_Err kHookDefault = -1;
 
-using Hook = std::function<PF_Err(PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*)>;
+using Hook =
+    std::function<PF_Err(PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*)>;
 
 // Loads HookEffect and routes its commands to `hook` while this object lives.
 class HookedEffect {
@@ -37,11 +38,12 @@ class HookedEffect {
   std::shared_ptr<PluginModule> module;
 
  private:
-  using Trampoline = PF_Err (*)(void*, PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*);
+  using Trampoline = PF_Err (*)(void*, PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
+                                void*);
   using Install = void (*)(Trampoline, void*);
 
-  static PF_Err trampoline(void* self, PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params,
-                           PF_LayerDef* output, void* extra) {
+  static PF_Err trampoline(void* self, PF_Cmd cmd, PF_InData* in, PF_OutData* out,
+                           PF_ParamDef** params, PF_LayerDef* output, void* extra) {
     return static_cast<HookedEffect*>(self)->hook(cmd, in, out, params, output, extra);
   }
 
@@ -56,7 +58,8 @@ class SuiteRef {
   SuiteRef(const PF_InData* in, const char* suiteName, A_long suiteVersion)
       : basic(in->pica_basicP), name(suiteName), version(suiteVersion) {
     const void* found = nullptr;
-    if (basic->AcquireSuite(basic, name, version, &found) == kSPNoError) suite = static_cast<const Suite*>(found);
+    if (basic->AcquireSuite(basic, name, version, &found) == kSPNoError)
+      suite = static_cast<const Suite*>(found);
   }
   ~SuiteRef() {
     if (suite != nullptr) basic->ReleaseSuite(basic, name, version);
@@ -85,12 +88,12 @@ inline PF_ParamDef paramDef(PF_ParamType type, const char* name, PF_ParamFlags f
 }  // namespace pfhost::testing
 
 // Expects `statement` to throw pfhost::HostError (or a subclass) whose text holds `part`.
-#define EXPECT_HOST_ERROR(statement, part)                                         \
-  do {                                                                             \
-    try {                                                                          \
-      statement;                                                                   \
-      ADD_FAILURE() << "no HostError from " #statement;                            \
-    } catch (const pfhost::HostError& e) {                                         \
-      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();  \
-    }                                                                              \
+#define EXPECT_HOST_ERROR(statement, part)                                        \
+  do {                                                                            \
+    try {                                                                         \
+      statement;                                                                  \
+      ADD_FAILURE() << "no HostError from " #statement;                           \
+    } catch (const pfhost::HostError& e) {                                        \
+      EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what(); \
+    }                                                                             \
   } while (false)

@@ -37,7 +37,8 @@ PF_Err sequenceCommands(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       return PF_Err_NONE;
     }
     case PF_Cmd_SEQUENCE_FLATTEN: {
-      const auto* words = static_cast<const std::int32_t*>(utils->host_lock_handle(out->sequence_data));
+      const auto* words =
+          static_cast<const std::int32_t*>(utils->host_lock_handle(out->sequence_data));
       PF_Handle flat = utils->host_new_handle(4);
       std::memcpy(utils->host_lock_handle(flat), &words[1], 4);
       utils->host_unlock_handle(flat);
@@ -45,8 +46,11 @@ PF_Err sequenceCommands(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       out->sequence_data = flat;
       return PF_Err_NONE;
     }
-    case PF_Cmd_SEQUENCE_SETDOWN: utils->host_dispose_handle(in->sequence_data); return PF_Err_NONE;
-    default: return kHookDefault;
+    case PF_Cmd_SEQUENCE_SETDOWN:
+      utils->host_dispose_handle(in->sequence_data);
+      return PF_Err_NONE;
+    default:
+      return kHookDefault;
   }
 }
 
@@ -58,9 +62,8 @@ std::int32_t liveNumber(const EffectInstance& instance) {
 }
 
 TEST(EffectInstance, FlattensAndRestoresSequenceDataWithoutLeakingHandles) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) {
-    return sequenceCommands(cmd, in, out);
-  });
+  HookedEffect effect([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*,
+                         void*) { return sequenceCommands(cmd, in, out); });
   const std::size_t before = HandleStore::liveCount();
   {
     Host host(effect.module);
@@ -78,8 +81,8 @@ TEST(EffectInstance, FlattensAndRestoresSequenceDataWithoutLeakingHandles) {
 
 TEST(EffectInstance, KeepsTheValuesAnEffectChangesOnAUserChange) {
   PF_ParamIndex changed = -1;
-  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params, PF_LayerDef*,
-                          void* extra) -> PF_Err {
+  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params,
+                          PF_LayerDef*, void* extra) -> PF_Err {
     switch (cmd) {
       case PF_Cmd_PARAMS_SETUP: {
         PF_ParamDef mode = paramDef(PF_Param_POPUP, "Mode", PF_ParamFlag_SUPERVISE);
@@ -97,7 +100,8 @@ TEST(EffectInstance, KeepsTheValuesAnEffectChangesOnAUserChange) {
       case PF_Cmd_DO_DIALOG:
         changed = params[2]->u.sd.value;
         return PF_Err_NONE;
-      default: return kHookDefault;
+      default:
+        return kHookDefault;
     }
   });
   Host host(effect.module);
@@ -121,12 +125,13 @@ TEST(EffectInstance, KeepsTheValuesAnEffectChangesOnAUserChange) {
 }
 
 TEST(EffectInstance, RefusesKeyframesOnParametersThatCannotVary) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_PARAMS_SETUP) return kHookDefault;
-    PF_ParamDef fixed = paramDef(PF_Param_SLIDER, "Fixed", PF_ParamFlag_CANNOT_TIME_VARY);
-    out->num_params = 2;
-    return in->inter.add_param(in->effect_ref, -1, &fixed);
-  });
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_PARAMS_SETUP) return kHookDefault;
+        PF_ParamDef fixed = paramDef(PF_Param_SLIDER, "Fixed", PF_ParamFlag_CANNOT_TIME_VARY);
+        out->num_params = 2;
+        return in->inter.add_param(in->effect_ref, -1, &fixed);
+      });
   Host host(effect.module);
   auto instance = host.createInstance(4, 4);
   EXPECT_HOST_ERROR(instance->setKeyframe(1, 3, ParamValue::slider(5)), "cannot vary over time");

@@ -22,14 +22,18 @@ TEST(ParamTrack, InterpolatesOrHoldsByKindAndFlags) {
     bool linear;
   } cases[] = {
       {"slider", PF_Param_SLIDER, 0, ParamValue::slider(0), ParamValue::slider(10), true},
-      {"float slider", PF_Param_FLOAT_SLIDER, 0, ParamValue::floatSlider(1.0), ParamValue::floatSlider(2.0), true},
+      {"float slider", PF_Param_FLOAT_SLIDER, 0, ParamValue::floatSlider(1.0),
+       ParamValue::floatSlider(2.0), true},
       {"angle", PF_Param_ANGLE, 0, ParamValue::angle(0), ParamValue::angle(90 << 16), true},
-      {"point", PF_Param_POINT, 0, ParamValue::point(0, 100 << 16), ParamValue::point(40 << 16, 0), true},
-      {"colour", PF_Param_COLOR, 0, ParamValue::color({255, 0, 100, 200}), ParamValue::color({255, 200, 0, 0}), true},
+      {"point", PF_Param_POINT, 0, ParamValue::point(0, 100 << 16), ParamValue::point(40 << 16, 0),
+       true},
+      {"colour", PF_Param_COLOR, 0, ParamValue::color({255, 0, 100, 200}),
+       ParamValue::color({255, 200, 0, 0}), true},
       {"popup", PF_Param_POPUP, 0, ParamValue::popup(1), ParamValue::popup(3), false},
-      {"checkbox", PF_Param_CHECKBOX, 0, ParamValue::checkbox(false), ParamValue::checkbox(true), false},
-      {"slider that cannot interpolate", PF_Param_SLIDER, PF_ParamFlag_CANNOT_INTERP, ParamValue::slider(0),
-       ParamValue::slider(10), false},
+      {"checkbox", PF_Param_CHECKBOX, 0, ParamValue::checkbox(false), ParamValue::checkbox(true),
+       false},
+      {"slider that cannot interpolate", PF_Param_SLIDER, PF_ParamFlag_CANNOT_INTERP,
+       ParamValue::slider(0), ParamValue::slider(10), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -42,7 +46,9 @@ TEST(ParamTrack, InterpolatesOrHoldsByKindAndFlags) {
     const PF_ParamDef at20 = track.valueAt(20);
     const PF_ParamDef after = track.valueAt(99);
     // The first bytes of the union are the value of every kind.
-    auto sameValue = [](const PF_ParamDef& x, const PF_ParamDef& y) { return std::memcmp(&x.u, &y.u, 8) == 0; };
+    auto sameValue = [](const PF_ParamDef& x, const PF_ParamDef& y) {
+      return std::memcmp(&x.u, &y.u, 8) == 0;
+    };
     EXPECT_TRUE(sameValue(before, at10));
     EXPECT_TRUE(sameValue(after, at20));
     EXPECT_FALSE(sameValue(at10, at20));
@@ -91,7 +97,8 @@ TEST(ParamTrack, SetValueReplacesKeyframesAndKeepsTheDefinition) {
 
 TEST(ParamTrack, RefusesValuesOfAnotherKind) {
   ParamTrack track(paramDef(PF_Param_POPUP, "Shape"), 4);
-  EXPECT_HOST_ERROR(track.setValue(ParamValue::slider(2)), "parameter 4 \"Shape\": it is a popup, the value is a slider");
+  EXPECT_HOST_ERROR(track.setValue(ParamValue::slider(2)),
+                    "parameter 4 \"Shape\": it is a popup, the value is a slider");
   EXPECT_HOST_ERROR(track.setKeyframe(std::nan(""), ParamValue::popup(2)), "not a number");
 }
 

@@ -24,9 +24,11 @@ TEST(PluginModule, DecodesEveryPropertyOfTheList) {
   EXPECT_EQ(info.specMajor, 12);
   EXPECT_EQ(info.specMinor, 11);
   EXPECT_EQ(info.version, PF_VERSION(1, 2, 3, PF_Stage_RELEASE, 4));
-  EXPECT_EQ(info.outFlags, static_cast<A_u_long>(PF_OutFlag_DEEP_COLOR_AWARE | PF_OutFlag_WIDE_TIME_INPUT));
-  EXPECT_EQ(info.outFlags2, static_cast<A_u_long>(PF_OutFlag2_SUPPORTS_SMART_RENDER | PF_OutFlag2_FLOAT_COLOR_AWARE |
-                                                  PF_OutFlag2_I_AM_THREADSAFE));
+  EXPECT_EQ(info.outFlags,
+            static_cast<A_u_long>(PF_OutFlag_DEEP_COLOR_AWARE | PF_OutFlag_WIDE_TIME_INPUT));
+  EXPECT_EQ(info.outFlags2,
+            static_cast<A_u_long>(PF_OutFlag2_SUPPORTS_SMART_RENDER |
+                                  PF_OutFlag2_FLOAT_COLOR_AWARE | PF_OutFlag2_I_AM_THREADSAFE));
   EXPECT_NE(module->entryPoint(), nullptr);
   EXPECT_TRUE(std::filesystem::path(module->path()).is_absolute());
 }
@@ -43,7 +45,8 @@ TEST(PluginModule, RefusesFilesThatAreNoEffect) {
       {"text file", notElf, "not an ELF file"},
       {"no property list", pluginPath("NoPiplEffect"), "no '.pipl' section"},
       {"truncated list", pluginPath("TruncatedPiplEffect"), "truncated"},
-      {"entry point not exported", pluginPath("MissingEntryEffect"), "'Absent', which the library does not export"},
+      {"entry point not exported", pluginPath("MissingEntryEffect"),
+       "'Absent', which the library does not export"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,8 +58,14 @@ std::vector<std::uint8_t> header(std::uint8_t count) { return {1, 0, 0, 0, 0, 0,
 
 void append(std::vector<std::uint8_t>& bytes, const char* key, std::vector<std::uint8_t> data,
             std::uint32_t length) {
-  const std::uint8_t vendorAndKey[8] = {'M', 'I', 'B', '8', std::uint8_t(key[3]), std::uint8_t(key[2]),
-                                        std::uint8_t(key[1]), std::uint8_t(key[0])};
+  const std::uint8_t vendorAndKey[8] = {'M',
+                                        'I',
+                                        'B',
+                                        '8',
+                                        std::uint8_t(key[3]),
+                                        std::uint8_t(key[2]),
+                                        std::uint8_t(key[1]),
+                                        std::uint8_t(key[0])};
   bytes.insert(bytes.end(), vendorAndKey, vendorAndKey + 8);
   for (std::uint32_t word : {0u, length})
     for (int i = 0; i < 4; ++i) bytes.push_back(std::uint8_t(word >> (8 * i)));

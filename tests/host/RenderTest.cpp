@@ -50,7 +50,8 @@ TEST(Render, ClassicAndSmartPathsGiveIdenticalPixels) {
         instance->setValue(kOpacity, ParamValue::slider(60));
         instance->setValue(kUseMask, ParamValue::checkbox(useMask));
         instance->setLayer(kMaskLayer, mask);
-        RenderRequest request{.downsampleX = {1, den}, .downsampleY = {1, den}, .depth = depth, .input = &input};
+        RenderRequest request{
+            .downsampleX = {1, den}, .downsampleY = {1, den}, .depth = depth, .input = &input};
         const World classic = instance->render(request);
         request.path = RenderPath::Smart;
         const World smart = instance->render(request);
@@ -58,7 +59,8 @@ TEST(Render, ClassicAndSmartPathsGiveIdenticalPixels) {
         EXPECT_EQ(classic.depth(), depth);
         EXPECT_TRUE(classic == smart);
         // The input's copy differs from the composite inside the box only.
-        World copy = transfer::resample(input.effectWorld(), classic.width(), classic.height(), depth);
+        World copy =
+            transfer::resample(input.effectWorld(), classic.width(), classic.height(), depth);
         EXPECT_FALSE(classic == copy);
       }
     }
@@ -87,7 +89,9 @@ TEST(Render, CallsThePreRenderDataDeleterOncePerSmartRender) {
   host.createInstance(8, 8)->render({.path = RenderPath::Smart, .input = &input});
   host.createInstance(8, 8)->render({.path = RenderPath::Classic, .input = &input});
   EXPECT_EQ(deletedPreRenderData(*module), before + 1);
-  EXPECT_THROW(cancelling.createInstance(8, 8)->render({.path = RenderPath::Smart, .input = &input}), CommandError);
+  EXPECT_THROW(
+      cancelling.createInstance(8, 8)->render({.path = RenderPath::Smart, .input = &input}),
+      CommandError);
   EXPECT_EQ(deletedPreRenderData(*module), before + 2);
 }
 
@@ -133,8 +137,10 @@ TEST(Render, ConcurrentFramesMatchSerialRenders) {
   instance->setKeyframe(kOpacity, 15, ParamValue::slider(20));
   constexpr int kFrames = 16;
   auto request = [&](int frame) {
-    return RenderRequest{.frame = frame, .depth = frame % 2 ? Depth::Bits32 : Depth::Bits8,
-                         .path = frame % 3 ? RenderPath::Smart : RenderPath::Classic, .input = &input};
+    return RenderRequest{.frame = frame,
+                         .depth = frame % 2 ? Depth::Bits32 : Depth::Bits8,
+                         .path = frame % 3 ? RenderPath::Smart : RenderPath::Classic,
+                         .input = &input};
   };
   std::vector<World> serial;
   for (int frame = 0; frame < kFrames; ++frame) serial.push_back(instance->render(request(frame)));
@@ -143,7 +149,8 @@ TEST(Render, ConcurrentFramesMatchSerialRenders) {
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t)
     threads.emplace_back([&, t] {
-      for (int frame = t; frame < kFrames; frame += 8) parallel[frame] = instance->render(request(frame));
+      for (int frame = t; frame < kFrames; frame += 8)
+        parallel[frame] = instance->render(request(frame));
     });
   for (auto& thread : threads) thread.join();
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -166,8 +173,8 @@ struct Seen {
 enum HookParam { kPoint = 1, kSlider, kOwnLayer, kNoLayer, kGivenLayer, kHookParams };
 
 HookedEffect recordingEffect(Seen& seen) {
-  return HookedEffect([&seen](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params, PF_LayerDef*,
-                              void* extra) -> PF_Err {
+  return HookedEffect([&seen](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params,
+                              PF_LayerDef*, void* extra) -> PF_Err {
     if (cmd == PF_Cmd_PARAMS_SETUP) {
       PF_ParamDef point = paramDef(PF_Param_POINT, "Point");
       point.u.td.x_dephault = 25 << 16;
@@ -177,11 +184,13 @@ HookedEffect recordingEffect(Seen& seen) {
       own.u.ld.dephault = PF_LayerDefault_MYSELF;
       PF_ParamDef none = paramDef(PF_Param_LAYER, "None");
       PF_ParamDef given = paramDef(PF_Param_LAYER, "Given");
-      for (PF_ParamDef* def : {&point, &slider, &own, &none, &given}) in->inter.add_param(in->effect_ref, -1, def);
+      for (PF_ParamDef* def : {&point, &slider, &own, &none, &given})
+        in->inter.add_param(in->effect_ref, -1, def);
       out->num_params = kHookParams;
       return PF_Err_NONE;
     }
-    if (cmd != PF_Cmd_RENDER && cmd != PF_Cmd_SMART_PRE_RENDER && cmd != PF_Cmd_SMART_RENDER) return kHookDefault;
+    if (cmd != PF_Cmd_RENDER && cmd != PF_Cmd_SMART_PRE_RENDER && cmd != PF_Cmd_SMART_RENDER)
+      return kHookDefault;
     if (cmd == PF_Cmd_SMART_RENDER) {
       auto* smart = static_cast<PF_SmartRenderExtra*>(extra);
       PF_EffectWorld* world = nullptr;
@@ -193,39 +202,45 @@ HookedEffect recordingEffect(Seen& seen) {
       EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 3, &world), PF_Err_NONE);
       seen.given = world ? *world : PF_LayerDef{};
       seen.givenPixels = World::copyOf(seen.given);
-      EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 9, &world), PF_Err_BAD_CALLBACK_PARAM);
+      EXPECT_EQ(smart->cb->checkout_layer_pixels(in->effect_ref, 9, &world),
+                PF_Err_BAD_CALLBACK_PARAM);
       return PF_Err_NONE;
     }
     seen.in = *in;
     PF_ParamDef def;
-    in->inter.checkout_param(in->effect_ref, kPoint, in->current_time, in->time_step, in->time_scale, &def);
+    in->inter.checkout_param(in->effect_ref, kPoint, in->current_time, in->time_step,
+                             in->time_scale, &def);
     seen.pointX = def.u.td.x_value;
     seen.pointY = def.u.td.y_value;
-    in->inter.checkout_param(in->effect_ref, kSlider, in->current_time, in->time_step, in->time_scale, &def);
-    seen.sliderNow = def.u.sd.value;
-    in->inter.checkout_param(in->effect_ref, kSlider, in->current_time + 2 * in->time_step, in->time_step,
+    in->inter.checkout_param(in->effect_ref, kSlider, in->current_time, in->time_step,
                              in->time_scale, &def);
+    seen.sliderNow = def.u.sd.value;
+    in->inter.checkout_param(in->effect_ref, kSlider, in->current_time + 2 * in->time_step,
+                             in->time_step, in->time_scale, &def);
     seen.sliderLater = def.u.sd.value;
     if (cmd == PF_Cmd_RENDER) {
       seen.own = params[kOwnLayer]->u.ld;
       seen.ownPixels = World::copyOf(seen.own);
       seen.none = params[kNoLayer]->u.ld;
-      in->inter.checkout_param(in->effect_ref, kGivenLayer, in->current_time, in->time_step, in->time_scale, &def);
+      in->inter.checkout_param(in->effect_ref, kGivenLayer, in->current_time, in->time_step,
+                               in->time_scale, &def);
       seen.given = def.u.ld;
       seen.givenPixels = World::copyOf(seen.given);
     } else {
       auto* pre = static_cast<PF_PreRenderExtra*>(extra);
       PF_RenderRequest request = pre->input->output_request;
       PF_CheckoutResult result;
-      pre->cb->checkout_layer(in->effect_ref, 0, 0, &request, in->current_time, in->time_step, in->time_scale, &result);
+      pre->cb->checkout_layer(in->effect_ref, 0, 0, &request, in->current_time, in->time_step,
+                              in->time_scale, &result);
       pre->output->result_rect = result.result_rect;
-      pre->cb->checkout_layer(in->effect_ref, kOwnLayer, 1, &request, in->current_time, in->time_step, in->time_scale,
-                              &result);
-      pre->cb->checkout_layer(in->effect_ref, kNoLayer, 2, &request, in->current_time, in->time_step, in->time_scale,
-                              &result);
-      pre->cb->checkout_layer(in->effect_ref, kGivenLayer, 3, &request, in->current_time, in->time_step,
-                              in->time_scale, &seen.givenCheckout);
-      EXPECT_EQ(pre->cb->checkout_layer(in->effect_ref, kSlider, 4, &request, 0, 1, 1, &result), PF_Err_INVALID_INDEX);
+      pre->cb->checkout_layer(in->effect_ref, kOwnLayer, 1, &request, in->current_time,
+                              in->time_step, in->time_scale, &result);
+      pre->cb->checkout_layer(in->effect_ref, kNoLayer, 2, &request, in->current_time,
+                              in->time_step, in->time_scale, &result);
+      pre->cb->checkout_layer(in->effect_ref, kGivenLayer, 3, &request, in->current_time,
+                              in->time_step, in->time_scale, &seen.givenCheckout);
+      EXPECT_EQ(pre->cb->checkout_layer(in->effect_ref, kSlider, 4, &request, 0, 1, 1, &result),
+                PF_Err_INVALID_INDEX);
     }
     return PF_Err_NONE;
   });
@@ -240,8 +255,13 @@ TEST(Render, FillsInDataFromTheRequestAndTheOptions) {
   Host host(effect.module, options);
   auto instance = host.createInstance(200, 100);
   const World input(200, 100, Depth::Bits8);
-  instance->render({.frame = 7, .fpsNum = 30000, .fpsDen = 1001, .downsampleX = {1, 2}, .downsampleY = {1, 4},
-                    .quality = PF_Quality_LO, .input = &input});
+  instance->render({.frame = 7,
+                    .fpsNum = 30000,
+                    .fpsDen = 1001,
+                    .downsampleX = {1, 2},
+                    .downsampleY = {1, 4},
+                    .quality = PF_Quality_LO,
+                    .input = &input});
   EXPECT_EQ(seen.in.width, 200);
   EXPECT_EQ(seen.in.height, 100);
   EXPECT_EQ(seen.in.current_time, 7 * 1001);
@@ -273,7 +293,11 @@ TEST(Render, DeliversPointsAndValuesAtTheRenderTimeAndResolution) {
   const World input(200, 100, Depth::Bits8);
   for (RenderPath path : {RenderPath::Classic, RenderPath::Smart}) {
     SCOPED_TRACE(path == RenderPath::Smart ? "smart" : "classic");
-    instance->render({.frame = 4, .fpsNum = 24, .downsampleX = {1, 2}, .downsampleY = {1, 2}, .path = path,
+    instance->render({.frame = 4,
+                      .fpsNum = 24,
+                      .downsampleX = {1, 2},
+                      .downsampleY = {1, 2},
+                      .path = path,
                       .input = &input});
     EXPECT_EQ(seen.pointX, 25 << 16);
     EXPECT_EQ(seen.pointY, 75 << 15);
@@ -295,7 +319,10 @@ TEST(Render, HandsLayersAtTheRenderDepthAndResolution) {
   const World input = gradient(8, 6);
   for (RenderPath path : {RenderPath::Classic, RenderPath::Smart}) {
     SCOPED_TRACE(path == RenderPath::Smart ? "smart" : "classic");
-    instance->render({.downsampleX = {1, 2}, .downsampleY = {1, 2}, .depth = Depth::Bits32, .path = path,
+    instance->render({.downsampleX = {1, 2},
+                      .downsampleY = {1, 2},
+                      .depth = Depth::Bits32,
+                      .path = path,
                       .input = &input});
     EXPECT_EQ(seen.own.width, 4);
     EXPECT_EQ(seen.own.height, 3);
@@ -321,20 +348,23 @@ TEST(Render, HandsLayersAtTheRenderDepthAndResolution) {
 }
 
 TEST(Render, RefusesRequestsItCannotServe) {
-  HookedEffect effect([](PF_Cmd cmd, PF_InData*, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_GLOBAL_SETUP) return kHookDefault;
-    out->out_flags2 = PF_OutFlag2_I_AM_THREADSAFE;  // 8 bits, classic only
-    return PF_Err_NONE;
-  });
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData*, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_GLOBAL_SETUP) return kHookDefault;
+        out->out_flags2 = PF_OutFlag2_I_AM_THREADSAFE;  // 8 bits, classic only
+        return PF_Err_NONE;
+      });
   Host host(effect.module);
   auto instance = host.createInstance(4, 4);
   const World input(4, 4, Depth::Bits8);
   const World wrongSize(5, 4, Depth::Bits8);
   EXPECT_HOST_ERROR(instance->render({}), "no input layer");
-  EXPECT_HOST_ERROR(instance->render({.input = &wrongSize}), "the input is 5 x 4 pixels, the instance's layer 4 x 4");
+  EXPECT_HOST_ERROR(instance->render({.input = &wrongSize}),
+                    "the input is 5 x 4 pixels, the instance's layer 4 x 4");
   EXPECT_HOST_ERROR(instance->render({.depth = Depth::Bits16, .input = &input}), "16-bit");
   EXPECT_HOST_ERROR(instance->render({.depth = Depth::Bits32, .input = &input}), "32-bit");
-  EXPECT_HOST_ERROR(instance->render({.path = RenderPath::Smart, .input = &input}), "no smart render");
+  EXPECT_HOST_ERROR(instance->render({.path = RenderPath::Smart, .input = &input}),
+                    "no smart render");
   EXPECT_HOST_ERROR(instance->render({.fpsNum = 0, .input = &input}), "frame rate");
   EXPECT_HOST_ERROR(instance->render({.downsampleX = {2, 1}, .input = &input}), "downsample 2/1");
   EXPECT_HOST_ERROR(host.createInstance(0, 4), "each side must be 1 to 32767");

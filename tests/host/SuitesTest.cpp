@@ -19,11 +19,12 @@ using testing::SuiteRef;
 
 // Runs `body` inside a classic render of HookEffect on a 4 x 4 layer.
 void insideRender(const std::function<void(PF_InData*)>& body, HostOptions options = {}) {
-  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-    if (cmd != PF_Cmd_RENDER) return kHookDefault;
-    body(in);
-    return PF_Err_NONE;
-  });
+  HookedEffect effect(
+      [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_RENDER) return kHookDefault;
+        body(in);
+        return PF_Err_NONE;
+      });
   Host host(effect.module, std::move(options));
   const World input(4, 4, Depth::Bits8);
   host.createInstance(4, 4)->render({.input = &input});
@@ -40,10 +41,10 @@ TEST(SuiteTable, OffersTheKnownSuitesLessThoseWithheld) {
     A_long version;
     bool inFull, inPartial;
   } cases[] = {
-      {kPFWorldSuite, 1, true, true},           {kPFWorldSuite, 2, true, false},
-      {kPFWorldSuite, 3, false, false},         {kPFWorldTransformSuite, 1, true, true},
-      {kPFFillMatteSuite, 1, true, false},      {kPFHandleSuite, 1, true, true},
-      {kPFParamUtilsSuite, 1, true, true},      {kPFParamUtilsSuite, 2, false, false},
+      {kPFWorldSuite, 1, true, true},        {kPFWorldSuite, 2, true, false},
+      {kPFWorldSuite, 3, false, false},      {kPFWorldTransformSuite, 1, true, true},
+      {kPFFillMatteSuite, 1, true, false},   {kPFHandleSuite, 1, true, true},
+      {kPFParamUtilsSuite, 1, true, true},   {kPFParamUtilsSuite, 2, false, false},
       {"PF Unknown Suite", 1, false, false},
   };
   for (const auto& c : cases) {
@@ -66,7 +67,8 @@ TEST(WorldSuite, MakesClearedWorldsAtEachDepth) {
   insideRender([](PF_InData* in) {
     SuiteRef<PF_WorldSuite2> worlds(in, kPFWorldSuite, 2);
     ASSERT_TRUE(worlds);
-    for (PF_PixelFormat format : {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128}) {
+    for (PF_PixelFormat format :
+         {PF_PixelFormat_ARGB32, PF_PixelFormat_ARGB64, PF_PixelFormat_ARGB128}) {
       SCOPED_TRACE(format);
       PF_EffectWorld world;
       std::memset(&world, 0xAB, sizeof world);
@@ -78,14 +80,17 @@ TEST(WorldSuite, MakesClearedWorldsAtEachDepth) {
       EXPECT_EQ(world.height, 3);
       EXPECT_EQ((world.world_flags & PF_WorldFlag_DEEP) != 0, format == PF_PixelFormat_ARGB64);
       const auto* bytes = static_cast<const std::uint8_t*>(world.data);
-      EXPECT_TRUE(std::all_of(bytes, bytes + world.rowbytes * world.height, [](std::uint8_t b) { return b == 0; }));
+      EXPECT_TRUE(std::all_of(bytes, bytes + world.rowbytes * world.height,
+                              [](std::uint8_t b) { return b == 0; }));
       EXPECT_EQ(worlds->PF_DisposeWorld(in->effect_ref, &world), PF_Err_NONE);
       EXPECT_EQ(world.data, nullptr);
       EXPECT_EQ(worlds->PF_DisposeWorld(in->effect_ref, &world), PF_Err_BAD_CALLBACK_PARAM);
     }
     PF_EffectWorld world;
-    EXPECT_EQ(worlds->PF_NewWorld(in->effect_ref, 2, 2, true, PF_PixelFormat_INVALID, &world), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(worlds->PF_NewWorld(nullptr, 2, 2, true, PF_PixelFormat_ARGB32, &world), PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(worlds->PF_NewWorld(in->effect_ref, 2, 2, true, PF_PixelFormat_INVALID, &world),
+              PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(worlds->PF_NewWorld(nullptr, 2, 2, true, PF_PixelFormat_ARGB32, &world),
+              PF_Err_BAD_CALLBACK_PARAM);
   });
 }
 
@@ -98,15 +103,17 @@ TEST(WorldSuite, OffersOnlyVersionOneWhenAskedAndMakesDeepWorlds) {
         SuiteRef<PF_WorldSuite1> worlds(in, kPFWorldSuite, 1);
         ASSERT_TRUE(worlds);
         PF_EffectWorld world{};
-        ASSERT_EQ(worlds->new_world(in->effect_ref, 3, 2, PF_NewWorldFlag_CLEAR_PIXELS | PF_NewWorldFlag_DEEP_PIXELS,
-                                    &world),
-                  PF_Err_NONE);
+        ASSERT_EQ(
+            worlds->new_world(in->effect_ref, 3, 2,
+                              PF_NewWorldFlag_CLEAR_PIXELS | PF_NewWorldFlag_DEEP_PIXELS, &world),
+            PF_Err_NONE);
         EXPECT_NE(world.world_flags & PF_WorldFlag_DEEP, 0);
         EXPECT_EQ(world.rowbytes, 3 * static_cast<A_long>(sizeof(PF_Pixel16)));
         EXPECT_EQ(world.host_pixel_format, PF_PixelFormat_ARGB64);
         EXPECT_EQ(worlds->dispose_world(in->effect_ref, &world), PF_Err_NONE);
         // A world the effect forgets is freed with its call.
-        ASSERT_EQ(worlds->new_world(in->effect_ref, 3, 2, PF_NewWorldFlag_NONE, &world), PF_Err_NONE);
+        ASSERT_EQ(worlds->new_world(in->effect_ref, 3, 2, PF_NewWorldFlag_NONE, &world),
+                  PF_Err_NONE);
         EXPECT_EQ(world.host_pixel_format, PF_PixelFormat_ARGB32);
       },
       options);
@@ -185,13 +192,16 @@ TEST(UtilityCallbacks, BoundTheirTextsAndGivePlatformData) {
     EXPECT_EQ(std::strlen(def.name), static_cast<std::size_t>(PF_MAX_EFFECT_PARAM_NAME_LEN));
 
     char file[HostCallbacks::kPathBound];
-    ASSERT_EQ(in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, file), PF_Err_NONE);
+    ASSERT_EQ(in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, file),
+              PF_Err_NONE);
     path = file;
     void* window = &def;
-    EXPECT_EQ(in->utils->get_platform_data(in->effect_ref, PF_PlatData_MAIN_WND, &window), PF_Err_NONE);
+    EXPECT_EQ(in->utils->get_platform_data(in->effect_ref, PF_PlatData_MAIN_WND, &window),
+              PF_Err_NONE);
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(in->utils->get_platform_data(in->effect_ref, 99, file), PF_Err_BAD_CALLBACK_PARAM);
-    EXPECT_EQ(in->utils->get_platform_data(nullptr, PF_PlatData_EXE_FILE_PATH, file), PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(in->utils->get_platform_data(nullptr, PF_PlatData_EXE_FILE_PATH, file),
+              PF_Err_BAD_CALLBACK_PARAM);
   });
   EXPECT_EQ(path, PluginModule::load(testing::pluginPath("HookEffect"))->path());
 }
@@ -200,8 +210,8 @@ TEST(UtilityCallbacks, BoundTheirTextsAndGivePlatformData) {
 // handed to the next render's parameter array.
 TEST(ParamUtilsSuite, RecordsTheInterfaceStateTheEffectSets) {
   PF_ParamUIFlags seenAtRender = -1;
-  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params, PF_LayerDef*,
-                          void*) -> PF_Err {
+  HookedEffect effect([&](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params,
+                          PF_LayerDef*, void*) -> PF_Err {
     switch (cmd) {
       case PF_Cmd_PARAMS_SETUP: {
         PF_ParamDef def = testing::paramDef(PF_Param_CHECKBOX, "Toggle");
@@ -216,8 +226,11 @@ TEST(ParamUtilsSuite, RecordsTheInterfaceStateTheEffectSets) {
         EXPECT_EQ(utils->PF_UpdateParamUI(in->effect_ref, 7, &copy), PF_Err_INVALID_INDEX);
         return PF_Err_NONE;
       }
-      case PF_Cmd_RENDER: seenAtRender = params[1]->ui_flags; return PF_Err_NONE;
-      default: return kHookDefault;
+      case PF_Cmd_RENDER:
+        seenAtRender = params[1]->ui_flags;
+        return PF_Err_NONE;
+      default:
+        return kHookDefault;
     }
   });
   Host host(effect.module);
@@ -235,7 +248,8 @@ TEST(InteractCallbacks, RefuseUnknownContextsAndIndices) {
     PF_ParamDef def{};
     EXPECT_EQ(in->inter.checkout_param(nullptr, 0, 0, 1, 25, &def), PF_Err_BAD_CALLBACK_PARAM);
     EXPECT_EQ(in->inter.checkout_param(in->effect_ref, 5, 0, 1, 25, &def), PF_Err_INVALID_INDEX);
-    EXPECT_EQ(in->inter.checkout_param(in->effect_ref, 0, 0, 1, 0, &def), PF_Err_BAD_CALLBACK_PARAM);
+    EXPECT_EQ(in->inter.checkout_param(in->effect_ref, 0, 0, 1, 0, &def),
+              PF_Err_BAD_CALLBACK_PARAM);
     ASSERT_EQ(in->inter.checkout_param(in->effect_ref, 0, 0, 1, 25, &def), PF_Err_NONE);
     EXPECT_EQ(def.u.ld.width, 4);
     EXPECT_NE(def.u.ld.data, nullptr);
