@@ -8,6 +8,7 @@ namespace pfhost {
 
 namespace {
 
+// A point in pixels of a downsampled render; 64-bit so a large numerator cannot overflow.
 PF_Fixed scaled(PF_Fixed value, const PF_RationalScale& scale) {
   return static_cast<PF_Fixed>(static_cast<std::int64_t>(value) * scale.num /
                                static_cast<std::int64_t>(scale.den));
@@ -36,6 +37,7 @@ PF_ParamDef CallContext::paramAt(A_long index, double frame) const {
     def.u.td.x_value = scaled(def.u.td.x_value, render->downsampleX);
     def.u.td.y_value = scaled(def.u.td.y_value, render->downsampleY);
   }
+  // A layer parameter carries its world, or an empty record (data null) when it has none.
   if (def.param_type == PF_Param_LAYER) {
     const A_long dephault = def.u.ld.dephault;
     def.u.ld = PF_LayerDef{};
@@ -58,6 +60,7 @@ PF_Err CallContext::checkoutParam(A_long index, A_long time, [[maybe_unused]] A_
 }
 
 PF_Err CallContext::progress(A_long current, A_long total) {
+  // Once cancelled, a render stays cancelled: every later call reports it too.
   const A_long calls = ++progressCalls;
   const HostOptions& options = host.options;
   if (options.cancelAfterProgressCalls && calls > *options.cancelAfterProgressCalls) cancel = true;

@@ -218,6 +218,7 @@ void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* ext
   host->run(command, in, out, list.data(), nullptr, extra);
   std::lock_guard guard(mutex);
   sequence = out.sequence_data;
+  // Only a user change may hand values back, and only those flagged as changed count.
   if (command != PF_Cmd_USER_CHANGED_PARAM) return;
   for (std::size_t i = 1; i < defs.size(); ++i)
     if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) &&
@@ -282,6 +283,7 @@ World EffectInstance::render(const RenderRequest& request) {
   frame.depth = request.depth;
   std::vector<LayerSource> sources;
   PF_Handle sequenceData;
+  // The render works on a copy, so edits and other renders never change what it reads.
   {
     std::lock_guard guard(mutex);
     frame.params = tracks;
@@ -321,6 +323,7 @@ World EffectInstance::render(const RenderRequest& request) {
   in.downsample_y = request.downsampleY;
   in.sequence_data = sequenceData;
 
+  // The classic path hands every value at the frame in the parameter array, index 0 the input.
   if (request.path == RenderPath::Classic) {
     std::vector<PF_ParamDef> defs;
     for (std::size_t i = 0; i < frame.params.size(); ++i)
@@ -333,6 +336,7 @@ World EffectInstance::render(const RenderRequest& request) {
     return std::move(frame.output);
   }
 
+  // The smart pair shares one context: checkouts made in the pre-render are served after it.
   PF_PreRenderInput preInput{};
   preInput.output_request.rect = {0, 0, outWidth, outHeight};
   preInput.output_request.field = PF_Field_FRAME;

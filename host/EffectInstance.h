@@ -77,7 +77,11 @@ class EffectInstance {
   // while renders of this instance run: they hold the sequence data being replaced.
   std::vector<std::uint8_t> flatten();
 
-  // Renders one frame and returns it, at the request's resolution and depth. Throws
+  // Renders one frame and returns it, at the request's resolution and depth: always the whole
+  // layer (the smart pre-render's result rectangle does not resize it). Layers are still
+  // images, the same pixels at every time, scaled (nearest) to the render's resolution and
+  // converted to its depth; the smart pre-render data is handed to the effect's delete
+  // function once the render is over, finished or not. Throws
   // HostError for a request the effect or this instance cannot take, CommandError when the
   // effect fails (PF_Interrupt_CANCEL when the render was cancelled through progress).
   World render(const RenderRequest& request);

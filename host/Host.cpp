@@ -32,6 +32,7 @@ Host::Host(std::shared_ptr<PluginModule> module, HostOptions options)
     state->outFlags = out.out_flags;
     state->outFlags2 = out.out_flags2;
   }
+  // Index 0 is the input layer; the effect's own parameters follow in the order added.
   std::vector<PF_ParamDef> recorded{inputLayer()};
   CallContext context(*state, nullptr, nullptr);
   context.recording = &recorded;

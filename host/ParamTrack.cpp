@@ -38,6 +38,7 @@ const char* kindName(PF_ParamType type) {
   }
 }
 
+// Integer kinds interpolate in double and round to nearest, half away from zero.
 template <class T>
 T lerpRounded(T a, T b, double t) {
   return static_cast<T>(std::llround(a + (static_cast<double>(b) - a) * t));
@@ -151,6 +152,7 @@ void ParamTrack::setValue(const ParamValue& value) {
   store(value, def.u);
 }
 
+// A keyframe holds the whole union, so ranges and defaults travel with the value.
 void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
   check(value);
   if (!std::isfinite(frame))
@@ -201,6 +203,7 @@ PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefU
 PF_ParamDef ParamTrack::valueAt(double frame) const {
   PF_ParamDef out = def;
   if (keys.empty()) return out;
+  // The keyframe after `frame`; the one before it (if any) is its predecessor.
   const auto after = keys.upper_bound(frame);
   if (after == keys.begin()) {
     out.u = after->second;

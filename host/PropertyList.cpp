@@ -75,6 +75,7 @@ PluginInfo PropertyList::decode(const std::vector<std::uint8_t>& bytes, const st
     const std::uint64_t padded = (static_cast<std::uint64_t>(length) + 3) & ~std::uint64_t{3};
     in.need(data, padded, "record data");
     at = data + padded;
+    // Records of other vendors belong to other hosts: skipped, not refused.
     if (vendor != fourcc('8', 'B', 'I', 'M')) continue;
     auto needLength = [&](std::uint32_t size, const char* name) {
       if (length < size)

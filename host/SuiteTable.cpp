@@ -78,6 +78,7 @@ PF_Err fill(PF_ProgPtr ref, const PF_Pixel* color, const PF_Rect* rect, PF_Effec
   return transfer::fill(*color, rect, *world);
 }
 
+// Only ui_flags is taken from the effect's definition: the interface state, nothing else.
 PF_Err updateParamUI(PF_ProgPtr ref, PF_ParamIndex index, const PF_ParamDef* def) {
   CallContext* context = CallContext::from(ref);
   if (context == nullptr || def == nullptr) return PF_Err_BAD_CALLBACK_PARAM;

@@ -111,6 +111,7 @@ void copyBox(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, co
   const Box inside = clip(to, dst);
   const Box source = clip(from, src);
   if (source.empty()) return;
+  // Equal sizes never resample, so a copy is bit-exact whatever the filter.
   const bool exact = from.width() == to.width() && from.height() == to.height();
   const double sx = static_cast<double>(from.width()) / to.width();
   const double sy = static_cast<double>(from.height()) / to.height();
@@ -175,6 +176,8 @@ double maskAlphaAt(const PF_MaskWorld& mask, A_long x, A_long y) {
       [] { return 0.0; });
 }
 
+// Straight-alpha "over": a = source alpha, b = destination alpha left showing through;
+// colours are averaged by those weights and divided by the resulting alpha.
 template <class P>
 P inFront(const P& s, const P& d, double factor) {
   using Channel = typename PixelTraits<P>::Channel;

@@ -110,6 +110,8 @@ World World::copyOf(const PF_EffectWorld& source) {
   return copy;
 }
 
+// The record always describes this object's own pixels, so a copied World never points into
+// the one it was copied from.
 void World::bind() {
   record.world_flags = PF_WorldFlag_WRITEABLE | (bits == Depth::Bits16 ? PF_WorldFlag_DEEP : 0);
   record.data = pixels.empty() ? nullptr : pixels.data();
