@@ -95,6 +95,25 @@ TEST(Render, CallsThePreRenderDataDeleterOncePerSmartRender) {
   EXPECT_EQ(deletedPreRenderData(*module), before + 2);
 }
 
+TEST(Render, ReleasesPreRenderDataOfARenderAbandonedAtPreRender) {
+  static int deleted = 0;
+  deleted = 0;
+  HookedEffect effect([](PF_Cmd cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
+                         void* extra) -> PF_Err {
+    if (cmd == PF_Cmd_SMART_RENDER) ADD_FAILURE() << "smart render after a failed pre-render";
+    if (cmd != PF_Cmd_SMART_PRE_RENDER) return kHookDefault;
+    auto* output = static_cast<PF_PreRenderExtra*>(extra)->output;
+    output->pre_render_data = &deleted;
+    output->delete_pre_render_data_func = [](void* data) { ++*static_cast<int*>(data); };
+    return PF_Err_OUT_OF_MEMORY;
+  });
+  Host host(effect.module);
+  const World input(4, 4, Depth::Bits8);
+  EXPECT_THROW(host.createInstance(4, 4)->render({.path = RenderPath::Smart, .input = &input}),
+               CommandError);
+  EXPECT_EQ(deleted, 1);
+}
+
 TEST(Render, ProgressCancelsAfterTheConfiguredCallsOrByCallback) {
   auto module = PluginModule::load(pluginPath("SimpleEffect"));
   const World input = gradient(8, 8);
