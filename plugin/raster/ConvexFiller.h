@@ -28,7 +28,6 @@ class ConvexFiller {
   // Rescales the rasterizer's vertices to sub-samples in place and composites color.
   void fillConvex(PolygonRasterizer<P>& rasterizer, const P& color);
 
-  double coverageScale = 0.015625;
   Span spans[8];
   ChainEdge left{}, right{};
   PF_PixelPtr data;
