@@ -73,13 +73,13 @@ struct FrameResult {
 
 }  // namespace
 
-std::vector<FrameTimes> runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth,
-                                         int jobs, const RenderFunction& render,
-                                         ProgressBar& progress, const std::atomic<bool>& stop) {
+void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int jobs,
+                      const RenderFunction& render, ProgressBar& progress,
+                      const std::atomic<bool>& stop, std::vector<FrameTimes>& written) {
   const std::size_t window = static_cast<std::size_t>(std::max(1, jobs)) * 2;
-  std::vector<FrameTimes> written;
   std::deque<std::future<FrameResult>> inFlight;
   std::exception_ptr firstError;
+  std::exception_ptr readError;
   WorkerPool pool(std::max(1, jobs));
 
   // Takes the oldest frame's result; a sequential sink writes it here, in order.
@@ -111,7 +111,8 @@ std::vector<FrameTimes> runFramePipeline(FrameSource& source, FrameSink& sink, D
       try {
         input = source.read(frame, depth);
       } catch (...) {
-        firstError = std::current_exception();
+        // The frames already in flight are finished and written first: they come before it.
+        readError = std::current_exception();
         break;
       }
       readSeconds = secondsSince(start);
@@ -142,7 +143,7 @@ std::vector<FrameTimes> runFramePipeline(FrameSource& source, FrameSink& sink, D
   }
   while (!inFlight.empty()) settle();
   if (firstError) std::rethrow_exception(firstError);
-  return written;
+  if (readError) std::rethrow_exception(readError);
 }
 
 }  // namespace cli

@@ -24,10 +24,10 @@ using RenderFunction = std::function<Image(const Image& input, int frame)>;
 // happen on the workers for files, and in order on the calling thread for sequential sources
 // and sinks (video pipes). At most 2 x jobs frames are in flight, so memory stays bounded on
 // any length. Stops at the first failure (after the frames in flight settle) and rethrows
-// it; stops taking new frames when `stop` becomes true. Returns the times of the frames
-// written, in frame order.
-std::vector<FrameTimes> runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth,
-                                         int jobs, const RenderFunction& render,
-                                         ProgressBar& progress, const std::atomic<bool>& stop);
+// it; stops taking new frames when `stop` becomes true. `written` receives the times of the
+// frames written, in frame order, also when the run fails.
+void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int jobs,
+                      const RenderFunction& render, ProgressBar& progress,
+                      const std::atomic<bool>& stop, std::vector<FrameTimes>& written);
 
 }  // namespace cli

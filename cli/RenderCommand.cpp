@@ -208,15 +208,22 @@ int render(const RenderArgs& a) {
   ProgressBar progress(static_cast<int>(source->frames.size()),
                        !a.quiet && source->frames.size() > 1 && ProgressBar::stderrIsTerminal());
   const auto start = std::chrono::steady_clock::now();
-  const auto times = runFramePipeline(
-      *source, *sink, settings.depth, a.jobs,
-      [&](const Image& input, int frame) { return session.render(input, frame, settings); },
-      progress, interrupted);
-  if (interrupted.load()) {
+  std::vector<FrameTimes> times;
+  const auto stopped = [&] {
     progress.finish();
-    throw CliError(kExitInterrupted, "interrupted after " + std::to_string(times.size()) +
-                                         " whole frames");
+    return CliError(kExitInterrupted, "interrupted: " + std::to_string(times.size()) +
+                                          " frames were done (a sequence keeps them whole)");
+  };
+  try {
+    runFramePipeline(
+        *source, *sink, settings.depth, a.jobs,
+        [&](const Image& input, int frame) { return session.render(input, frame, settings); },
+        progress, interrupted, times);
+  } catch (const CliError&) {
+    if (interrupted.load()) throw stopped();
+    throw;
   }
+  if (interrupted.load()) throw stopped();
   sink->finish();
   progress.finish();
   if (a.stats) {

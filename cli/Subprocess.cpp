@@ -72,7 +72,14 @@ Subprocess::Subprocess(const std::vector<std::string>& args, Pipe pipe) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const int rc = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+  // A process group of its own: an interrupt at the terminal reaches this program only, which
+  // then closes the child's pipe and removes the unfinished output itself.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  const int rc = ::posix_spawnp(&pid, args[0].c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 
   if (pipe == Pipe::ToChild) {
@@ -123,6 +130,10 @@ bool Subprocess::readAll(void* data, std::size_t size, std::size_t& got) {
     got += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+void Subprocess::sendSignal(int signal) {
+  if (pid > 0 && status < 0) ::kill(pid, signal);
 }
 
 void Subprocess::closePipe() {

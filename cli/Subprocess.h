@@ -27,6 +27,7 @@ class Subprocess {
   bool readAll(void* data, std::size_t size, std::size_t& got);
 
   void closePipe();
+  void sendSignal(int signal);
   // Waits for the child; its exit status, or 128 + signal.
   int wait();
   // What the child wrote to its standard error, trimmed.

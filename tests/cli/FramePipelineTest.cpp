@@ -58,7 +58,8 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
       std::atomic<int> mostRunning{0};
       std::atomic<bool> stop{false};
       cli::ProgressBar progress(40, false);
-      const auto times = cli::runFramePipeline(
+      std::vector<cli::FrameTimes> times;
+      cli::runFramePipeline(
           source, sink, Depth::Eight, jobs,
           [&](const Image& in, int frame) {
             const int now = ++running;
@@ -71,7 +72,7 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
             --running;
             return out;
           },
-          progress, stop);
+          progress, stop, times);
       ASSERT_EQ(times.size(), 40u);
       for (int f = 0; f < 40; ++f) EXPECT_EQ(times[static_cast<std::size_t>(f)].frame, f);
       std::vector<int> written = sink.written;
@@ -98,8 +99,9 @@ TEST(FramePipeline, FirstFailureStopsTheRunAndIsRethrown) {
       ++out.at<PF_Pixel>(0, 0).red;
       return out;
     };
+    std::vector<cli::FrameTimes> times;
     try {
-      cli::runFramePipeline(source, sink, Depth::Eight, 3, identity, progress, stop);
+      cli::runFramePipeline(source, sink, Depth::Eight, 3, identity, progress, stop, times);
       ADD_FAILURE() << "no failure";
     } catch (const cli::CliError& e) {
       EXPECT_STREQ(e.what(), "cannot read frame 10");
@@ -107,6 +109,10 @@ TEST(FramePipeline, FirstFailureStopsTheRunAndIsRethrown) {
     // Frames after the failure and the window behind it are never started.
     EXPECT_LT(sink.written.size(), 20u);
     EXPECT_EQ(std::count(sink.written.begin(), sink.written.end(), 10), 0);
+    // Every frame before the failed one is reported; frames already in flight behind it may
+    // still have been written whole by the workers.
+    EXPECT_EQ(times.size(), 10u);
+    EXPECT_GE(sink.written.size(), 10u);
   }
 }
 
@@ -115,7 +121,8 @@ TEST(FramePipeline, StopTakesNoNewFrames) {
   RecordingSink sink(true);
   std::atomic<bool> stop{false};
   cli::ProgressBar progress(1000, false);
-  const auto times = cli::runFramePipeline(
+  std::vector<cli::FrameTimes> times;
+  cli::runFramePipeline(
       source, sink, Depth::Eight, 2,
       [&](const Image& in, int frame) {
         if (frame == 5) stop = true;
@@ -123,7 +130,7 @@ TEST(FramePipeline, StopTakesNoNewFrames) {
         ++out.at<PF_Pixel>(0, 0).red;
         return out;
       },
-      progress, stop);
+      progress, stop, times);
   EXPECT_GE(times.size(), 6u);
   EXPECT_LT(times.size(), 12u);
   EXPECT_EQ(sink.written.size(), times.size());
