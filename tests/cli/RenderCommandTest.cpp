@@ -3,8 +3,12 @@
 
 #include <fstream>
 #include <random>
+#include <thread>
+
+#include <signal.h>
 #include <tuple>
 
+#include "CliError.h"
 #include "CliRunner.h"
 #include "ImageFile.h"
 #include "support/PixelPrinters.h"
@@ -176,6 +180,69 @@ TEST_F(RenderCommand, PresetKeyframesAnimate) {
   const Image image = cli::readImageFile(path("f1.png"));
   EXPECT_EQ(image.at<PF_Pixel>(16, 16).alpha, 255);
   EXPECT_EQ(image.at<PF_Pixel>(15, 16).alpha, 0);
+}
+
+TEST_F(RenderCommand, DownsampledRenderIsSmallerWithScaledDot) {
+  const auto r = runDotscreen(
+      join({"render", "solid:40x40", "--downsample", "2", "-o", path("half.png")}, kOneSquare));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Image image = cli::readImageFile(path("half.png"));
+  ASSERT_EQ(image.width(), 20);
+  ASSERT_EQ(image.height(), 20);
+  // Size 10 becomes 5 and the centre (15, 15) becomes (7.5, 7.5): pixels 5..9 each way.
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+      const bool inside = x >= 5 && x < 10 && y >= 5 && y < 10;
+      ASSERT_EQ(image.at<PF_Pixel>(x, y), (inside ? PF_Pixel{255, 255, 125, 20} : PF_Pixel{}));
+    }
+  }
+}
+
+TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
+  Image mask(40, 40, Depth::Eight);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) mask.at<PF_Pixel>(x, y) = PF_Pixel{x < 15 ? A_u_char{255} : A_u_char{0}, 0, 0, 0};
+  }
+  cli::writeImageFile(path("mask.png"), mask);
+  std::vector<std::string> args = {"render", "solid:40x40", "-o", path("masked.png")};
+  args = join(args, kOneSquare);
+  args = join(args, {"--set", "Mask=Layer", "--set", "Mask Target Layer=" + path("mask.png")});
+  const auto r = runDotscreen(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Image image = cli::readImageFile(path("masked.png"));
+  EXPECT_EQ(image.at<PF_Pixel>(14, 12), (PF_Pixel{255, 255, 125, 20}));
+  EXPECT_EQ(image.at<PF_Pixel>(15, 12), PF_Pixel{});
+  const auto missing = runDotscreen(join({"render", "solid:40x40", "-o", path("m2.png"), "--set",
+                                          "Mask Target Layer=" + path("nothing.png")}, {}));
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("nothing.png"), std::string::npos) << missing.err;
+}
+
+TEST_F(RenderCommand, InterruptedSequenceLeavesOnlyWholeFrames) {
+  cli::Subprocess child({dotscreenBinary(), "render", "solid:640x360:#FF808080", "--frames",
+                         "1-5000", "-o", path("s.####.png"), "--jobs", "2", "--set",
+                         "Dot Size=6", "--set", "Dot Distance X=2", "--set", "Dot Distance Y=2"},
+                        cli::Subprocess::Pipe::None);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline &&
+         !std::filesystem::exists(path("s.0003.png"))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  child.sendSignal(SIGINT);
+  EXPECT_EQ(child.wait(), cli::kExitInterrupted) << child.errorOutput();
+  EXPECT_NE(child.errorOutput().find("interrupted"), std::string::npos) << child.errorOutput();
+  int frames = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(name.starts_with("s.") && name.ends_with(".png") && name.size() == 10);
+    const Image frame = cli::readImageFile(entry.path());
+    EXPECT_EQ(frame.width(), 640);
+    ++frames;
+  }
+  EXPECT_GE(frames, 3);
+  EXPECT_LT(frames, 5000);
 }
 
 }  // namespace
