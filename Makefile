@@ -15,7 +15,7 @@ build-asan: deps
 	cmake --build --preset asan-ubsan
 
 demo: build
-	build/bin/dotscreen params
+	build/bin/dotscreen demo -o dotscreen-demo.png
 
 test-default: build
 	ctest --preset default
