@@ -24,7 +24,8 @@ std::string ArgumentReader::next() {
 
 std::string ArgumentReader::value() {
   if (inlineValue_) return *std::exchange(inlineValue_, std::nullopt);
-  if (done()) throw usageError(current_ + " needs a value (see 'dotscreen " + command_ + " --help')");
+  if (done())
+    throw usageError(current_ + " needs a value (see 'dotscreen " + command_ + " --help')");
   return words_[pos_++];
 }
 
@@ -46,8 +47,8 @@ int parseIntOption(const std::string& option, const std::string& text, int min, 
 double parsePositiveOption(const std::string& option, const std::string& text) {
   double v = 0.0;
   const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (text.empty() || err != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(v) || v <= 0.0 || v > 1000.0) {
+  if (text.empty() || err != std::errc() || end != text.data() + text.size() || !std::isfinite(v) ||
+      v <= 0.0 || v > 1000.0) {
     throw usageError("bad " + option + " '" + text + "' (give a number above 0, e.g. 24 or 29.97)");
   }
   return v;

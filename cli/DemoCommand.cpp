@@ -81,12 +81,12 @@ int runDemoCommand(const std::vector<std::string>& args) {
     }
     EffectSession session(locatePlugin(plugin), nullptr);
     ParamSettings values(session.table());
-    for (const char* set : {"Dot Shape=Circle", "Dot Size=16", "Dot Distance X=3",
-                            "Dot Distance Y=3", "Clear Background=on", "Random Seed=7",
-                            "Size=0.3", "H=40", "S=20", "V=15", "Enable Effector 1=on",
-                            "Effect Map 1=Radial", "Position 1=320,200", "Size 1=420",
-                            "Ratio Size 1=0.25", "Enable Effector 2=on",
-                            "Effect Map 2=Use Custom Map", "Pick Source Color 2=on"}) {
+    for (const char* set :
+         {"Dot Shape=Circle", "Dot Size=16", "Dot Distance X=3", "Dot Distance Y=3",
+          "Clear Background=on", "Random Seed=7", "Size=0.3", "H=40", "S=20", "V=15",
+          "Enable Effector 1=on", "Effect Map 1=Radial", "Position 1=320,200", "Size 1=420",
+          "Ratio Size 1=0.25", "Enable Effector 2=on", "Effect Map 2=Use Custom Map",
+          "Pick Source Color 2=on"}) {
       values.setFromText(set);
     }
     const Image picture = samplePicture();

@@ -19,18 +19,24 @@ namespace {
 
 pfhost::Depth hostDepth(Depth depth) {
   switch (depth) {
-    case Depth::Sixteen: return pfhost::Depth::Bits16;
-    case Depth::Float: return pfhost::Depth::Bits32;
-    case Depth::Eight: break;
+    case Depth::Sixteen:
+      return pfhost::Depth::Bits16;
+    case Depth::Float:
+      return pfhost::Depth::Bits32;
+    case Depth::Eight:
+      break;
   }
   return pfhost::Depth::Bits8;
 }
 
 Depth cliDepth(pfhost::Depth depth) {
   switch (depth) {
-    case pfhost::Depth::Bits16: return Depth::Sixteen;
-    case pfhost::Depth::Bits32: return Depth::Float;
-    case pfhost::Depth::Bits8: break;
+    case pfhost::Depth::Bits16:
+      return Depth::Sixteen;
+    case pfhost::Depth::Bits32:
+      return Depth::Float;
+    case pfhost::Depth::Bits8:
+      break;
   }
   return Depth::Eight;
 }
@@ -39,17 +45,24 @@ PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.
 
 pfhost::ParamValue hostValue(const ParamInfo& param, const ParamValue& value) {
   switch (param.def.param_type) {
-    case PF_Param_SLIDER: return pfhost::ParamValue::slider(std::get<std::int32_t>(value));
-    case PF_Param_POPUP: return pfhost::ParamValue::popup(std::get<std::int32_t>(value));
-    case PF_Param_CHECKBOX: return pfhost::ParamValue::checkbox(std::get<std::int32_t>(value) != 0);
-    case PF_Param_FLOAT_SLIDER: return pfhost::ParamValue::floatSlider(std::get<double>(value));
-    case PF_Param_ANGLE: return pfhost::ParamValue::angle(toFixed(std::get<double>(value)));
-    case PF_Param_COLOR: return pfhost::ParamValue::color(std::get<PF_Pixel>(value));
+    case PF_Param_SLIDER:
+      return pfhost::ParamValue::slider(std::get<std::int32_t>(value));
+    case PF_Param_POPUP:
+      return pfhost::ParamValue::popup(std::get<std::int32_t>(value));
+    case PF_Param_CHECKBOX:
+      return pfhost::ParamValue::checkbox(std::get<std::int32_t>(value) != 0);
+    case PF_Param_FLOAT_SLIDER:
+      return pfhost::ParamValue::floatSlider(std::get<double>(value));
+    case PF_Param_ANGLE:
+      return pfhost::ParamValue::angle(toFixed(std::get<double>(value)));
+    case PF_Param_COLOR:
+      return pfhost::ParamValue::color(std::get<PF_Pixel>(value));
     case PF_Param_POINT: {
       const auto& p = std::get<PointValue>(value);
       return pfhost::ParamValue::point(toFixed(p.x), toFixed(p.y));
     }
-    default: break;
+    default:
+      break;
   }
   throw usageError("'" + param.name + "' takes no value of that kind");
 }
@@ -127,8 +140,8 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
     table_ = ParamTable(host_->params());
   } catch (const pfhost::CommandError& e) {
     throw failure("the effect failed to start (" + std::string(pfhost::errorName(e.code())) +
-                  ", code " + std::to_string(e.code()) + "): " +
-                  (e.message().empty() ? e.what() : e.message()));
+                  ", code " + std::to_string(e.code()) +
+                  "): " + (e.message().empty() ? e.what() : e.message()));
   } catch (const pfhost::HostError& e) {
     throw failure(std::string("cannot load plug-in: ") + e.what());
   }
@@ -165,7 +178,8 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
       if (param.def.param_type == PF_Param_LAYER) {
         throw usageError("'" + param.name + "' is a layer: it takes no keyframes");
       }
-      for (const Keyframe& k : keys) instance_->setKeyframe(index, k.frame, hostValue(param, k.value));
+      for (const Keyframe& k : keys)
+        instance_->setKeyframe(index, k.frame, hostValue(param, k.value));
     }
   } catch (const pfhost::CommandError& e) {
     throw failure("the effect refused its instance (" + std::string(pfhost::errorName(e.code())) +

@@ -69,7 +69,8 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
   if (isVideoName(output)) return std::make_unique<VideoSink>(output, settings);
   if (const auto pattern = SequencePattern::parse(output)) {
     if (!isWritableImageName(pattern->fileFor(0))) {
-      throw usageError("cannot write '" + output + "': unknown image extension (use .png, .tif,"
+      throw usageError("cannot write '" + output +
+                       "': unknown image extension (use .png, .tif,"
                        " .exr or .jpg after the frame number)");
     }
     return std::make_unique<SequenceSink>(*pattern);
@@ -82,7 +83,8 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
   }
   if (settings.frameCount > 1) {
     throw usageError("cannot write " + std::to_string(settings.frameCount) + " frames to '" +
-                     output + "': it holds one image (give a pattern like out.####.png or a"
+                     output +
+                     "': it holds one image (give a pattern like out.####.png or a"
                      " video file)");
   }
   return std::make_unique<ImageSink>(output);

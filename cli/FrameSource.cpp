@@ -114,7 +114,8 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
     } else {
       frames = pattern->existingFrames();
       if (frames.empty()) {
-        throw failure("cannot read '" + input + "': no file matches the pattern (give --frames A-B"
+        throw failure("cannot read '" + input +
+                      "': no file matches the pattern (give --frames A-B"
                       " or check the folder and the number of '#')");
       }
     }

@@ -20,9 +20,9 @@ class FrameSource {
 
   std::int32_t width = 0;
   std::int32_t height = 0;
-  Depth nativeDepth = Depth::Eight;  // the depth a render takes by default
-  double fps = 0.0;                  // 0 when the source has no rate of its own
-  std::vector<int> frames;           // the frame numbers to render, in order
+  Depth nativeDepth = Depth::Eight;            // the depth a render takes by default
+  double fps = 0.0;                            // 0 when the source has no rate of its own
+  std::vector<int> frames;                     // the frame numbers to render, in order
   std::optional<std::filesystem::path> audio;  // a file whose audio a video output copies
 
   // Sequential sources are read in frame order from one thread; the others from any thread

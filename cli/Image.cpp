@@ -24,7 +24,8 @@ Image convertDepth(const Image& image, Depth depth) {
   if (image.depth() == depth) return image;
   Image result(image.width(), image.height(), depth);
   withDepth(image.depth(), [&]<class From>(std::type_identity<From>) {
-    withDepth(depth, [&]<class To>(std::type_identity<To>) { convertPixels<From, To>(image, result); });
+    withDepth(depth,
+              [&]<class To>(std::type_identity<To>) { convertPixels<From, To>(image, result); });
   });
   return result;
 }

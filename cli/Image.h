@@ -17,18 +17,24 @@ enum class Depth : int { Eight = 8, Sixteen = 16, Float = 32 };
 
 inline PF_PixelFormat pixelFormatOf(Depth depth) {
   switch (depth) {
-    case Depth::Eight: return AEUtil::kFormatArgb;
-    case Depth::Sixteen: return AEUtil::kFormatAe16;
-    case Depth::Float: return AEUtil::kFormatAe32;
+    case Depth::Eight:
+      return AEUtil::kFormatArgb;
+    case Depth::Sixteen:
+      return AEUtil::kFormatAe16;
+    case Depth::Float:
+      return AEUtil::kFormatAe32;
   }
   return AEUtil::kFormatBadf;
 }
 
 inline std::size_t pixelBytes(Depth depth) {
   switch (depth) {
-    case Depth::Eight: return sizeof(AEUtil::Pixel8);
-    case Depth::Sixteen: return sizeof(AEUtil::Pixel16);
-    case Depth::Float: return sizeof(AEUtil::Pixel32);
+    case Depth::Eight:
+      return sizeof(AEUtil::Pixel8);
+    case Depth::Sixteen:
+      return sizeof(AEUtil::Pixel16);
+    case Depth::Float:
+      return sizeof(AEUtil::Pixel32);
   }
   return 0;
 }
@@ -38,9 +44,12 @@ inline std::size_t pixelBytes(Depth depth) {
 template <class Each>
 decltype(auto) withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Sixteen: return each(std::type_identity<AEUtil::Pixel16>{});
-    case Depth::Float: return each(std::type_identity<AEUtil::Pixel32>{});
-    case Depth::Eight: break;
+    case Depth::Sixteen:
+      return each(std::type_identity<AEUtil::Pixel16>{});
+    case Depth::Float:
+      return each(std::type_identity<AEUtil::Pixel32>{});
+    case Depth::Eight:
+      break;
   }
   return each(std::type_identity<AEUtil::Pixel8>{});
 }
@@ -50,7 +59,9 @@ class Image {
  public:
   Image() = default;
   Image(std::int32_t width, std::int32_t height, Depth depth)
-      : width_(width), height_(height), depth_(depth),
+      : width_(width),
+        height_(height),
+        depth_(depth),
         bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                pixelBytes(depth)) {}
 

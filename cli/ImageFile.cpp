@@ -27,14 +27,17 @@ template <class FileChannel, AEUtil::HostPixel P>
 void fromFile(const std::vector<FileChannel>& buffer, const OIIO::ImageSpec& spec, Image& image) {
   using Map = ChannelMap<P>;
   const auto channel = [](FileChannel v) {
-    if constexpr (std::is_same_v<FileChannel, std::uint8_t>) return Map::fromFile8(v);
-    else if constexpr (std::is_same_v<FileChannel, std::uint16_t>) return Map::fromFile16(v);
-    else return Map::fromFileFloat(v);
+    if constexpr (std::is_same_v<FileChannel, std::uint8_t>)
+      return Map::fromFile8(v);
+    else if constexpr (std::is_same_v<FileChannel, std::uint16_t>)
+      return Map::fromFile16(v);
+    else
+      return Map::fromFileFloat(v);
   };
   const int n = spec.nchannels;
   const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < n ? spec.alpha_channel
-                    : (n == 2 || n >= 4)                               ? (n == 2 ? 1 : 3)
-                                                                        : -1;
+                    : (n == 2 || n >= 4)                              ? (n == 2 ? 1 : 3)
+                                                                      : -1;
   const bool grey = n < 3;
   const auto full = static_cast<typename Map::Channel>(AEUtil::PixelTraits<P>::kFull);
   for (std::int32_t y = 0; y < image.height(); ++y) {
@@ -59,9 +62,8 @@ Image readAs(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::Type
     throw failure("cannot read '" + path.string() + "': " + in.geterror());
   }
   Image image(spec.width, spec.height, depthOfFile(spec.format));
-  withDepth(image.depth(), [&]<class P>(std::type_identity<P>) {
-    fromFile<FileChannel, P>(buffer, spec, image);
-  });
+  withDepth(image.depth(),
+            [&]<class P>(std::type_identity<P>) { fromFile<FileChannel, P>(buffer, spec, image); });
   return image;
 }
 
@@ -83,9 +85,12 @@ template <class FileChannel, AEUtil::HostPixel P>
 std::vector<FileChannel> toFile(const Image& image, int channels) {
   using Map = ChannelMap<P>;
   const auto channel = [](typename Map::Channel v) {
-    if constexpr (std::is_same_v<FileChannel, std::uint8_t>) return Map::toFile8(v);
-    else if constexpr (std::is_same_v<FileChannel, std::uint16_t>) return Map::toFile16(v);
-    else return Map::toFileFloat(v);
+    if constexpr (std::is_same_v<FileChannel, std::uint8_t>)
+      return Map::toFile8(v);
+    else if constexpr (std::is_same_v<FileChannel, std::uint16_t>)
+      return Map::toFile16(v);
+    else
+      return Map::toFileFloat(v);
   };
   std::vector<FileChannel> buffer(static_cast<std::size_t>(image.width()) * image.height() *
                                   channels);
@@ -119,8 +124,8 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& temp,
 Image readImageFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    throw failure("cannot read '" + path.string() + "': " +
-                  (std::filesystem::exists(path, ec) ? "not a file" : "no such file") +
+    throw failure("cannot read '" + path.string() +
+                  "': " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file") +
                   " (give an existing image, sequence pattern, video or solid:WxH)");
   }
   OIIO::ImageSpec config;
@@ -135,9 +140,12 @@ Image readImageFile(const std::filesystem::path& path) {
     throw failure("cannot read '" + path.string() + "': the image has no pixels");
   }
   switch (depthOfFile(spec.format)) {
-    case Depth::Eight: return readAs<std::uint8_t>(*in, path, OIIO::TypeDesc::UINT8);
-    case Depth::Sixteen: return readAs<std::uint16_t>(*in, path, OIIO::TypeDesc::UINT16);
-    case Depth::Float: break;
+    case Depth::Eight:
+      return readAs<std::uint8_t>(*in, path, OIIO::TypeDesc::UINT8);
+    case Depth::Sixteen:
+      return readAs<std::uint16_t>(*in, path, OIIO::TypeDesc::UINT16);
+    case Depth::Float:
+      break;
   }
   return readAs<float>(*in, path, OIIO::TypeDesc::FLOAT);
 }

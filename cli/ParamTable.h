@@ -32,11 +32,11 @@ using ParamValue = std::variant<std::int32_t, double, PF_Pixel, PointValue, Laye
 struct ParamInfo {
   int index = 0;  // host index: 0 is the input layer
   std::string name;
-  PF_ParamDef def{};                // as registered: type, flags, ranges, defaults
-  std::vector<std::string> items;   // popup items in order, separators "(-" included
+  PF_ParamDef def{};               // as registered: type, flags, ranges, defaults
+  std::vector<std::string> items;  // popup items in order, separators "(-" included
 
-  bool settable() const;            // every kind but the input layer and group ends/starts
-  bool isSeparator(int item) const; // 1-based
+  bool settable() const;             // every kind but the input layer and group ends/starts
+  bool isSeparator(int item) const;  // 1-based
 };
 
 class ParamTable {

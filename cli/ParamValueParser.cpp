@@ -72,8 +72,8 @@ std::vector<std::string> splitCommas(const std::string& text) {
 }
 
 [[noreturn]] void refuse(const ParamInfo& p, const std::string& text, const std::string& why) {
-  throw usageError("bad value '" + text + "' for '" + p.name + "': " + why + " (accepted: " +
-                   acceptedValues(p) + ")");
+  throw usageError("bad value '" + text + "' for '" + p.name + "': " + why +
+                   " (accepted: " + acceptedValues(p) + ")");
 }
 
 bool isPercent(const ParamInfo& p) {
@@ -164,8 +164,8 @@ ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
       std::int32_t rgb[3] = {};
       if (t.size() == 7 && t[0] == '#') {
         for (int c = 0; c < 3; ++c) {
-          const auto [end, err] = std::from_chars(t.data() + 1 + 2 * c, t.data() + 3 + 2 * c,
-                                                  rgb[c], 16);
+          const auto [end, err] =
+              std::from_chars(t.data() + 1 + 2 * c, t.data() + 3 + 2 * c, rgb[c], 16);
           if (err != std::errc() || end != t.data() + 3 + 2 * c) refuse(p, text, "bad colour");
         }
       } else {
@@ -219,7 +219,7 @@ std::string formatParamValue(const ParamInfo& p, const ParamValue& value) {
   }
   if (const auto* pt = std::get_if<PointValue>(&value)) return number(pt->x) + "," + number(pt->y);
   const auto& layer = std::get<LayerChoice>(value);
-  return layer.kind == LayerChoice::Kind::Self ? "self"
+  return layer.kind == LayerChoice::Kind::Self   ? "self"
          : layer.kind == LayerChoice::Kind::None ? "none"
                                                  : layer.path;
 }
@@ -227,12 +227,18 @@ std::string formatParamValue(const ParamInfo& p, const ParamValue& value) {
 ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int layerHeight) {
   const PF_ParamDefUnion& u = p.def.u;
   switch (p.def.param_type) {
-    case PF_Param_SLIDER: return std::int32_t{u.sd.dephault};
-    case PF_Param_FLOAT_SLIDER: return double{u.fs_d.dephault};
-    case PF_Param_ANGLE: return u.ad.dephault / 65536.0;
-    case PF_Param_CHECKBOX: return std::int32_t{u.bd.dephault != 0 ? 1 : 0};
-    case PF_Param_POPUP: return std::int32_t{u.pd.dephault};
-    case PF_Param_COLOR: return u.cd.dephault;
+    case PF_Param_SLIDER:
+      return std::int32_t{u.sd.dephault};
+    case PF_Param_FLOAT_SLIDER:
+      return double{u.fs_d.dephault};
+    case PF_Param_ANGLE:
+      return u.ad.dephault / 65536.0;
+    case PF_Param_CHECKBOX:
+      return std::int32_t{u.bd.dephault != 0 ? 1 : 0};
+    case PF_Param_POPUP:
+      return std::int32_t{u.pd.dephault};
+    case PF_Param_COLOR:
+      return u.cd.dephault;
     case PF_Param_POINT:
       return PointValue{u.td.x_dephault / 65536.0 / 100.0 * layerWidth,
                         u.td.y_dephault / 65536.0 / 100.0 * layerHeight};
@@ -240,7 +246,8 @@ ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int layerHeight
       return LayerChoice{u.ld.dephault == PF_LayerDefault_MYSELF ? LayerChoice::Kind::Self
                                                                  : LayerChoice::Kind::None,
                          {}};
-    default: return std::int32_t{0};
+    default:
+      return std::int32_t{0};
   }
 }
 

@@ -49,8 +49,8 @@ Json presetValue(const ParamInfo& param, const ParamValue& value) {
 void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw failure("cannot read preset '" + path.string() + "': " +
-                  (std::filesystem::exists(path) ? "unreadable" : "no such file"));
+    throw failure("cannot read preset '" + path.string() +
+                  "': " + (std::filesystem::exists(path) ? "unreadable" : "no such file"));
   }
   std::stringstream text;
   text << in.rdbuf();
@@ -61,7 +61,8 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
     throw usageError("bad preset '" + path.string() + "': " + e.what() + " (not valid JSON)");
   }
   const std::string where = "preset '" + path.string() + "'";
-  if (!doc.isObject()) throw usageError(where + ": expected an object with \"values\", \"keyframes\"");
+  if (!doc.isObject())
+    throw usageError(where + ": expected an object with \"values\", \"keyframes\"");
   for (const auto& [key, section] : doc.asObject()) {
     if (key != "values" && key != "keyframes") {
       throw usageError(where + ": unknown entry \"" + key + "\" (accepted: values, keyframes)");
@@ -101,7 +102,8 @@ void savePreset(const std::filesystem::path& path, const ParamSettings& settings
     const auto keys = settings.keyframes().find(param.index);
     if (keys == settings.keyframes().end()) continue;
     Json::Array list;
-    for (const Keyframe& k : keys->second) list.push_back(Json(Json::Array{k.frame, presetValue(param, k.value)}));
+    for (const Keyframe& k : keys->second)
+      list.push_back(Json(Json::Array{k.frame, presetValue(param, k.value)}));
     keyframes.emplace_back(param.name, Json(std::move(list)));
   }
   Json::Object doc{{"values", Json(std::move(values))}};

@@ -17,7 +17,8 @@ class ProgressBar {
   void update(int done);
   void finish();
 
-  // The line as drawn for `done` frames after `seconds`: "[#####     ]  12/120  8.3 fps  0:13 left".
+  // The line as drawn for `done` frames after `seconds`: "[#####     ]  12/120  8.3 fps  0:13
+  // left".
   static std::string line(int done, int total, double seconds);
 
   // Whether standard error is a terminal.

@@ -94,6 +94,22 @@ struct RenderArgs {
   bool help = false;
 };
 
+// One of a few words for an option, or CliError (exit 2) listing them.
+template <class T>
+T choose(const std::string& option, const std::string& text,
+         std::initializer_list<std::pair<const char*, T>> words) {
+  std::vector<std::string> names;
+  for (const auto& [word, value] : words) {
+    if (text == word) return value;
+    names.emplace_back(word);
+  }
+  std::string accepted;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    accepted += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+  }
+  throw usageError("bad " + option + " '" + text + "' (give " + accepted + ")");
+}
+
 RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
   RenderArgs a;
   ArgumentReader r("render", words);
@@ -115,21 +131,16 @@ RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
     } else if (w == "--save-preset") {
       a.savePreset = r.value();
     } else if (w == "--depth") {
-      const std::string v = r.value();
-      if (v == "8") a.depth = Depth::Eight;
-      else if (v == "16") a.depth = Depth::Sixteen;
-      else if (v == "32") a.depth = Depth::Float;
-      else throw usageError("bad --depth '" + v + "' (give 8, 16 or 32)");
+      a.depth = choose<Depth>(
+          "--depth", r.value(),
+          {{"8", Depth::Eight}, {"16", Depth::Sixteen}, {"32", Depth::Float}});
     } else if (w == "--path") {
-      const std::string v = r.value();
-      if (v == "smart") a.settings.path = pfhost::RenderPath::Smart;
-      else if (v == "classic") a.settings.path = pfhost::RenderPath::Classic;
-      else throw usageError("bad --path '" + v + "' (give smart or classic)");
+      a.settings.path = choose<pfhost::RenderPath>(
+          "--path", r.value(),
+          {{"smart", pfhost::RenderPath::Smart}, {"classic", pfhost::RenderPath::Classic}});
     } else if (w == "--quality") {
-      const std::string v = r.value();
-      if (v == "high") a.settings.quality = PF_Quality_HI;
-      else if (v == "draft") a.settings.quality = PF_Quality_LO;
-      else throw usageError("bad --quality '" + v + "' (give high or draft)");
+      a.settings.quality = choose<PF_Quality>("--quality", r.value(),
+                                              {{"high", PF_Quality_HI}, {"draft", PF_Quality_LO}});
     } else if (w == "--downsample") {
       const std::string v = r.value();
       const std::size_t comma = v.find(',');
@@ -173,9 +184,10 @@ void printStats(const std::vector<FrameTimes>& times, double wallSeconds) {
     render += t.renderSeconds;
     write += t.writeSeconds;
   }
-  std::printf("total: %zu frames in %.3f s (%.2f fps); read %.1f ms, render %.1f ms, write %.1f ms\n",
-              times.size(), wallSeconds, wallSeconds > 0.0 ? times.size() / wallSeconds : 0.0,
-              read * 1e3, render * 1e3, write * 1e3);
+  std::printf(
+      "total: %zu frames in %.3f s (%.2f fps); read %.1f ms, render %.1f ms, write %.1f ms\n",
+      times.size(), wallSeconds, wallSeconds > 0.0 ? times.size() / wallSeconds : 0.0, read * 1e3,
+      render * 1e3, write * 1e3);
 }
 
 int render(const RenderArgs& a) {
@@ -227,7 +239,8 @@ int render(const RenderArgs& a) {
   sink->finish();
   progress.finish();
   if (a.stats) {
-    printStats(times, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    printStats(times,
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return 0;
 }

@@ -13,9 +13,8 @@ namespace cli {
 
 std::optional<SequencePattern> SequencePattern::parse(const std::string& text) {
   // The placeholder is looked for in the file name only: folders may hold '#' or '%'.
-  const std::size_t nameStart = text.find_last_of('/') == std::string::npos
-                                    ? 0
-                                    : text.find_last_of('/') + 1;
+  const std::size_t nameStart =
+      text.find_last_of('/') == std::string::npos ? 0 : text.find_last_of('/') + 1;
   SequencePattern p;
   p.text_ = text;
   const std::size_t hash = text.find('#', nameStart);
@@ -59,9 +58,8 @@ std::vector<int> SequencePattern::existingFrames() const {
   const std::filesystem::path prefixPath(prefix_);
   const std::filesystem::path folder =
       prefixPath.has_parent_path() ? prefixPath.parent_path() : std::filesystem::path(".");
-  const std::string namePrefix = prefix_.substr(prefix_.find_last_of('/') == std::string::npos
-                                                    ? 0
-                                                    : prefix_.find_last_of('/') + 1);
+  const std::string namePrefix = prefix_.substr(
+      prefix_.find_last_of('/') == std::string::npos ? 0 : prefix_.find_last_of('/') + 1);
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();

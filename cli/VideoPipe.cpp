@@ -23,7 +23,8 @@ std::string lowerExtension(const std::filesystem::path& path) {
 double parseRate(const std::string& text) {
   const std::size_t slash = text.find('/');
   const double num = std::strtod(text.c_str(), nullptr);
-  const double den = slash == std::string::npos ? 1.0 : std::strtod(text.c_str() + slash + 1, nullptr);
+  const double den =
+      slash == std::string::npos ? 1.0 : std::strtod(text.c_str() + slash + 1, nullptr);
   return den > 0.0 ? num / den : 0.0;
 }
 
@@ -39,8 +40,10 @@ template <class FileChannel, AEUtil::HostPixel P>
 void rawToWorld(const std::vector<std::byte>& raw, Image& image) {
   const auto* in = reinterpret_cast<const FileChannel*>(raw.data());
   const auto channel = [](FileChannel v) {
-    if constexpr (sizeof(FileChannel) == 1) return ChannelMap<P>::fromFile8(v);
-    else return ChannelMap<P>::fromFile16(v);
+    if constexpr (sizeof(FileChannel) == 1)
+      return ChannelMap<P>::fromFile8(v);
+    else
+      return ChannelMap<P>::fromFile16(v);
   };
   for (std::int32_t y = 0; y < image.height(); ++y) {
     for (std::int32_t x = 0; x < image.width(); ++x, in += 4) {
@@ -53,8 +56,10 @@ template <class FileChannel, AEUtil::HostPixel P>
 void worldToRaw(const Image& image, std::vector<std::byte>& raw) {
   auto* out = reinterpret_cast<FileChannel*>(raw.data());
   const auto channel = [](typename ChannelMap<P>::Channel v) {
-    if constexpr (sizeof(FileChannel) == 1) return ChannelMap<P>::toFile8(v);
-    else return ChannelMap<P>::toFile16(v);
+    if constexpr (sizeof(FileChannel) == 1)
+      return ChannelMap<P>::toFile8(v);
+    else
+      return ChannelMap<P>::toFile16(v);
   };
   for (std::int32_t y = 0; y < image.height(); ++y) {
     for (std::int32_t x = 0; x < image.width(); ++x, out += 4) {
@@ -107,7 +112,7 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       video = true;
       const auto number = [&](const char* key) {
         const Json* v = s.member(key);
-        return v && v->isNumber() ? v->asNumber()
+        return v && v->isNumber()   ? v->asNumber()
                : v && v->isString() ? std::strtod(v->asString().c_str(), nullptr)
                                     : -1.0;
       };
@@ -137,8 +142,8 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
 VideoReader::VideoReader(const std::filesystem::path& path, const VideoInfo& info,
                          std::optional<FrameRange> range)
     : path_(path), info_(info) {
-  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-i", fileArg(path),
-                                "-map", "0:v:0"};
+  std::vector<std::string> args{"ffmpeg", "-nostdin",    "-v",   "error",
+                                "-i",     fileArg(path), "-map", "0:v:0"};
   if (range) {
     args.insert(args.end(), {"-vf", "trim=start_frame=" + std::to_string(range->first) +
                                         ":end_frame=" + std::to_string(range->last + 1) +
@@ -156,36 +161,50 @@ bool VideoReader::next(Image& frame, Depth depth) {
     const int status = ffmpeg_->wait();
     if (status != 0 || got != 0) {
       const std::string message = ffmpeg_->errorOutput();
-      throw failure("cannot read '" + path_.string() + "': " +
-                    (message.empty() ? "the video ends inside a frame" : message));
+      throw failure("cannot read '" + path_.string() +
+                    "': " + (message.empty() ? "the video ends inside a frame" : message));
     }
     return false;
   }
   frame = Image(info_.width, info_.height, depth);
   withDepth(depth, [&]<class P>(std::type_identity<P>) {
-    if (info_.deep) rawToWorld<std::uint16_t, P>(raw_, frame);
-    else rawToWorld<std::uint8_t, P>(raw_, frame);
+    if (info_.deep)
+      rawToWorld<std::uint16_t, P>(raw_, frame);
+    else
+      rawToWorld<std::uint8_t, P>(raw_, frame);
   });
   return true;
 }
 
-VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width,
-                         std::int32_t height, double fps, Depth depth, std::optional<Audio> audio)
+VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+                         double fps, Depth depth, std::optional<Audio> audio)
     : path_(path), width_(width), height_(height), deep_(depth != Depth::Eight), file_(path) {
   const std::string ext = lowerExtension(path);
-  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "rawvideo",
-                                "-pix_fmt", deep_ ? "rgba64le" : "rgba", "-s",
+  std::vector<std::string> args{"ffmpeg",
+                                "-nostdin",
+                                "-v",
+                                "error",
+                                "-y",
+                                "-f",
+                                "rawvideo",
+                                "-pix_fmt",
+                                deep_ ? "rgba64le" : "rgba",
+                                "-s",
                                 std::to_string(width) + "x" + std::to_string(height),
-                                "-framerate", numberArg(fps), "-i", "pipe:0"};
+                                "-framerate",
+                                numberArg(fps),
+                                "-i",
+                                "pipe:0"};
   if (audio) {
-    args.insert(args.end(), {"-ss", numberArg(audio->startSeconds), "-t",
-                             numberArg(audio->durationSeconds), "-i", fileArg(audio->source),
-                             "-map", "0:v", "-map", "1:a?"});
+    args.insert(args.end(),
+                {"-ss", numberArg(audio->startSeconds), "-t", numberArg(audio->durationSeconds),
+                 "-i", fileArg(audio->source), "-map", "0:v", "-map", "1:a?"});
     args.insert(args.end(), {"-c:a", ext == ".webm" ? "libopus" : "copy"});
   }
   const bool even = width % 2 == 0 && height % 2 == 0;
   if (ext == ".mov") {
-    args.insert(args.end(), {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"});
+    args.insert(args.end(),
+                {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"});
   } else if (ext == ".webm") {
     args.insert(args.end(), {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-pix_fmt",
                              even ? "yuva420p" : "yuv444p"});
@@ -205,8 +224,8 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width,
 void VideoWriter::fail() {
   ffmpeg_->wait();
   const std::string message = ffmpeg_->errorOutput();
-  throw failure("cannot write '" + path_.string() + "': " +
-                (message.empty() ? std::string("ffmpeg stopped early") : message));
+  throw failure("cannot write '" + path_.string() +
+                "': " + (message.empty() ? std::string("ffmpeg stopped early") : message));
 }
 
 void VideoWriter::write(const Image& frame) {
@@ -215,8 +234,10 @@ void VideoWriter::write(const Image& frame) {
                   std::to_string(width_) + "x" + std::to_string(height_));
   }
   withDepth(frame.depth(), [&]<class P>(std::type_identity<P>) {
-    if (deep_) worldToRaw<std::uint16_t, P>(frame, raw_);
-    else worldToRaw<std::uint8_t, P>(frame, raw_);
+    if (deep_)
+      worldToRaw<std::uint16_t, P>(frame, raw_);
+    else
+      worldToRaw<std::uint8_t, P>(frame, raw_);
   });
   if (!ffmpeg_->writeAll(raw_.data(), raw_.size())) fail();
 }

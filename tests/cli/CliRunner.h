@@ -17,7 +17,9 @@ struct CliResult {
   std::string err;
 };
 
-inline std::string dotscreenBinary() { return std::string(DOTSCREEN_BINARY_DIR) + "/bin/dotscreen"; }
+inline std::string dotscreenBinary() {
+  return std::string(DOTSCREEN_BINARY_DIR) + "/bin/dotscreen";
+}
 
 // `prefix` goes before the binary (e.g. {"/usr/bin/env", "PATH=/nonexistent"}).
 inline CliResult runDotscreen(const std::vector<std::string>& args,
@@ -58,7 +60,8 @@ class ScratchFolder : public ::testing::Test {
     std::vector<std::string> stray;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       const std::string name = entry.path().filename().string();
-      if (std::find(expected.begin(), expected.end(), name) == expected.end()) stray.push_back(name);
+      if (std::find(expected.begin(), expected.end(), name) == expected.end())
+        stray.push_back(name);
     }
     return stray;
   }

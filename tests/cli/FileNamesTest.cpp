@@ -40,8 +40,8 @@ TEST(SequencePattern, PlaceholdersExpand) {
 class SequenceFolder : public ScratchFolder {};
 
 TEST_F(SequenceFolder, ExistingFramesAreFoundInOrder) {
-  for (const char* name : {"s.0010.png", "s.0002.png", "s.0003.png", "s.003.png", "s.0004.tif",
-                           "t.0001.png"}) {
+  for (const char* name :
+       {"s.0010.png", "s.0002.png", "s.0003.png", "s.003.png", "s.0004.tif", "t.0001.png"}) {
     std::ofstream(path(name)) << "x";
   }
   const auto pattern = cli::SequencePattern::parse(path("s.####.png"));

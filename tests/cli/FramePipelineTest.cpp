@@ -63,7 +63,8 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
           source, sink, Depth::Eight, jobs,
           [&](const Image& in, int frame) {
             const int now = ++running;
-            for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
+            for (int seen = mostRunning;
+                 now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
             }
             // Later frames finish first, so ordering is really exercised.
             std::this_thread::sleep_for(std::chrono::microseconds(200 * ((40 - frame) % 5)));

@@ -24,7 +24,7 @@ TEST(ChannelMap, SixteenBitWorldValuesRoundTripThroughFiles) {
   EXPECT_EQ(ChannelMap<PF_Pixel16>::toFile16(16384), 32768);  // 32767.5 rounds up
   EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile16(1), 1);        // 0.50001 rounds up
   EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile8(255), 32768);
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile8(128), 16448);   // round(128 * 32768 / 255)
+  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile8(128), 16448);  // round(128 * 32768 / 255)
 }
 
 TEST(ChannelMap, EightBitValuesSurviveEveryDepth) {
@@ -61,14 +61,14 @@ TEST_F(ImageFiles, EveryFormatKeepsItsDepthExactly) {
     }
   }
   for (int i = 0; i < 256; ++i) {
-    eight.at<PF_Pixel>(i % 16, i / 16) =
-        PF_Pixel{static_cast<A_u_char>(i), static_cast<A_u_char>(255 - i), 7, static_cast<A_u_char>(i)};
+    eight.at<PF_Pixel>(i % 16, i / 16) = PF_Pixel{
+        static_cast<A_u_char>(i), static_cast<A_u_char>(255 - i), 7, static_cast<A_u_char>(i)};
   }
   const struct {
     const char* name;
     const Image* image;
-  } cases[] = {{"e.png", &eight}, {"d.png", &deep}, {"e.tif", &eight}, {"d.tif", &deep},
-               {"f.tif", &wide},  {"f.exr", &wide}};
+  } cases[] = {{"e.png", &eight}, {"d.png", &deep}, {"e.tif", &eight},
+               {"d.tif", &deep},  {"f.tif", &wide}, {"f.exr", &wide}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     cli::writeImageFile(path(c.name), *c.image);
@@ -80,8 +80,8 @@ TEST_F(ImageFiles, EveryFormatKeepsItsDepthExactly) {
   // PNG holds no floats: 32-bit work becomes 16-bit.
   cli::writeImageFile(path("f.png"), wide);
   EXPECT_EQ(cli::readImageFile(path("f.png")).depth(), Depth::Sixteen);
-  EXPECT_TRUE(strayFiles({"e.png", "d.png", "e.tif", "d.tif", "f.tif", "f.exr", "e.exr", "f.png"})
-                  .empty());
+  EXPECT_TRUE(
+      strayFiles({"e.png", "d.png", "e.tif", "d.tif", "f.tif", "f.exr", "e.exr", "f.png"}).empty());
 }
 
 TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {

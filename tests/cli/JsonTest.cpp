@@ -23,8 +23,9 @@ TEST(Json, ReadsAndWritesBack) {
   EXPECT_TRUE(doc.member("values")->member("On")->asBool());
   EXPECT_TRUE(doc.member("values")->member("Nothing")->isNull());
   EXPECT_EQ(doc.member("values")->member("Esc")->asString(), "a\"b\\c\n\xC3\xA9\xF0\x9F\x98\x80");
-  EXPECT_EQ(doc.member("keyframes")->member("Global Rotation")->asArray()[1].asArray()[1].asNumber(),
-            -90.0);
+  EXPECT_EQ(
+      doc.member("keyframes")->member("Global Rotation")->asArray()[1].asArray()[1].asNumber(),
+      -90.0);
   EXPECT_EQ(doc.member("absent"), nullptr);
   // Writing and reading again gives the same tree, written the same way.
   const std::string dumped = doc.dump();

@@ -148,7 +148,8 @@ TEST(ParamTable, UnknownNamesSuggestTheNearest) {
 
 TEST(ParamValueParser, DefaultsComeFromTheRecords) {
   const cli::ParamTable table = makeTable();
-  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) == ParamValue{std::int32_t{3}});
+  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) ==
+              ParamValue{std::int32_t{3}});
   EXPECT_TRUE((cli::defaultParamValue(table.find("Dot Color"), 0, 0) ==
                ParamValue{PF_Pixel{255, 255, 125, 20}}));
   // Point defaults are percent of the layer.
@@ -173,8 +174,8 @@ TEST(ParamSettings, AssignmentsAndKeyframes) {
   EXPECT_EQ(keys[1].frame, 12.5);
   EXPECT_EQ(keys[2].frame, 48.0);
   EXPECT_TRUE(keys[2].value == ParamValue{45.0});
-  for (const char* bad : {"Dot Size", "=3", "Global Rotation=3", "Global Rotation@x=3",
-                          "Global Rotation@=3"}) {
+  for (const char* bad :
+       {"Dot Size", "=3", "Global Rotation=3", "Global Rotation@x=3", "Global Rotation@=3"}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(settings.keyFromText(bad), cli::CliError);
   }

@@ -21,9 +21,9 @@ using cli::Image;
 // One square dot of size 10 centred at (15, 15), every other grid point out of reach, drawn
 // on a cleared background without a mask.
 const std::vector<std::string> kOneSquare = {
-    "--set", "Dot Shape=Square",         "--set", "Dot Size=10",
-    "--set", "Center Position=15,15",    "--set", "Dot Distance X=10000",
-    "--set", "Dot Distance Y=10000",     "--set", "Mask=None",
+    "--set", "Dot Shape=Square",      "--set", "Dot Size=10",
+    "--set", "Center Position=15,15", "--set", "Dot Distance X=10000",
+    "--set", "Dot Distance Y=10000",  "--set", "Mask=None",
     "--set", "Clear Background=on"};
 
 std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -50,7 +50,8 @@ class RenderCommand : public ScratchFolder {};
 TEST_F(RenderCommand, SquareDotAtEachDepth) {
   {
     SCOPED_TRACE("8-bit PNG");
-    const auto r = runDotscreen(join({"render", "solid:40x40", "-o", path("dot8.png")}, kOneSquare));
+    const auto r =
+        runDotscreen(join({"render", "solid:40x40", "-o", path("dot8.png")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image image = cli::readImageFile(path("dot8.png"));
     EXPECT_EQ(image.depth(), Depth::Eight);
@@ -85,7 +86,8 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
 }
 
 TEST_F(RenderCommand, ClassicPathMatchesSmartPath) {
-  const auto smart = runDotscreen(join({"render", "solid:40x40", "-o", path("smart.png")}, kOneSquare));
+  const auto smart =
+      runDotscreen(join({"render", "solid:40x40", "-o", path("smart.png")}, kOneSquare));
   const auto classic = runDotscreen(
       join({"render", "solid:40x40", "--path", "classic", "-o", path("classic.png")}, kOneSquare));
   ASSERT_EQ(smart.exitCode, 0) << smart.err;
@@ -112,8 +114,9 @@ Image noisePicture(Depth depth, unsigned seed) {
 }
 
 TEST_F(RenderCommand, PngRoundTripWhenNoDotReachesTheFrame) {
-  const std::vector<std::string> farAway = {"--set", "Center Position=-5000,-5000", "--set",
-                                            "Dot Distance X=10000", "--set", "Dot Distance Y=10000"};
+  const std::vector<std::string> farAway = {"--set", "Center Position=-5000,-5000",
+                                            "--set", "Dot Distance X=10000",
+                                            "--set", "Dot Distance Y=10000"};
   const Image in8 = noisePicture<PF_Pixel>(Depth::Eight, 1);
   const Image in16 = noisePicture<PF_Pixel16>(Depth::Sixteen, 2);
   cli::writeImageFile(path("in8.png"), in8);
@@ -128,11 +131,13 @@ TEST_F(RenderCommand, PngRoundTripWhenNoDotReachesTheFrame) {
 }
 
 TEST_F(RenderCommand, KeyframedSequenceChangesPerFrame) {
-  const auto r = runDotscreen(
-      {"render", "solid:40x40", "--frames", "0-2", "-o", path("out.####.png"), "--set",
-       "Dot Shape=Square", "--set", "Center Position=20,20", "--set", "Dot Distance X=10000",
-       "--set", "Dot Distance Y=10000", "--set", "Mask=None", "--set", "Clear Background=on",
-       "--key", "Dot Size@0=4", "--key", "Dot Size@2=12", "--jobs", "3"});
+  const auto r =
+      runDotscreen({"render", "solid:40x40",           "--frames", "0-2",
+                    "-o",     path("out.####.png"),    "--set",    "Dot Shape=Square",
+                    "--set",  "Center Position=20,20", "--set",    "Dot Distance X=10000",
+                    "--set",  "Dot Distance Y=10000",  "--set",    "Mask=None",
+                    "--set",  "Clear Background=on",   "--key",    "Dot Size@0=4",
+                    "--key",  "Dot Size@2=12",         "--jobs",   "3"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(strayFiles({"out.0000.png", "out.0001.png", "out.0002.png"}).empty());
   // Sizes 4, 8 (interpolated) and 12: whole-pixel squares.
@@ -151,8 +156,9 @@ TEST_F(RenderCommand, KeyframedSequenceChangesPerFrame) {
 }
 
 TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
-  const auto saved = runDotscreen(join(
-      {"render", "solid:40x40", "-o", path("set.png"), "--save-preset", path("p.json")}, kOneSquare));
+  const auto saved = runDotscreen(
+      join({"render", "solid:40x40", "-o", path("set.png"), "--save-preset", path("p.json")},
+           kOneSquare));
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   std::ifstream file(path("p.json"));
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -160,8 +166,8 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
   EXPECT_NE(text.find("\"Center Position\": [15, 15]"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Clear Background\": true"), std::string::npos) << text;
 
-  const auto loaded = runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset",
-                                    path("p.json")});
+  const auto loaded =
+      runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset", path("p.json")});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
   EXPECT_EQ(cli::readImageFile(path("preset.png")), cli::readImageFile(path("set.png")));
 }
@@ -202,7 +208,8 @@ TEST_F(RenderCommand, DownsampledRenderIsSmallerWithScaledDot) {
 TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
   Image mask(40, 40, Depth::Eight);
   for (int y = 0; y < 40; ++y) {
-    for (int x = 0; x < 40; ++x) mask.at<PF_Pixel>(x, y) = PF_Pixel{x < 15 ? A_u_char{255} : A_u_char{0}, 0, 0, 0};
+    for (int x = 0; x < 40; ++x)
+      mask.at<PF_Pixel>(x, y) = PF_Pixel{x < 15 ? A_u_char{255} : A_u_char{0}, 0, 0, 0};
   }
   cli::writeImageFile(path("mask.png"), mask);
   std::vector<std::string> args = {"render", "solid:40x40", "-o", path("masked.png")};
@@ -214,15 +221,16 @@ TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
   EXPECT_EQ(image.at<PF_Pixel>(14, 12), (PF_Pixel{255, 255, 125, 20}));
   EXPECT_EQ(image.at<PF_Pixel>(15, 12), PF_Pixel{});
   const auto missing = runDotscreen(join({"render", "solid:40x40", "-o", path("m2.png"), "--set",
-                                          "Mask Target Layer=" + path("nothing.png")}, {}));
+                                          "Mask Target Layer=" + path("nothing.png")},
+                                         {}));
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("nothing.png"), std::string::npos) << missing.err;
 }
 
 TEST_F(RenderCommand, InterruptedSequenceLeavesOnlyWholeFrames) {
   cli::Subprocess child({dotscreenBinary(), "render", "solid:640x360:#FF808080", "--frames",
-                         "1-5000", "-o", path("s.####.png"), "--jobs", "2", "--set",
-                         "Dot Size=6", "--set", "Dot Distance X=2", "--set", "Dot Distance Y=2"},
+                         "1-5000", "-o", path("s.####.png"), "--jobs", "2", "--set", "Dot Size=6",
+                         "--set", "Dot Distance X=2", "--set", "Dot Distance Y=2"},
                         cli::Subprocess::Pipe::None);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline &&
