@@ -15,6 +15,10 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
     notAnImage << "plain text";
     std::ofstream badPreset(path("bad.json"));
     badPreset << "{\"values\": {\"Dot Size\": 12,}}";
+    std::ofstream(path("entry.json")) << R"({"valeus": {}})";
+    std::ofstream(path("name.json")) << R"({"values": {"Dot Sise": 3}})";
+    std::ofstream(path("key.json")) << R"({"keyframes": {"Dot Size": [[0, 1, 2]]}})";
+    std::ofstream(path("kind.json")) << R"({"values": {"Dot Size": {"a": 1}}})";
   }
   struct Case {
     const char* what;
@@ -79,6 +83,14 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
        {"render", "solid:8x8", "-o", out, "--preset", path("bad.json")},
        2,
        {"bad.json", "line 1, column 28"}},
+      {"unknown preset entry", {"render", "solid:8x8", "-o", out, "--preset", path("entry.json")},
+       2, {"unknown entry \"valeus\"", "values, keyframes"}},
+      {"unknown name in a preset", {"render", "solid:8x8", "-o", out, "--preset", path("name.json")},
+       2, {"'Dot Size'"}},
+      {"keyframe that is no pair", {"render", "solid:8x8", "-o", out, "--preset", path("key.json")},
+       2, {"keyframes of \"Dot Size\"", "[frame, value]"}},
+      {"preset value of no kind", {"render", "solid:8x8", "-o", out, "--preset", path("kind.json")},
+       2, {"\"Dot Size\"", "a string, a number"}},
       {"missing preset",
        {"render", "solid:8x8", "-o", out, "--preset", path("none.json")},
        1,
@@ -99,7 +111,9 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_TRUE(strayFiles({"text.png", "bad.json"}).empty());
+  EXPECT_TRUE(
+      strayFiles({"text.png", "bad.json", "entry.json", "name.json", "key.json", "kind.json"})
+          .empty());
 }
 
 TEST_F(CommandErrors, MissingFfmpegIsNamed) {

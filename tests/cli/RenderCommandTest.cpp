@@ -170,6 +170,17 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
       runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset", path("p.json")});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
   EXPECT_EQ(cli::readImageFile(path("preset.png")), cli::readImageFile(path("set.png")));
+
+  // Without an output only the preset is written; the keyframes go with it.
+  const auto only = runDotscreen({"render", "solid:40x40", "--preset", path("p.json"), "--key",
+                                  "Dot Size@5=20", "--save-preset", path("q.json")});
+  ASSERT_EQ(only.exitCode, 0) << only.err;
+  std::ifstream second(path("q.json"));
+  const std::string saved2((std::istreambuf_iterator<char>(second)),
+                           std::istreambuf_iterator<char>());
+  EXPECT_NE(saved2.find("\"Dot Shape\": \"Square\""), std::string::npos) << saved2;
+  EXPECT_NE(saved2.find("\"Dot Size\": [\n      [5, 20]"), std::string::npos) << saved2;
+  EXPECT_TRUE(strayFiles({"set.png", "p.json", "preset.png", "q.json"}).empty());
 }
 
 TEST_F(RenderCommand, PresetKeyframesAnimate) {
