@@ -25,6 +25,7 @@ class SequenceSink : public FrameSink {
  public:
   explicit SequenceSink(SequencePattern p) : pattern(std::move(p)) {}
   bool sequential() const override { return false; }
+  bool keepsWholeFrames() const override { return true; }
   void write(int frame, const Image& image) override {
     writeImageFile(pattern.fileFor(frame), image);
   }

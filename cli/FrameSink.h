@@ -16,6 +16,8 @@ class FrameSink {
   virtual ~FrameSink() = default;
   // Sequential sinks take frames in order from one thread; the others from any thread.
   virtual bool sequential() const = 0;
+  // Whether frames written before an interruption remain as finished files.
+  virtual bool keepsWholeFrames() const { return false; }
   virtual void write(int frame, const Image& image) = 0;
   // Completes the output; without it a video or a single file leaves nothing behind.
   virtual void finish() = 0;

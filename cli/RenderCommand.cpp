@@ -221,10 +221,13 @@ int render(const RenderArgs& a) {
                        !a.quiet && source->frames.size() > 1 && ProgressBar::stderrIsTerminal());
   const auto start = std::chrono::steady_clock::now();
   std::vector<FrameTimes> times;
+  const bool keepsFrames = sink->keepsWholeFrames();
   const auto stopped = [&] {
     progress.finish();
-    return CliError(kExitInterrupted, "interrupted: " + std::to_string(times.size()) +
-                                          " frames were done (a sequence keeps them whole)");
+    return CliError(kExitInterrupted,
+                    keepsFrames ? "interrupted: the " + std::to_string(times.size()) +
+                                      " frames done are whole files, the rest were not written"
+                                : "interrupted: '" + *a.output + "' was not written");
   };
   try {
     runFramePipeline(
