@@ -98,15 +98,6 @@ std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& e
                 "' (give --plugin PATH or set DOTSCREEN_PLUGIN)");
 }
 
-std::pair<A_u_long, A_u_long> frameRateRational(double fps) {
-  const double whole = std::round(fps);
-  if (std::fabs(fps - whole) < 1e-9) return {static_cast<A_u_long>(whole), 1};
-  // NTSC rates: 23.976, 29.97, 59.94 and the like are n * 1000 / 1001.
-  const double ntsc = std::round(fps * 1.001);
-  if (std::fabs(fps * 1.001 - ntsc) < 1e-3) return {static_cast<A_u_long>(ntsc * 1000), 1001};
-  return {static_cast<A_u_long>(std::lround(fps * 1000.0)), 1000};
-}
-
 pfhost::World toWorld(const Image& image) {
   pfhost::World world(image.width(), image.height(), hostDepth(image.depth()));
   auto* data = static_cast<std::byte*>(world.effectWorld().data);

@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
+#include "VideoPipe.h"
 
 namespace cli {
 
@@ -28,9 +29,6 @@ struct RenderSettings {
 // The plug-in to load: `explicitPath` when given, else $DOTSCREEN_PLUGIN, else libdotscreen.so
 // in ../lib beside the executable or beside it. Throws CliError (exit 1) when none exists.
 std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& explicitPath);
-
-// Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
-std::pair<A_u_long, A_u_long> frameRateRational(double fps);
 
 class EffectSession {
  public:

@@ -72,7 +72,23 @@ void worldToRaw(const Image& image, std::vector<std::byte>& raw) {
   }
 }
 
+std::string rateArg(double fps) {
+  const auto [num, den] = frameRateRational(fps);
+  return std::to_string(num) + "/" + std::to_string(den);
+}
+
 }  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps) {
+  const double whole = std::round(fps);
+  if (std::fabs(fps - whole) < 1e-9) return {static_cast<std::uint32_t>(whole), 1};
+  // NTSC rates: 23.976, 29.97, 59.94 and the like are n * 1000 / 1001.
+  const double ntsc = std::round(fps * 1.001);
+  if (std::fabs(fps * 1.001 - ntsc) < 1e-3) {
+    return {static_cast<std::uint32_t>(ntsc * 1000), 1001};
+  }
+  return {static_cast<std::uint32_t>(std::lround(fps * 1000.0)), 1000};
+}
 
 bool isVideoName(const std::filesystem::path& path) {
   const std::string ext = lowerExtension(path);
@@ -126,9 +142,11 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       if (info.fps <= 0.0) info.fps = parseRate(string("r_frame_rate"));
       info.frameCount = s.member("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
       const std::string pix = string("pix_fmt");
-      info.deep = pix.find("10") != std::string::npos || pix.find("12") != std::string::npos ||
-                  pix.find("16") != std::string::npos || pix.find("48") != std::string::npos ||
-                  pix.find("64") != std::string::npos;
+      // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
+      // packed 16-bit RGB formats that also do hold fewer bits per channel.
+      info.deep = (pix.ends_with("le") || pix.ends_with("be")) && !pix.starts_with("rgb5") &&
+                  !pix.starts_with("bgr5") && !pix.starts_with("rgb4") &&
+                  !pix.starts_with("bgr4");
     }
   } catch (const std::invalid_argument&) {
     throw failure("cannot read '" + path.string() + "': ffprobe's description is not readable");
@@ -180,21 +198,10 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
                          double fps, Depth depth, std::optional<Audio> audio)
     : path_(path), width_(width), height_(height), deep_(depth != Depth::Eight), file_(path) {
   const std::string ext = lowerExtension(path);
-  std::vector<std::string> args{"ffmpeg",
-                                "-nostdin",
-                                "-v",
-                                "error",
-                                "-y",
-                                "-f",
-                                "rawvideo",
-                                "-pix_fmt",
-                                deep_ ? "rgba64le" : "rgba",
-                                "-s",
-                                std::to_string(width) + "x" + std::to_string(height),
-                                "-framerate",
-                                numberArg(fps),
-                                "-i",
-                                "pipe:0"};
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y",
+                                "-f", "rawvideo", "-pix_fmt", deep_ ? "rgba64le" : "rgba",
+                                "-s", size, "-framerate", rateArg(fps), "-i", "pipe:0"};
   if (audio) {
     args.insert(args.end(),
                 {"-ss", numberArg(audio->startSeconds), "-t", numberArg(audio->durationSeconds),

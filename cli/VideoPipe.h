@@ -24,6 +24,9 @@ struct VideoInfo {
   bool hasAudio = false;
 };
 
+// Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
+std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps);
+
 // True for the extensions read and written as video.
 bool isVideoName(const std::filesystem::path& path);
 
