@@ -114,3 +114,22 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameRate, RationalsOfCommonRates) {
+  const struct {
+    double fps;
+    std::uint32_t num, den;
+  } cases[] = {{25.0, 25, 1},         {30.0, 30, 1},         {29.97, 30000, 1001},
+               {23.976, 24000, 1001}, {59.94, 60000, 1001},  {12.5, 12500, 1000},
+               {29.970029970029970, 30000, 1001}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps);
+    const auto [num, den] = cli::frameRateRational(c.fps);
+    EXPECT_EQ(num, c.num);
+    EXPECT_EQ(den, c.den);
+  }
+}
+
+}  // namespace
