@@ -154,6 +154,19 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   if (!video || info.width <= 0 || info.height <= 0) {
     throw failure("cannot read '" + path.string() + "': no video stream in the file");
   }
+  // Containers such as Matroska do not record the count: count the packets instead.
+  if (info.frameCount <= 0) {
+    Subprocess count({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
+                      "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", fileArg(path)},
+                     Subprocess::Pipe::FromChild);
+    char digits[64] = {};
+    std::size_t got = 0;
+    count.readAll(digits, sizeof digits - 1, got);
+    if (count.wait() == 0) {
+      const long long packets = std::strtoll(digits, nullptr, 10);
+      if (packets > 0) info.frameCount = packets;
+    }
+  }
   return info;
 }
 

@@ -45,7 +45,7 @@ TEST_F(Video, ProbeDescribesTheStream) {
 
 TEST_F(Video, VideoInVideoOutKeepsFramesAndAudio) {
   const std::string input = makeInput();
-  for (const char* name : {"out.mp4", "out.mov", "out.webm"}) {
+  for (const char* name : {"out.mp4", "out.mov", "out.mkv", "out.webm"}) {
     SCOPED_TRACE(name);
     const CliResult r = runDotscreen({"render", input, "-o", path(name), "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -54,13 +54,14 @@ TEST_F(Video, VideoInVideoOutKeepsFramesAndAudio) {
     EXPECT_EQ(out.height, 48);
     EXPECT_DOUBLE_EQ(out.fps, 10.0);
     EXPECT_TRUE(out.hasAudio);
+    EXPECT_EQ(out.frameCount, 10);
     cli::VideoReader reader(path(name), out, std::nullopt);
     cli::Image frame;
     int frames = 0;
     while (reader.next(frame, cli::Depth::Eight)) ++frames;
     EXPECT_EQ(frames, 10);
   }
-  EXPECT_TRUE(strayFiles({"in.mp4", "out.mp4", "out.mov", "out.webm"}).empty());
+  EXPECT_TRUE(strayFiles({"in.mp4", "out.mp4", "out.mov", "out.mkv", "out.webm"}).empty());
 }
 
 TEST_F(Video, FrameRangeToSequencePassesDecodedFramesThrough) {
