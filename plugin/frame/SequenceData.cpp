@@ -1,0 +1,173 @@
+// SequenceData: the record's forms and the sequence commands over the host's handles.
+#include "frame/SequenceData.h"
+
+#include <cstring>
+#include <vector>
+
+#include "frame/BaseFilter.h"
+
+namespace {
+
+constexpr std::size_t kLiveSize = sizeof(SequenceData);
+
+void putWord(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t getWord(const std::uint8_t* at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
+  return value;
+}
+
+// Holds a handle locked for the rest of the scope.
+class HandleLock {
+ public:
+  HandleLock(const PF_UtilCallbacks& utilities, PF_Handle handle)
+      : utils(utilities), h(handle), data(handle ? utils.host_lock_handle(handle) : nullptr) {}
+  ~HandleLock() {
+    if (data) utils.host_unlock_handle(h);
+  }
+  HandleLock(const HandleLock&) = delete;
+  HandleLock& operator=(const HandleLock&) = delete;
+
+  void* get() const { return data; }
+
+ private:
+  const PF_UtilCallbacks& utils;
+  PF_Handle h;
+  void* data;
+};
+
+// Present, lockable, at least the flat size and starting with the magic.
+bool isUsableFlat(const PF_UtilCallbacks& utils, PF_Handle flat) {
+  if (!flat) return false;
+  HandleLock lock(utils, flat);
+  if (!lock.get()) return false;
+  if (utils.host_get_handle_size(flat) < SequenceData::kFlatSize) return false;
+  return getWord(static_cast<const std::uint8_t*>(lock.get())) == SequenceData::kMagic;
+}
+
+}  // namespace
+
+SequenceData SequenceData::fresh() {
+  SequenceData record{};
+  record.magic = kMagic;
+  record.isFlat = 0;
+  record.flatSize = kFlatSize;
+  record.version = kVersion;
+  return record;
+}
+
+std::array<std::uint8_t, SequenceData::kFlatSize> SequenceData::flatten() const {
+  std::array<std::uint8_t, kFlatSize> bytes{};
+  putWord(&bytes[0], magic);
+  putWord(&bytes[4], 1);
+  putWord(&bytes[8], version);
+  putWord(&bytes[12], flatSize);
+  for (std::size_t i = 0; i < sizeof reserved; ++i) bytes[16 + i] = reserved[i];
+  return bytes;
+}
+
+bool SequenceData::restore(const std::uint8_t* bytes, std::size_t size) {
+  *this = fresh();
+  if (size < kFlatSize) return false;
+  magic = getWord(&bytes[0]);
+  isFlat = getWord(&bytes[4]);
+  version = getWord(&bytes[8]);
+  flatSize = getWord(&bytes[12]);
+  std::memcpy(reserved, &bytes[16], sizeof reserved);
+  if (magic == kMagic && version == kVersion) {
+    isFlat = 0;
+    return true;
+  }
+  *this = fresh();
+  return false;
+}
+
+PF_Err SequenceData::setup(PF_InData* in, PF_OutData* out) {
+  const PF_UtilCallbacks& utils = *in->utils;
+  PF_Handle handle = utils.host_new_handle(kLiveSize);
+  if (!handle) return PF_Err_OUT_OF_MEMORY;
+  void* data = utils.host_lock_handle(handle);
+  if (!data) {
+    utils.host_dispose_handle(handle);
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
+  const SequenceData record = fresh();
+  std::memcpy(data, &record, kLiveSize);
+  out->sequence_data = handle;
+  utils.host_unlock_handle(handle);
+  return PF_Err_NONE;
+}
+
+PF_Err SequenceData::setdown(PF_InData* in, PF_OutData*) {
+  if (in->sequence_data) in->utils->host_dispose_handle(in->sequence_data);
+  return PF_Err_NONE;
+}
+
+PF_Err SequenceData::flatten(PF_InData* in, PF_OutData* out) {
+  const PF_UtilCallbacks& utils = *in->utils;
+  PF_Handle live = out->sequence_data;
+  const std::array<std::uint8_t, kFlatSize> bytes = [&] {
+    HandleLock lock(utils, live);
+    std::array<std::uint8_t, kFlatSize> flat{};
+    if (lock.get()) {
+      SequenceData record;
+      std::memcpy(&record, lock.get(), kLiveSize);
+      flat = record.flatten();
+    }
+    return flat;
+  }();
+  // A flat form always starts with the magic; all zeros means the live handle was unusable.
+  if (getWord(bytes.data()) != kMagic) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+
+  PF_Handle flat = utils.host_new_handle(bytes.size());
+  if (!flat) return PF_Err_OUT_OF_MEMORY;
+  void* data = utils.host_lock_handle(flat);
+  if (!data) {
+    utils.host_dispose_handle(flat);
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  }
+  std::memcpy(data, bytes.data(), bytes.size());
+  out->sequence_data = flat;
+  utils.host_unlock_handle(flat);
+  // The host now holds the flat handle only; the live one would otherwise leak.
+  utils.host_dispose_handle(live);
+  return PF_Err_NONE;
+}
+
+namespace {
+
+// Steps of a resetup from a usable flat handle: the flat handle stays locked while a fresh
+// live record is made and then overwritten with the restored one.
+PF_Err restoreFromFlat(BaseFilter& filter, PF_InData* in, PF_OutData* out) {
+  const PF_UtilCallbacks& utils = *in->utils;
+  PF_Handle flat = in->sequence_data;
+  HandleLock flatLock(utils, flat);
+  if (!flatLock.get()) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  if (PF_Err err = filter.sequenceSetup(in, out); err != PF_Err_NONE) return err;
+  HandleLock liveLock(utils, out->sequence_data);
+  // A setup overridden to make no record of ours leaves nothing to restore into.
+  if (!liveLock.get() || utils.host_get_handle_size(out->sequence_data) < kLiveSize)
+    return PF_Err_INTERNAL_STRUCT_DAMAGED;
+  const auto* source = static_cast<const std::uint8_t*>(flatLock.get());
+  const std::vector<std::uint8_t> buffer(source, source + utils.host_get_handle_size(flat));
+  SequenceData record;
+  // A failed restore leaves a fresh record, which is all the instance needs.
+  record.restore(buffer.data(), buffer.size());
+  std::memcpy(liveLock.get(), &record, kLiveSize);
+  return PF_Err_NONE;
+}
+
+}  // namespace
+
+PF_Err SequenceData::resetup(BaseFilter& filter, PF_InData* in, PF_OutData* out) {
+  PF_Handle flat = in->sequence_data;
+  const PF_Err err = isUsableFlat(*in->utils, flat) ? restoreFromFlat(filter, in, out)
+                                                    : filter.sequenceResetupFresh(in, out);
+  // The new live handle replaced the flat one, which is ours to let go of.
+  if (err == PF_Err_NONE && flat && out->sequence_data != flat)
+    in->utils->host_dispose_handle(flat);
+  return err;
+}
