@@ -224,3 +224,98 @@ TEST_F(ReadingFixture, EffectorGroupsGiveIdenticalParamsForIdenticalSettings) {
     ASSERT_EQ(releaseAllValues(getter, *s), PF_Err_NONE);
   }
 }
+
+// Each parameter served with a value unique to its host index must arrive in the field that
+// carries its name; ids are those of the parameter list, independent of the builder.
+TEST_F(ReadingFixture, EveryParameterLandsInItsOwnField) {
+  for (int i = 1; i <= 122; ++i) {
+    if (isGroup(i)) continue;
+    PF_ParamDef& v = host.value(i);
+    switch (v.param_type) {
+      case PF_Param_SLIDER: v.u.sd.value = i; break;
+      case PF_Param_FLOAT_SLIDER: v.u.fs_d.value = i + 0.5; break;
+      case PF_Param_ANGLE: v.u.ad.value = i << 16; break;
+      case PF_Param_CHECKBOX: v.u.bd.value = i; break;
+      case PF_Param_POPUP: v.u.pd.value = i; break;
+      case PF_Param_POINT:
+        v.u.td.x_value = i << 16;
+        v.u.td.y_value = -(i << 16);
+        break;
+      case PF_Param_COLOR: v.u.cd.value = {static_cast<A_u_char>(i), 1, 2, 3}; break;
+      default: break;
+    }
+  }
+  GetParamByCheckout getter(&host.in, nullptr, false);
+  ASSERT_EQ(readAllValues(&block, getter, *state), PF_Err_NONE);
+
+  auto at = [&](int id) { return indexOf(id); };
+  auto half = [&](int id) { return at(id) + 0.5; };
+  auto fixed = [&](int id) { return at(id) << 16; };
+  auto layer = [&](int id) { return &state->at(at(id)).def.u.ld; };
+  EXPECT_EQ(block.dotShape, at(1));
+  EXPECT_EQ(block.dotColor.alpha, at(2));
+  EXPECT_EQ(block.dotSize, half(3));
+  EXPECT_EQ(block.dotAspect, half(4));
+  EXPECT_EQ(block.dotRotation, fixed(5));
+  EXPECT_EQ(block.rotationType, at(6));
+  EXPECT_EQ(block.dotOpacity, half(7));
+  EXPECT_EQ(block.distanceBetween, at(8));
+  EXPECT_EQ(block.dotDistanceX, half(9));
+  EXPECT_EQ(block.dotDistanceY, half(10));
+  EXPECT_EQ(block.centerPosition.x, fixed(11));
+  EXPECT_EQ(block.centerPosition.y, -fixed(11));
+  EXPECT_EQ(block.centerDotToFront, at(125));
+  EXPECT_EQ(block.globalRotation, fixed(12));
+  EXPECT_EQ(block.globalRotationCenter, at(13));
+  EXPECT_EQ(block.mask, at(14));
+  EXPECT_EQ(block.maskTargetLayer, layer(15));
+  EXPECT_EQ(block.invertMask, at(16));
+  EXPECT_EQ(block.clearBackground, at(17));
+  EXPECT_EQ(block.randomInterval, at(20));
+  EXPECT_EQ(block.randomArray, at(132));
+  EXPECT_EQ(block.randomSeed, at(21));
+  EXPECT_EQ(block.randomSize, half(22));
+  EXPECT_EQ(block.randomAspect, half(23));
+  EXPECT_EQ(block.randomRotation, half(24));
+  EXPECT_EQ(block.randomOpacity, half(25));
+  EXPECT_EQ(block.randomDistanceX, half(26));
+  EXPECT_EQ(block.randomDistanceY, half(27));
+  EXPECT_EQ(block.randomHue, fixed(32));
+  EXPECT_EQ(block.randomSaturation, half(33));
+  EXPECT_EQ(block.randomValue, half(34));
+  for (int g = 0; g < 3; ++g) {
+    SCOPED_TRACE(g + 1);
+    const EffectorParams& e = block.effectors[g];
+    const int o = 30 * g;
+    EXPECT_EQ(e.enable, at(37 + o));
+    EXPECT_EQ(e.effectMap, at(136 + g));
+    EXPECT_EQ(e.angle, fixed(40 + o));
+    EXPECT_EQ(e.position.x, fixed(41 + o));
+    EXPECT_EQ(e.position.y, -fixed(41 + o));
+    EXPECT_EQ(e.centerDotToFront, at(126 + g));
+    EXPECT_EQ(e.size, half(42 + o));
+    EXPECT_EQ(e.falloff, half(43 + o));
+    EXPECT_EQ(e.customMapLayer, layer(45 + o));
+    EXPECT_EQ(e.fitToLayer, at(139 + g));
+    EXPECT_EQ(e.pickSourceColor, at(129 + g));
+    EXPECT_EQ(e.tiling, at(133 + g));
+    EXPECT_EQ(e.absolute, at(46 + o));
+    EXPECT_EQ(e.absSize, half(47 + o));
+    EXPECT_EQ(e.absAspect, half(48 + o));
+    EXPECT_EQ(e.absRotation, fixed(49 + o));
+    EXPECT_EQ(e.absOpacity, half(50 + o));
+    EXPECT_EQ(e.ratioSize, half(52 + o));
+    EXPECT_EQ(e.ratioAspect, half(53 + o));
+    EXPECT_EQ(e.ratioRotation, half(54 + o));
+    EXPECT_EQ(e.ratioOpacity, half(55 + o));
+    EXPECT_EQ(e.offsetSize, half(57 + o));
+    EXPECT_EQ(e.offsetAspect, half(58 + o));
+    EXPECT_EQ(e.offsetRotation, fixed(59 + o));
+    EXPECT_EQ(e.offsetOpacity, half(60 + o));
+    EXPECT_EQ(e.color, at(61 + o));
+    EXPECT_EQ(e.blendMode, at(62 + o));
+    EXPECT_EQ(e.blendColor.alpha, at(63 + o));
+    EXPECT_EQ(e.shiftHue, fixed(64 + o));
+  }
+  ASSERT_EQ(releaseAllValues(getter, *state), PF_Err_NONE);
+}
