@@ -404,6 +404,37 @@ TEST(RenderEntrySmartPreRender, OutputRectangleFollowsTheMask) {
   }
 }
 
+// The whole-layer rectangle is size x num / den + 0.5, truncated, in double precision.
+TEST(RenderEntrySmartPreRender, WholeLayerRectangleRoundsHalfUp) {
+  struct Case {
+    A_long width, height;
+    PF_RationalScale dx, dy;
+    A_long right, bottom;
+  };
+  const Case cases[] = {
+      {1001, 999, {1, 2}, {1, 2}, 501, 500},      // 500.5 and 499.5 go up
+      {1000, 1001, {1, 3}, {2, 3}, 333, 667},     // 333.33 and 667.33 go down
+      {7, 5, {1, 4}, {1, 4}, 2, 1},               // 1.75 up, 1.25 down
+      {1920, 1080, {1, 1}, {3, 4}, 1920, 810},
+      {16777217, 3, {1, 1}, {1, 1}, 16777217, 3},  // beyond single precision
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    RecordingRenderHost host;
+    RecordingFilter filter;
+    host.values[kMaskIndex] = 2;
+    host.in.width = c.width;
+    host.in.height = c.height;
+    host.in.downsample_x = c.dx;
+    host.in.downsample_y = c.dy;
+    ASSERT_EQ(preRender(host, filter), PF_Err_NONE);
+    const PF_LRect& r = host.preOutput.result_rect;
+    EXPECT_EQ((std::vector<A_long>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<A_long>{0, 0, c.right, c.bottom}));
+    deletePreRenderData(host);
+  }
+}
+
 TEST(RenderEntrySmartPreRender, FailureLeavesNothingBehind) {
   struct Case {
     const char* what;
