@@ -26,7 +26,8 @@ constexpr const char* kRenderHelp = R"(usage: dotscreen render INPUT -o OUTPUT [
 INPUT   an image (PNG, TIFF, OpenEXR, JPEG, ...), a sequence pattern (shot.####.png or
         shot.%04d.png), a video (.mp4 .mov .mkv .webm .avi .m4v), or solid:WxH[:#AARRGGBB]
 OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4444, .webm
-        VP9); the input's audio is copied into a video output
+        VP9); the input's audio is copied into a video output. Files take the render's depth
+        where the format holds it: PNG 8 or 16 bits, JPEG 8, TIFF 8, 16 or float, OpenEXR float
 
   --set "NAME=VALUE"       a parameter's value, by its exact name (repeatable)
   --key "NAME@FRAME=VALUE" a keyframe (repeatable)
