@@ -67,7 +67,13 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
   if (output.starts_with("solid:")) {
     throw usageError("cannot write '" + output + "': solid: names an input only");
   }
-  if (isVideoName(output)) return std::make_unique<VideoSink>(output, settings);
+  if (isVideoName(output)) {
+    if (!isWritableVideoName(output)) {
+      throw usageError("cannot write '" + output + "': videos are written as .mp4, .mov, .mkv"
+                       " or .webm");
+    }
+    return std::make_unique<VideoSink>(output, settings);
+  }
   if (const auto pattern = SequencePattern::parse(output)) {
     if (!isWritableImageName(pattern->fileFor(0))) {
       throw usageError("cannot write '" + output +

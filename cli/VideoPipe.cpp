@@ -96,6 +96,11 @@ bool isVideoName(const std::filesystem::path& path) {
          ext == ".m4v";
 }
 
+bool isWritableVideoName(const std::filesystem::path& path) {
+  const std::string ext = lowerExtension(path);
+  return ext == ".mp4" || ext == ".mov" || ext == ".mkv" || ext == ".webm" || ext == ".m4v";
+}
+
 VideoInfo probeVideo(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

@@ -27,8 +27,9 @@ struct VideoInfo {
 // Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
 std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps);
 
-// True for the extensions read and written as video.
+// True for the extensions read as video, and for the ones written.
 bool isVideoName(const std::filesystem::path& path);
+bool isWritableVideoName(const std::filesystem::path& path);
 
 // Throws CliError (exit 1) for a missing file, a missing ffprobe or a file without video.
 VideoInfo probeVideo(const std::filesystem::path& path);

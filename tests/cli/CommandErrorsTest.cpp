@@ -65,6 +65,8 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
        {"render", "solid:8x8", "-o", path("out.xyz")},
        2,
        {"unknown extension '.xyz'", ".png"}},
+      {"video format read but not written",
+       {"render", "solid:8x8", "--frames", "0-1", "-o", path("o.avi")}, 2, {".mp4, .mov, .mkv"}},
       {"several frames into one image",
        {"render", "solid:8x8", "--frames", "0-3", "-o", out},
        2,
