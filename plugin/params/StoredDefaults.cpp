@@ -1,8 +1,11 @@
 // The settings-file side of the descriptors, through the profile services.
 #include "params/StoredDefaults.h"
 
+#include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "params/ParamRegistry.h"
 #include "platform/Profile.h"
@@ -19,6 +22,26 @@ namespace {
 
 const char* section() { return ParamRegistry::instance().storedDefaultsSection(); }
 
+// atof limited to decimal numbers in the current locale: the C library would also take
+// hexadecimal numbers and the words inf and nan, which here read as text without a number.
+double parseDecimal(const char* text) {
+  const char* p = text;
+  while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+  const char* mantissa = p + (*p == '+' || *p == '-');
+  const char* point = std::localeconv()->decimal_point;
+  const std::size_t pointLength = std::strlen(point);
+  const char* firstDigit =
+      pointLength > 0 && std::strncmp(mantissa, point, pointLength) == 0 ? mantissa + pointLength
+                                                                        : mantissa;
+  if (!std::isdigit(static_cast<unsigned char>(*firstDigit))) return 0.0;
+  // "0x..." is the decimal number 0 followed by other text.
+  if (firstDigit == mantissa && mantissa[0] == '0' &&
+      (mantissa[1] == 'x' || mantissa[1] == 'X')) {
+    return *p == '-' ? -0.0 : 0.0;
+  }
+  return std::strtod(p, nullptr);
+}
+
 }  // namespace
 
 std::int32_t readInt(const char* iniPath, const char* key, std::int32_t fallback) {
@@ -30,7 +53,7 @@ double readNumber(const char* iniPath, const char* key, double fallback) {
   std::snprintf(fallbackText, sizeof fallbackText, "%f", fallback);
   char text[128];
   GetPrivateProfileStringA(section(), key, fallbackText, text, sizeof text, iniPath);
-  return std::atof(text);
+  return parseDecimal(text);
 }
 
 void writeInt(const char* iniPath, const char* key, std::int32_t value) {

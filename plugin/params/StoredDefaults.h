@@ -15,8 +15,9 @@ namespace StoredDefaults {
 // is missing. All 32 bits of the stored number.
 std::int32_t readInt(const char* iniPath, const char* key, std::int32_t fallback);
 
-// Text read converted as atof does (0.0 when the text starts with no number). The fallback is
-// printed with "%f" and read back the same way, so a missing key gives that rounding of it.
+// Text read converted as atof does for decimal numbers (0.0 when the text starts with none;
+// hexadecimal, inf and nan count as none). The fallback is printed with "%f" and read back
+// the same way, so a missing key gives that rounding of it.
 double readNumber(const char* iniPath, const char* key, double fallback);
 
 // Writes "%d" of `value`, or "%f" of `number`, under `key`. A failing write is not reported.
