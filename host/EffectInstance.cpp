@@ -104,6 +104,7 @@ void EffectInstance::resetup(const std::vector<std::uint8_t>& flat) {
   if (restored != saved) HandleStore::dispose(saved);
   std::lock_guard guard(mutex);
   sequence = restored;
+  interfaceStale = true;  // a restored record remembers nothing of the interface
 }
 
 std::vector<std::uint8_t> EffectInstance::flatten() {
@@ -154,16 +155,41 @@ const ParamTrack& EffectInstance::track(A_long index) const {
 void EffectInstance::setValue(A_long index, const ParamValue& value) {
   std::lock_guard guard(mutex);
   track(index).setValue(value);
+  interfaceStale = true;
 }
 
 void EffectInstance::setKeyframe(A_long index, double frame, const ParamValue& value) {
   std::lock_guard guard(mutex);
   track(index).setKeyframe(frame, value);
+  interfaceStale = true;
 }
 
 void EffectInstance::clearKeyframes(A_long index) {
   std::lock_guard guard(mutex);
   track(index).clearKeyframes();
+  interfaceStale = true;
+}
+
+ParamTrack EffectInstance::trackAt(A_long index) const {
+  std::lock_guard guard(mutex);
+  return track(index);
+}
+
+void EffectInstance::changeValue(A_long index, const ParamValue& value, A_long frame) {
+  refreshInterface();
+  bool supervised;
+  {
+    std::lock_guard guard(mutex);
+    ParamTrack& changed = track(index);
+    if (changed.keyframeCount() > 0)
+      changed.setKeyframe(frame, value);
+    else
+      changed.setValue(value);
+    supervised = changed.definition().flags & PF_ParamFlag_SUPERVISE;
+    interfaceStale = true;
+  }
+  if (supervised) userChangedParam(index, frame);
+  if (wantsInterfaceUpdates()) updateParamsUI(frame);
 }
 
 PF_ParamDef EffectInstance::valueAt(A_long index, double frame) const {
@@ -178,6 +204,7 @@ void EffectInstance::setLayer(A_long index, std::shared_ptr<const World> layer) 
     throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
                     track(index).definition().name + "\": it is not a layer parameter");
   layers[index] = LayerSource{false, std::move(layer)};
+  interfaceStale = true;
 }
 
 void EffectInstance::useInputLayer(A_long index) {
@@ -186,9 +213,11 @@ void EffectInstance::useInputLayer(A_long index) {
     throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
                     track(index).definition().name + "\": it is not a layer parameter");
   layers[index] = LayerSource{true, nullptr};
+  interfaceStale = true;
 }
 
-PF_ParamUIFlags EffectInstance::uiFlags(A_long index) const {
+PF_ParamUIFlags EffectInstance::uiFlags(A_long index) {
+  refreshInterface();
   std::lock_guard guard(mutex);
   return track(index).uiFlags();
 }
@@ -198,7 +227,23 @@ void EffectInstance::recordUiFlags(A_long index, PF_ParamUIFlags flags) {
   tracks.at(index).setUiFlags(flags);
 }
 
-void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* extra) {
+bool EffectInstance::wantsInterfaceUpdates() const noexcept {
+  return (host->outFlags & PF_OutFlag_SEND_UPDATE_PARAMS_UI) != 0;
+}
+
+void EffectInstance::refreshInterface() {
+  if (!wantsInterfaceUpdates()) return;
+  std::lock_guard serial(interfaceMutex);
+  if (!interfaceStale.exchange(false)) return;
+  try {
+    runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, interfaceFrame, nullptr);
+  } catch (...) {
+    interfaceStale = true;
+    throw;
+  }
+}
+
+PF_OutFlags EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* extra) {
   CallContext context(*host, this, nullptr);
   std::vector<PF_ParamDef> defs;
   for (std::size_t i = 0; i < tracks.size(); ++i)
@@ -211,6 +256,8 @@ void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* ext
   in.height = layerHeight;
   in.current_time = frame;
   PF_OutData out{};
+  out.out_flags = host->outFlags;
+  out.out_flags2 = host->outFlags2;
   {
     std::lock_guard guard(mutex);
     in.sequence_data = out.sequence_data = sequence;
@@ -219,11 +266,19 @@ void EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* ext
   std::lock_guard guard(mutex);
   sequence = out.sequence_data;
   // Only a user change may hand values back, and only those flagged as changed count.
-  if (command != PF_Cmd_USER_CHANGED_PARAM) return;
+  if (command != PF_Cmd_USER_CHANGED_PARAM) return out.out_flags;
   for (std::size_t i = 1; i < defs.size(); ++i)
     if ((defs[i].uu.change_flags & PF_ChangeFlag_CHANGED_VALUE) &&
-        defs[i].param_type != PF_Param_LAYER)
+        defs[i].param_type != PF_Param_LAYER) {
       tracks[i].takeValue(defs[i].u, frame);
+      interfaceStale = true;
+    }
+  return out.out_flags;
+}
+
+PF_OutFlags EffectInstance::queryDynamicFlags(A_long frame) {
+  if (!(host->outFlags2 & PF_OutFlag2_SUPPORTS_QUERY_DYNAMIC_FLAGS)) return host->outFlags;
+  return runInterfaceCommand(PF_Cmd_QUERY_DYNAMIC_FLAGS, frame, nullptr);
 }
 
 void EffectInstance::doDialog(A_long frame) {
@@ -231,7 +286,15 @@ void EffectInstance::doDialog(A_long frame) {
 }
 
 void EffectInstance::updateParamsUI(A_long frame) {
-  runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
+  std::lock_guard serial(interfaceMutex);
+  interfaceFrame = frame;
+  interfaceStale = false;
+  try {
+    runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
+  } catch (...) {
+    interfaceStale = true;
+    throw;
+  }
 }
 
 void EffectInstance::userChangedParam(A_long index, A_long frame) {

@@ -2,6 +2,7 @@
 // and renders.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -51,6 +52,14 @@ class EffectInstance {
   void clearKeyframes(A_long index);
   // The parameter's definition holding its value at `frame` (layers not filled in).
   PF_ParamDef valueAt(A_long index, double frame) const;
+  // A copy of the parameter's track: its constant value (definition().u) and keyframes.
+  ParamTrack trackAt(A_long index) const;
+
+  // A user's edit in the effect controls at `frame`: a keyframe there when the parameter is
+  // keyframed, else its value; then PF_Cmd_USER_CHANGED_PARAM when the parameter is
+  // supervised (keeping what the effect changes) and PF_Cmd_UPDATE_PARAMS_UI when the effect
+  // asks for interface updates. The effect first sees the controls as they were before.
+  void changeValue(A_long index, const ParamValue& value, A_long frame = 0);
 
   // The layer of a layer parameter: a world of its own (any size and depth, kept alive by the
   // instance), or none when `layer` is null.
@@ -58,10 +67,15 @@ class EffectInstance {
   // The effect's own input layer, as for PF_LayerDefault_MYSELF.
   void useInputLayer(A_long index);
 
-  // Interface state (ui_flags) as the effect last set it through PF_UpdateParamUI.
-  PF_ParamUIFlags uiFlags(A_long index) const;
-  bool isEnabled(A_long index) const { return !(uiFlags(index) & PF_PUI_DISABLED); }
+  // Interface state (ui_flags) as the effect sets it through PF_UpdateParamUI for the values
+  // in force. An effect that sets PF_OutFlag_SEND_UPDATE_PARAMS_UI gets PF_Cmd_UPDATE_PARAMS_UI
+  // here first when the instance is new or restored or a value or layer changed since the
+  // last one; so a restore that sets many values sends one, with all of them in place.
+  PF_ParamUIFlags uiFlags(A_long index);
+  bool isEnabled(A_long index) { return !(uiFlags(index) & PF_PUI_DISABLED); }
   void recordUiFlags(A_long index, PF_ParamUIFlags flags);
+  // Sends the pending PF_Cmd_UPDATE_PARAMS_UI described above, if any.
+  void refreshInterface();
 
   PF_Handle sequenceData() const noexcept { return sequence; }
 
@@ -69,8 +83,14 @@ class EffectInstance {
   void updateParamsUI(A_long frame = 0);
   // PF_Cmd_USER_CHANGED_PARAM for `index`; values the effect changes (CHANGED_VALUE) are kept.
   void userChangedParam(A_long index, A_long frame = 0);
-  // PF_Cmd_DO_DIALOG (the effect's options dialog) with the values at `frame`.
+  // PF_Cmd_DO_DIALOG (the effect's options dialog) with the values at `frame`; the dialog
+  // runs through HostOptions::windowSystem.
   void doDialog(A_long frame = 0);
+  // PF_Cmd_QUERY_DYNAMIC_FLAGS at `frame`: the out flags the effect answers, starting from those
+  // of global setup (which are the answer for an effect that does not take the query). With
+  // PF_OutFlag_WIDE_TIME_INPUT clear the output does not depend on the time by itself, so a
+  // front end may reuse a still's output across frames while nothing is keyframed.
+  PF_OutFlags queryDynamicFlags(A_long frame = 0);
 
   // The instance's sequence data in the flat form the effect saves (PF_Cmd_SEQUENCE_FLATTEN).
   // The instance goes on from those bytes (PF_Cmd_SEQUENCE_RESETUP), as after a save. Not
@@ -101,7 +121,9 @@ class EffectInstance {
   ParamTrack& track(A_long index);
   const ParamTrack& track(A_long index) const;
   void checkRequest(const RenderRequest& request) const;
-  void runInterfaceCommand(PF_Cmd command, A_long frame, void* extra);
+  // Returns out_data's out_flags, which start as those of global setup.
+  PF_OutFlags runInterfaceCommand(PF_Cmd command, A_long frame, void* extra);
+  bool wantsInterfaceUpdates() const noexcept;
   // Runs a sequence command with `data` as in_data's sequence data; returns out_data's.
   PF_Handle runSequenceCommand(PF_Cmd command, PF_Handle data);
   void resetup(const std::vector<std::uint8_t>& flat);
@@ -113,6 +135,9 @@ class EffectInstance {
   std::vector<ParamTrack> tracks;
   std::vector<LayerSource> layers;
   PF_Handle sequence = nullptr;
+  std::mutex interfaceMutex;  // one PF_Cmd_UPDATE_PARAMS_UI refresh at a time
+  std::atomic<bool> interfaceStale{true};
+  std::atomic<A_long> interfaceFrame{0};  // the frame of the last interface command
 };
 
 }  // namespace pfhost

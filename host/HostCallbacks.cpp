@@ -10,6 +10,7 @@
 #include "HandleStore.h"
 #include "HostState.h"
 #include "Transfer.h"
+#include "WindowSystem.h"
 
 namespace pfhost {
 
@@ -63,8 +64,9 @@ PF_Err platformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
   if (context == nullptr || data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   switch (which) {
     case PF_PlatData_MAIN_WND:
-      // No window system yet: the effect gets a null main window.
-      *static_cast<void**>(data) = nullptr;
+      *static_cast<PF_WindowHandle*>(data) =
+          context->host.options.windowSystem ? context->host.options.windowSystem->mainWindow()
+                                             : nullptr;
       return PF_Err_NONE;
     case PF_PlatData_EXE_FILE_PATH:
     case PF_PlatData_RES_FILE_PATH: {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,8 @@
 #include "PF_Commands.h"
 
 namespace pfhost {
+
+class WindowSystem;
 
 struct HostOptions {
   A_long applId = PF_APPL_ID_AFTER_EFFECTS;  // in_data->appl_id
@@ -24,6 +27,10 @@ struct HostOptions {
   std::function<bool(A_long current, A_long total)> progress;
   // Cancel once a render has made this many progress calls (the next call reports the cancel).
   std::optional<A_long> cancelAfterProgressCalls;
+
+  // The front end's windows: the effect's main window, its dialogs and the key state. Without
+  // one the effect gets a null main window.
+  std::shared_ptr<WindowSystem> windowSystem;
 };
 
 }  // namespace pfhost

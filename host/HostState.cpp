@@ -3,6 +3,7 @@
 
 #include "HostCallbacks.h"
 #include "HostError.h"
+#include "WindowSystem.h"
 
 namespace pfhost {
 
@@ -49,6 +50,8 @@ void HostState::run(PF_Cmd command, PF_InData& in, PF_OutData& out, PF_ParamDef*
   if (!(outFlags2 & PF_OutFlag2_I_AM_THREADSAFE)) guard.lock();
   const PF_Err err = module->entryPoint()(command, &in, &out, list, output, extra);
   if (guard.owns_lock()) guard.unlock();
+  // What a front end threw inside a dialog or key query comes first: the effect only saw -1.
+  if (options.windowSystem) options.windowSystem->rethrowPending();
   if (err != PF_Err_NONE)
     throw CommandError(commandName(command), err,
                        effectTextToUtf8(out.return_msg, sizeof out.return_msg));

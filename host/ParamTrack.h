@@ -45,6 +45,8 @@ class ParamTrack {
   // parameter is keyframed, else its constant value.
   void takeValue(const PF_ParamDefUnion& u, double frame);
   std::size_t keyframeCount() const noexcept { return keys.size(); }
+  // Keyframes by frame; each holds the whole value union of its time.
+  const std::map<double, PF_ParamDefUnion>& keyframes() const noexcept { return keys; }
 
   // The definition with the value at `frame` (in frames, fractions allowed).
   PF_ParamDef valueAt(double frame) const;
