@@ -263,6 +263,57 @@ TEST(DotLayout, DrawsGoToTheAttributesInOrder) {
   EXPECT_EQ(33529, layout.generator().state);  // nine draws in all
 }
 
+// One active effector of weight 1 everywhere acts between the dot's own values and the
+// final steps: the size is floored at 0 before it, the opacity is folded before it and only
+// clamped after it, the rotation type and the aspect factors come after it.
+TEST(DotLayout, EffectorsActBetweenTheOwnValuesAndTheFinalSteps) {
+  struct Case {
+    const char* what;
+    void (*change)(ParamBlock&);
+    std::int32_t u3;  // third draw, or -1 for any
+    double width, height, rotation;
+    int alpha;
+  } const cases[] = {
+      {"opacity pushed above 1 is clamped, not folded",
+       [](ParamBlock& p) { p.effectors[0].offsetOpacity = 50.0; }, -1, 10.0, 10.0, 0.0, 255},
+      {"a negative random size is 0 before the offset",
+       [](ParamBlock& p) {
+         p.randomSize = 3.0;  // draw 0: -3 * 10 + 10
+         p.effectors[0].offsetSize = 5.0;
+       },
+       0, 5.0, 5.0, 0.0, 255},
+      {"a size made negative draws nothing",
+       [](ParamBlock& p) { p.effectors[0].offsetSize = -15.0; }, -1, 0.0, 0.0, 0.0, 255},
+      {"the aspect factors follow the effector's aspect",
+       [](ParamBlock& p) { p.effectors[0].offsetAspect = 50.0; }, -1, 10.0, 5.0, 0.0, 255},
+      {"the global rotation is added after the ratio",
+       [](ParamBlock& p) {
+         p.dotRotation = toFixed(10.0);
+         p.globalRotation = toFixed(30.0);
+         p.effectors[0].ratioRotation = 2.0;
+       },
+       -1, 10.0, 10.0, 2.0 * (10.0 * kDegree) + 30.0 * kDegree, 255},
+  };
+  TestWorld<Pixel8> mapLayer(1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ParamBlock p = defaultParams(40, 30);
+    EffectorParams& e = p.effectors[0];
+    e.enable = 1;
+    e.customMapLayer = &mapLayer.get();
+    e.size = 1e6;
+    e.falloff = 0.0;
+    c.change(p);
+    DotLayout<Pixel8> layout(p, nullptr, 40, 30);
+    if (c.u3 >= 0) layout.generator().state = stateBefore(3, c.u3);
+    const DotRecord<Pixel8> dot = layout.layOutDot(20.0, 15.0);
+    EXPECT_EQ(c.width, dot.width);
+    EXPECT_EQ(c.height, dot.height);
+    EXPECT_EQ(c.rotation, dot.rotation);
+    EXPECT_EQ(c.alpha, dot.color.alpha);
+  }
+}
+
 TEST(DotLayout, RotationTypes) {
   const double base = 10.0 * kDegree;
   const double theta = 30.0 * kDegree;
