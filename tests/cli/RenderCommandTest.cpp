@@ -113,16 +113,31 @@ Image noisePicture(Depth depth, unsigned seed) {
   return image;
 }
 
-TEST_F(RenderCommand, PngRoundTripWhenNoDotReachesTheFrame) {
+// Float work keeps values outside 0..1 as they are.
+Image floatPicture() {
+  Image image(19, 11, Depth::Float);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const float a = x % 3 == 0 ? 1.0f : 0.125f * (x % 9);
+      image.at<PF_PixelFloat>(x, y) = PF_PixelFloat{a, 0.3f * y - 1.0f, 0.7f * x, 1.0f / 3.0f};
+    }
+  }
+  return image;
+}
+
+TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
   const std::vector<std::string> farAway = {"--set", "Center Position=-5000,-5000",
                                             "--set", "Dot Distance X=10000",
                                             "--set", "Dot Distance Y=10000"};
   const Image in8 = noisePicture<PF_Pixel>(Depth::Eight, 1);
   const Image in16 = noisePicture<PF_Pixel16>(Depth::Sixteen, 2);
+  const Image in32 = floatPicture();
   cli::writeImageFile(path("in8.png"), in8);
   cli::writeImageFile(path("in16.png"), in16);
+  cli::writeImageFile(path("in32.exr"), in32);
   for (const auto& [input, output, expected] :
-       {std::tuple{"in8.png", "out8.png", &in8}, std::tuple{"in16.png", "out16.png", &in16}}) {
+       {std::tuple{"in8.png", "out8.png", &in8}, std::tuple{"in16.png", "out16.png", &in16},
+        std::tuple{"in32.exr", "out32.exr", &in32}}) {
     SCOPED_TRACE(input);
     const auto r = runDotscreen(join({"render", path(input), "-o", path(output)}, farAway));
     ASSERT_EQ(r.exitCode, 0) << r.err;
