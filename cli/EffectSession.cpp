@@ -119,7 +119,8 @@ Image fromWorld(const pfhost::World& world) {
   return image;
 }
 
-EffectSession::EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop)
+EffectSession::EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop,
+                             std::shared_ptr<pfhost::WindowSystem> windows)
     : stop_(stop) {
   try {
     module_ = pfhost::PluginModule::load(plugin.string());
@@ -127,6 +128,7 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
     if (stop_ != nullptr) {
       options.progress = [stop](A_long, A_long) { return !stop->load(); };
     }
+    options.windowSystem = std::move(windows);
     host_ = std::make_unique<pfhost::Host>(module_, std::move(options));
     table_ = ParamTable(host_->params());
   } catch (const pfhost::CommandError& e) {
@@ -141,9 +143,11 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
 EffectSession::~EffectSession() = default;
 
 void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
-                              std::int32_t height, Depth depth) {
+                              std::int32_t height, Depth depth,
+                              const std::vector<std::uint8_t>* sequenceData) {
   try {
-    instance_ = host_->createInstance(width, height);
+    instance_ = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
+                                        : host_->createInstance(width, height);
     std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
     for (const auto& [index, value] : settings.values()) {
       const ParamInfo& param = table_.all().at(static_cast<std::size_t>(index));
@@ -178,6 +182,11 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
   } catch (const pfhost::HostError& e) {
     throw failure(e.what());
   }
+}
+
+pfhost::EffectInstance& EffectSession::instance() const {
+  if (!instance_) throw failure("no effect instance yet (the session was not configured)");
+  return *instance_;
 }
 
 Image EffectSession::render(const Image& input, int frame, const RenderSettings& settings) const {

@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
+#include "WindowSystem.h"
 #include "VideoPipe.h"
 
 namespace cli {
@@ -33,8 +34,10 @@ std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& e
 class EffectSession {
  public:
   // Loads the plug-in and runs its setup. `stop`, when it becomes true, cancels renders in
-  // progress through the host's progress callback. Throws CliError (exit 1).
-  EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop);
+  // progress through the host's progress callback; `windows` runs the effect's dialogs.
+  // Throws CliError (exit 1).
+  EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop,
+                std::shared_ptr<pfhost::WindowSystem> windows = nullptr);
   ~EffectSession();
 
   const ParamTable& table() const { return table_; }
@@ -42,8 +45,11 @@ class EffectSession {
 
   // Makes the instance on a layer of that size and hands it every value, keyframe and
   // layer of `settings`; layer files are read here. Throws CliError.
+  // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
   void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
-                 Depth depth);
+                 Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
+  // The instance configure() made. Throws CliError (exit 1) before.
+  pfhost::EffectInstance& instance() const;
 
   // Renders one frame; thread-safe across frames. Throws CliError (exit 1) with the effect's
   // code and message when the effect fails, and kExitInterrupted when cancelled.
