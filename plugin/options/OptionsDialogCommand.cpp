@@ -1,0 +1,88 @@
+// OptionsDialogCommand: running the dialog and carrying out its result.
+#include "options/OptionsDialogCommand.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "frame/InterfaceLanguage.h"
+#include "frame/ProductText.h"
+#include "options/AEFxOptionDialog.h"
+#include "options/OptionsText.h"
+#include "options/StoredDefaultsFile.h"
+#include "params/GetParamFromArray.h"
+#include "params/ParamReading.h"
+#include "params/ParamRegistry.h"
+#include "params/StoredDefaults.h"
+#include "platform/ShellFiles.h"
+#include "resources/DialogTemplate201.h"
+#include "share/AEUtil/SuiteCache.h"
+
+namespace {
+
+template <class T>
+T platformData(PF_InData* in, PF_PlatDataID which, T none) {
+  T value = none;
+  if (in->utils && in->utils->get_platform_data &&
+      in->utils->get_platform_data(in->effect_ref, which, &value) == PF_Err_NONE)
+    return value;
+  return none;
+}
+
+void storeCurrentValues(PF_ParamDef* params[], const char* iniPath) {
+  const ParamRegistry& registry = ParamRegistry::instance();
+  // About 80 KB: too much for a host thread's stack.
+  auto state = std::make_unique<ParamReadState>();
+  GetParamFromArray reader(params);
+  const PF_Err readErr = readAllValues(nullptr, reader, *state);
+  releaseAllValues(reader, *state);
+  // Values after a failed read are zeros, not the user's: storing them would overwrite good
+  // defaults.
+  if (readErr != PF_Err_NONE) return;
+  registry.forEachInHostOrder([&](BaseParam& param) {
+    param.storeDefault(iniPath, *state);
+    return PF_Err_NONE;
+  });
+}
+
+}  // namespace
+
+namespace OptionsDialogCommand {
+
+PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
+  AEUtil::SuiteCache suites(in);
+  const HWND mainWindow = platformData<HWND>(in, PF_PlatData_MAIN_WND, nullptr);
+  char modulePath[MAX_PATH] = {};
+  if (in->utils && in->utils->get_platform_data)
+    in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, modulePath);
+  modulePath[MAX_PATH - 1] = '\0';
+
+  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow,
+                                       kOptionsDialogId);
+  dialog.language = interfaceLanguage() == InterfaceLanguage::Japanese
+                        ? FxOptionDlg::kLanguageJapanese
+                        : FxOptionDlg::kLanguageEnglish;
+  dialog.defaultsEnabled = usesStoredDefaults(in);
+  std::snprintf(dialog.title, sizeof dialog.title, "%s", productText(kProductTitle));
+
+  const INT_PTR result = dialog.doModal();
+  if (result != FxOptionDlg::kOptionsStore && result != FxOptionDlg::kOptionsRestore)
+    return PF_Err_NONE;
+
+  char path[MAX_PATH] = {};
+  const bool havePath = defaultsFilePath(path);
+  if (havePath) {
+    char folder[MAX_PATH];
+    std::memcpy(folder, path, sizeof folder);
+    PathRemoveFileSpecA(folder);
+    SHCreateDirectoryExA(nullptr, folder, nullptr);
+  }
+  if (result == FxOptionDlg::kOptionsStore) {
+    storeCurrentValues(params, havePath ? path : nullptr);
+  } else {
+    deleteDefaultsFile(path);
+  }
+  return PF_Err_NONE;
+}
+
+}  // namespace OptionsDialogCommand
