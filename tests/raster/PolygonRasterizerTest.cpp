@@ -64,6 +64,10 @@ TEST(PolygonRasterizer, ClassifiesOutlines) {
       {"arrow head", {{0, 0}, {4, 2}, {0, 4}, {1, 2}}, false, 2},
       {"zigzag bottom", {{0, 0}, {6, 0}, {6, 4}, {4, 2}, {2, 4}, {0, 2}}, false, 4},
       {"pentagram", {{0, -5}, {-3, 4}, {5, -1.5}, {-5, -1.5}, {3, 4}}, true, 4},
+      // The closing edge is flat: the first direction comes from the edge after it, so the
+      // two downward edges on either side of it do not count as a turn.
+      {"flat closing edge between two falls",
+       {{2, 2}, {2, 4}, {0, 4}, {0, 0}, {1, 0}, {1, 2}}, false, 2},
   };
   TestWorld<Pixel8> world(4, 4);
   DotCanvas<Pixel8> canvas(world);
