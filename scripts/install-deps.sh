@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config binutils
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev
-  libopenimageio-dev openimageio-tools ffmpeg
+  libopenimageio-dev ffmpeg
 )
 
 missing=()
