@@ -32,7 +32,7 @@ const PF_DialogItem* items() {
 const PF_DialogTemplate& dialogTemplate201() {
   static const PF_DialogTemplate kTemplate{
       kOptionsDialogId,
-      kLanguageJapanese,
+      kTemplateLanguageJapanese,
       PF_DialogFrame_MODAL | PF_DialogFrame_TITLE_BAR | PF_DialogFrame_SYSTEM_MENU,
       "Option",
       "MS UI Gothic",

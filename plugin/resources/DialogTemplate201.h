@@ -4,7 +4,7 @@
 #include "PF_WindowSystem.h"
 
 inline constexpr int kOptionsDialogId = 201;
-inline constexpr int kLanguageJapanese = 1041;
+inline constexpr int kTemplateLanguageJapanese = 1041;  // Windows language id
 
 // Control ids.
 inline constexpr int kGroupBoxId = 2000;
