@@ -21,17 +21,37 @@ const Subcommand kSubcommands[] = {
     {"params", cli::runParamsCommand, "list the effect's parameters (--json for JSON)"},
     {"demo", cli::runDemoCommand, "render a built-in sample picture to dotscreen-demo.png"},
     {"info", cli::runInfoCommand, "show a plug-in's property list"},
+    {"about", cli::runAboutCommand, "show the effect's About text"},
+    {"options", cli::runOptionsCommand, "store or restore the defaults of new instances"},
 };
 
 void printUsage(std::FILE* to) {
-  std::fputs("usage: dotscreen <command> [options]\n\ncommands:\n", to);
+  std::fputs("usage: dotscreen [-L JP|EN] <command> [options]\n\ncommands:\n", to);
   for (const Subcommand& s : kSubcommands) std::fprintf(to, "  %-10s %s\n", s.name, s.summary);
-  std::fputs("\n'dotscreen <command> --help' describes a command.\n", to);
+  std::fputs("\n-L CODE    the effect's interface language: JP Japanese, another code English\n"
+             "'dotscreen <command> --help' describes a command.\n",
+             to);
 }
 
 }  // namespace
 
+// The length of a leading "-L CODE" or "-LCODE" in words: the effect reads the language from
+// the process's command line by itself, so here it is only stepped over.
+int languageOptionWords(int argc, char** argv) {
+  if (argc < 2) return 0;
+  const std::string first = argv[1];
+  if (first == "-L" || first == "-l") return 2;
+  return first.size() > 2 && (first.starts_with("-L") || first.starts_with("-l")) ? 1 : 0;
+}
+
 int main(int argc, char** argv) {
+  const int skip = languageOptionWords(argc, argv);
+  if (skip == 2 && argc < 3) {
+    std::cerr << "dotscreen: -L needs a language code (e.g. -L JP or -L EN)\n";
+    return 2;
+  }
+  argc -= skip;
+  argv += skip;
   if (argc < 2) {
     printUsage(stderr);
     return 2;

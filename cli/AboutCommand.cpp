@@ -1,0 +1,85 @@
+// dotscreen about: the effect's About text, in the interface language the effect reads from
+// the command line ("dotscreen -L JP about").
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ArgumentReader.h"
+#include "CliError.h"
+#include "Commands.h"
+#include "EffectSession.h"
+#include "TerminalDialog.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kAboutHelp =
+    "usage: dotscreen [-L JP|EN] about [--shift] [--plugin PATH]\n"
+    "\n"
+    "Prints the effect's About text. -L before the command chooses the effect's interface\n"
+    "language (JP Japanese, any other code English; without it the locale's code page\n"
+    "decides: Japanese for Shift_JIS).\n"
+    "\n"
+    "  --shift        as with the Shift key held down: the build number is shown too\n"
+    "  --plugin PATH  the effect to load (default: libdotscreen.so of this build)\n"
+    "  --help         show this text\n";
+
+// The effect separates its lines with carriage returns.
+std::string withNewlines(std::string text) {
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  return text;
+}
+
+}  // namespace
+
+int runAboutCommand(const std::vector<std::string>& args) {
+  try {
+    bool shift = false;
+    std::optional<std::filesystem::path> plugin;
+    ArgumentReader r("about", args);
+    while (!r.done()) {
+      const std::string w = r.next();
+      if (w == "-h" || w == "--help") {
+        std::fputs(kAboutHelp, stdout);
+        return 0;
+      }
+      if (w == "--shift") {
+        shift = true;
+      } else if (w == "--plugin") {
+        plugin = r.value();
+      } else if (r.isOption()) {
+        r.unknown();
+      } else {
+        throw usageError("unexpected argument '" + w + "' (see 'dotscreen about --help')");
+      }
+    }
+    TerminalDialog::Settings keys;
+    keys.shift = shift;
+    EffectSession session(locatePlugin(plugin), nullptr, std::make_shared<TerminalDialog>(keys));
+    std::string text;
+    try {
+      text = session.host().about();
+    } catch (const pfhost::CommandError& e) {
+      throw failure("the effect failed to give its About text (" +
+                    std::string(pfhost::errorName(e.code())) + ", code " +
+                    std::to_string(e.code()) + ")" +
+                    (e.message().empty() ? std::string() : ": " + e.message()));
+    }
+    text = withNewlines(text);
+    if (text.empty() || text.back() != '\n') text += '\n';
+    std::fputs(text.c_str(), stdout);
+    if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
+    return 0;
+  } catch (const CliError& e) {
+    std::fprintf(stderr, "dotscreen about: %s\n", e.what());
+    return e.exitCode;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dotscreen about: %s\n", e.what());
+    return kExitFailure;
+  }
+}
+
+}  // namespace cli
