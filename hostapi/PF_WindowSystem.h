@@ -74,7 +74,7 @@ typedef struct PF_DialogItem {
   A_long id; /* PF_DialogItem_NO_ID for a control the effect never addresses */
   PF_DialogItemKind kind;
   PF_DialogItemStyle style;
-  const A_char* text; /* null for a picture */
+  const A_char* text;            /* null for a picture */
   const PF_DialogBitmap* bitmap; /* a picture's image, else null */
   A_short left, top, width, height;
 } PF_DialogItem;

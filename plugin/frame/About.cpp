@@ -33,9 +33,8 @@ PF_Err show(PF_InData* in, PF_OutData* out) {
                             kVersionMajor, kVersionMinor, kVersionBug, kStageText, kVersionBuild,
                             kLabel, credits);
   } else {
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", kEffectName,
-                            kVersionMajor, kVersionMinor, kVersionBug, kStageText, kLabel,
-                            credits);
+    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", kEffectName, kVersionMajor,
+                            kVersionMinor, kVersionBug, kStageText, kLabel, credits);
   }
   return PF_Err_NONE;
 }

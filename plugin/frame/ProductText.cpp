@@ -21,8 +21,8 @@ constexpr ProductEntry kProductTexts[] = {
 const char* productTextIn(int id, InterfaceLanguage language) {
   if (id < 0 || id >= static_cast<int>(std::size(kProductTexts))) return "";
   const ProductEntry& entry = kProductTexts[id];
-  const char* text = language == InterfaceLanguage::Japanese && entry.japanese ? entry.japanese
-                                                                                : entry.english;
+  const char* text =
+      language == InterfaceLanguage::Japanese && entry.japanese ? entry.japanese : entry.english;
   return text ? text : "";
 }
 

@@ -16,8 +16,7 @@ INT_PTR AEFxOptionDialog::onInitDialog(HWND window, WPARAM) {
   centerOnParent(window);
   setWindowText(GetDlgItem(window, kGroupBoxId), optionsText(kSettingsGroupText, language));
   setWindowText(GetDlgItem(window, kStoreButtonId), optionsText(kStoreDefaultsText, language));
-  setWindowText(GetDlgItem(window, kRestoreButtonId),
-                optionsText(kRestoreDefaultsText, language));
+  setWindowText(GetDlgItem(window, kRestoreButtonId), optionsText(kRestoreDefaultsText, language));
   if (!defaultsEnabled) {
     EnableWindow(GetDlgItem(window, kStoreButtonId), 0);
     EnableWindow(GetDlgItem(window, kRestoreButtonId), 0);

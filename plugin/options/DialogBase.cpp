@@ -6,8 +6,7 @@
 namespace FxOptionDlg {
 
 INT_PTR DialogBase::doModal() {
-  return DialogBoxParamA(module, templateId, parent, &dialogProc,
-                         reinterpret_cast<LPARAM>(this));
+  return DialogBoxParamA(module, templateId, parent, &dialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR DialogBase::onInitDialog(HWND, WPARAM) { return 1; }

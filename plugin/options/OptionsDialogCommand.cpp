@@ -57,8 +57,7 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
     in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, modulePath);
   modulePath[MAX_PATH - 1] = '\0';
 
-  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow,
-                                       kOptionsDialogId);
+  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow, kOptionsDialogId);
   dialog.language = interfaceLanguage() == InterfaceLanguage::Japanese
                         ? FxOptionDlg::kLanguageJapanese
                         : FxOptionDlg::kLanguageEnglish;

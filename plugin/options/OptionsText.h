@@ -10,8 +10,8 @@ inline constexpr std::int32_t kLanguageJapanese = 1;
 inline constexpr std::int32_t kLanguageEnglish = 2;
 
 enum OptionsTextId : int {
-  kSettingsGroupText = 0,  // group box, control 2000
-  kStoreDefaultsText = 1,  // button, control 2001
+  kSettingsGroupText = 0,    // group box, control 2000
+  kStoreDefaultsText = 1,    // button, control 2001
   kRestoreDefaultsText = 2,  // button, control 2002
 };
 

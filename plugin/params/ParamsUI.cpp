@@ -31,12 +31,14 @@ constexpr std::int32_t kMapLinearMirror = 6;
 
 // The 27 parameters of an effector group that its enable checkbox governs, in the order in
 // which they are updated.
+// clang-format off
 enum Slot : std::size_t {
   EffectMap, Angle, Position, CenterDotToFront, Size, Falloff, CustomMapLayer, Tiling,
   FitToLayer, PickSourceColor, Absolute, AbsSize, AbsAspect, AbsRotation, AbsOpacity,
   RatioSize, RatioAspect, RatioRotation, RatioOpacity, OffsetSize, OffsetAspect,
   OffsetRotation, OffsetOpacity, Color, BlendMode, BlendColor, ShiftHue, kSlotCount
 };
+// clang-format on
 
 // Group 1's id, and how far the ids of groups 2 and 3 step from it: most rows step by 30,
 // the rows added in later versions by 1.
@@ -47,10 +49,9 @@ struct SlotId {
 
 constexpr SlotId kEnableId{37, 30};
 constexpr SlotId kSlotIds[kSlotCount] = {
-    {136, 1}, {40, 30}, {41, 30}, {126, 1}, {42, 30}, {43, 30}, {45, 30},
-    {133, 1}, {139, 1}, {129, 1}, {46, 30}, {47, 30}, {48, 30}, {49, 30},
-    {50, 30}, {52, 30}, {53, 30}, {54, 30}, {55, 30}, {57, 30}, {58, 30},
-    {59, 30}, {60, 30}, {61, 30}, {62, 30}, {63, 30}, {64, 30}};
+    {136, 1}, {40, 30}, {41, 30}, {126, 1}, {42, 30}, {43, 30}, {45, 30}, {133, 1}, {139, 1},
+    {129, 1}, {46, 30}, {47, 30}, {48, 30}, {49, 30}, {50, 30}, {52, 30}, {53, 30}, {54, 30},
+    {55, 30}, {57, 30}, {58, 30}, {59, 30}, {60, 30}, {61, 30}, {62, 30}, {63, 30}, {64, 30}};
 
 constexpr std::int32_t idOf(SlotId slot, int group) { return slot.first + slot.step * (group - 1); }
 

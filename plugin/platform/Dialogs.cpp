@@ -65,5 +65,6 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 BOOL MoveWindow(HWND window, int left, int top, int width, int height, BOOL repaint) {
-  return window && succeeded(window->move_window(window, left, top, width, height, repaint ? 1 : 0));
+  return window &&
+         succeeded(window->move_window(window, left, top, width, height, repaint ? 1 : 0));
 }

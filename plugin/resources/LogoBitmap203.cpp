@@ -7,8 +7,8 @@
 namespace {
 
 constexpr int kRowBytes = (kLogoWidth * 3 + 3) / 4 * 4;
-constexpr int kCell = 13;       // grid spacing in pixels
-constexpr int kSamples = 4;     // per axis, for smooth dot edges
+constexpr int kCell = 13;                         // grid spacing in pixels
+constexpr int kSamples = 4;                       // per axis, for smooth dot edges
 constexpr double kInk[3] = {20.0, 125.0, 255.0};  // blue, green, red: the default dot colour
 
 // Share of the pixel (x, y) that lies in a dot of the screen.
@@ -46,7 +46,7 @@ std::vector<A_u_char> drawLogo() {
 
 const PF_DialogBitmap& logoBitmap203() {
   static const std::vector<A_u_char> pixels = drawLogo();
-  static const PF_DialogBitmap bitmap{kLogoBitmapId, kLogoWidth, kLogoHeight, 24, kRowBytes,
-                                      pixels.data()};
+  static const PF_DialogBitmap bitmap{kLogoBitmapId, kLogoWidth,   kLogoHeight, 24,
+                                      kRowBytes,     pixels.data()};
   return bitmap;
 }

@@ -1,10 +1,9 @@
 // The "-L" scan, the language rule, the product texts and the About text.
-#include "frame/About.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "frame/About.h"
 #include "frame/InterfaceLanguage.h"
 #include "frame/ProductText.h"
 #include "support/FakeWindowSystem.h"
@@ -79,8 +78,8 @@ class AboutHost : public ::testing::Test {
 
   static PF_Err platformData(PF_ProgPtr, PF_PlatDataID which, void* data) {
     if (which != PF_PlatData_MAIN_WND) return PF_Err_BAD_CALLBACK_PARAM;
-    *static_cast<PF_WindowHandle*>(data) = current->withWindows ? current->windows.mainWindow()
-                                                                : nullptr;
+    *static_cast<PF_WindowHandle*>(data) =
+        current->withWindows ? current->windows.mainWindow() : nullptr;
     return PF_Err_NONE;
   }
 

@@ -1,12 +1,11 @@
 // The sequence record's flat form, its restore rules and the handles of the four commands.
-#include "frame/SequenceData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "frame/CustomFilter.h"
+#include "frame/SequenceData.h"
 #include "support/CountingHandles.h"
 
 namespace {

@@ -1,7 +1,5 @@
 // PF_Cmd_DO_DIALOG: the dialog over the host's window, storing the current values as
 // defaults and restoring the initial ones, in a settings folder of the test's own.
-#include "options/OptionsDialogCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "frame/InterfaceLanguage.h"
+#include "options/OptionsDialogCommand.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
 #include "resources/DialogTemplate201.h"
@@ -50,7 +49,9 @@ class OptionsCommand : public ::testing::Test {
     windows.user = std::move(user);
     EXPECT_EQ(OptionsDialogCommand::run(&host.in, params), PF_Err_NONE);
   }
-  fs::path settingsFile() const { return fs::path(appData.path()) / "VELLUM/Tonework/Dotscreen.ini"; }
+  fs::path settingsFile() const {
+    return fs::path(appData.path()) / "VELLUM/Tonework/Dotscreen.ini";
+  }
   std::string settings() const {
     std::ifstream file(settingsFile());
     std::stringstream text;
@@ -80,11 +81,14 @@ class OptionsCommand : public ::testing::Test {
   static inline OptionsCommand* current = nullptr;
 };
 
+void pressOk(FakeWindowSystem& w) { w.press(PF_IDOK); }
+void pressEscape(FakeWindowSystem& w) { w.pressEscape(); }
+void pressCloseBox(FakeWindowSystem& w) { w.closeBox(); }
 void pressStore(FakeWindowSystem& w) { w.press(kStoreButtonId); }
 void pressRestore(FakeWindowSystem& w) { w.press(kRestoreButtonId); }
 
 TEST_F(OptionsCommand, ShowsTemplate201InTheInterfaceLanguage) {
-  run([](FakeWindowSystem& w) { w.press(PF_IDOK); });
+  run(pressOk);
   ASSERT_EQ(windows.runs, 1);
   EXPECT_EQ(windows.shownTemplate, &dialogTemplate201());
   // No "-L" here and the "C" locale's ASCII code page: English, whose title is empty.
@@ -113,17 +117,16 @@ TEST_F(OptionsCommand, StoreWritesEveryValueAndTheLastStoreWins) {
 }
 
 TEST_F(OptionsCommand, OkCancelAndCloseChangeNoFile) {
-  for (auto user : {std::function<void(FakeWindowSystem&)>([](FakeWindowSystem& w) { w.press(PF_IDOK); }),
-                    std::function<void(FakeWindowSystem&)>([](FakeWindowSystem& w) { w.pressEscape(); }),
-                    std::function<void(FakeWindowSystem&)>([](FakeWindowSystem& w) { w.closeBox(); })}) {
+  for (auto user : {pressOk, pressEscape, pressCloseBox}) {
     run(user);
     EXPECT_TRUE(appDataEmpty());
   }
   run(pressStore);
   const std::string stored = settings();
   param("Dot Size").u.fs_d.value = 99.0;
-  run([](FakeWindowSystem& w) { w.press(PF_IDOK); });
-  run([](FakeWindowSystem& w) { w.closeBox(); });
+  run(pressOk);
+  run(pressEscape);
+  run(pressCloseBox);
   EXPECT_EQ(settings(), stored);
 }
 
@@ -145,7 +148,7 @@ TEST_F(OptionsCommand, OldHostDisablesBothActions) {
   run([](FakeWindowSystem& w) {
     pressStore(w);
     pressRestore(w);
-    w.press(PF_IDOK);
+    pressOk(w);
   });
   EXPECT_FALSE(windows.control(kStoreButtonId)->enabled);
   EXPECT_FALSE(windows.control(kRestoreButtonId)->enabled);

@@ -1,12 +1,11 @@
 // The options dialog's classes: texts, enabled buttons, outcomes, message routing and
 // placement, and the template and logo the module carries.
-#include "options/AEFxOptionDialog.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "options/AEFxOptionDialog.h"
 #include "options/DialogMap.h"
 #include "options/OptionsText.h"
 #include "resources/DialogTemplate201.h"
@@ -119,8 +118,8 @@ TEST(CenterOnParent, DivisionTruncatesTowardZero) {
   struct Case {
     int start, end, size, expected;
   };
-  const Case cases[] = {{100, 1380, 353, 563}, {0, 101, 0, 50},
-                        {-1001, 0, 100, -550}, {-501, 0, 50, -275}};
+  const Case cases[] = {
+      {100, 1380, 353, 563}, {0, 101, 0, 50}, {-1001, 0, 100, -550}, {-501, 0, 50, -275}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
     EXPECT_EQ(centeredStart(c.start, c.end, c.size), c.expected);

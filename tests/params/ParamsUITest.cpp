@@ -1,7 +1,5 @@
 // The enable rules, the "Distance Between" conversion and the dynamic-flag query, over a
 // parameter array of every default.
-#include "params/ParamsUI.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +9,7 @@
 
 #include "frame/SequenceData.h"
 #include "params/ParamTestSupport.h"
+#include "params/ParamsUI.h"
 #include "support/CountingHandles.h"
 #include "support/FakeBasicSuite.h"
 
@@ -88,14 +87,19 @@ class InterfaceHost : public ::testing::Test {
   static inline InterfaceHost* current = nullptr;
 };
 
-std::string numbered(const char* name, int n) { return std::string(name) + " " + std::to_string(n); }
+std::string numbered(const char* name, int n) {
+  return std::string(name) + " " + std::to_string(n);
+}
 
-const char* const kGroupParams[] = {
-    "Effect Map", "Angle", "Position", "Center Dot to Front", "Size", "Falloff",
-    "Custom Map Layer", "Tiling", "Fit to Layer", "Pick Source Color", "Absolute", "ABS Size",
-    "ABS Aspect", "ABS Rotation", "ABS Opacity", "Ratio Size", "Ratio Aspect", "Ratio Rotation",
-    "Ratio Opacity", "Offset Size", "Offset Aspect", "Offset Rotation", "Offset Opacity",
-    "Color", "Blend Mode", "Blend Color", "Shift Hue"};
+const char* const kGroupParams[] = {"Effect Map",          "Angle",          "Position",
+                                    "Center Dot to Front", "Size",           "Falloff",
+                                    "Custom Map Layer",    "Tiling",         "Fit to Layer",
+                                    "Pick Source Color",   "Absolute",       "ABS Size",
+                                    "ABS Aspect",          "ABS Rotation",   "ABS Opacity",
+                                    "Ratio Size",          "Ratio Aspect",   "Ratio Rotation",
+                                    "Ratio Opacity",       "Offset Size",    "Offset Aspect",
+                                    "Offset Rotation",     "Offset Opacity", "Color",
+                                    "Blend Mode",          "Blend Color",    "Shift Hue"};
 
 TEST_F(InterfaceHost, MaskRules) {
   struct Case {
@@ -103,7 +107,8 @@ TEST_F(InterfaceHost, MaskRules) {
     std::int32_t mask;
     bool targetLayer, invert;
   };
-  const Case cases[] = {{"Normal", 1, false, true}, {"None", 2, false, false}, {"Layer", 3, true, true}};
+  const Case cases[] = {
+      {"Normal", 1, false, true}, {"None", 2, false, false}, {"Layer", 3, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     param("Mask").u.pd.value = c.mask;
@@ -139,22 +144,38 @@ TEST_F(InterfaceHost, EffectorRules) {
     std::vector<const char*> on, off;
   };
   const Case cases[] = {
-      {"radial defaults", 3, false, false, false,
+      {"radial defaults",
+       3,
+       false,
+       false,
+       false,
        {"Effect Map", "Position", "Center Dot to Front", "Size", "Falloff", "Absolute",
         "Ratio Size", "Ratio Aspect", "Ratio Rotation", "Ratio Opacity", "Offset Size",
         "Offset Aspect", "Offset Rotation", "Offset Opacity", "Color", "Shift Hue"},
        {"Custom Map Layer", "Tiling", "Fit to Layer", "Pick Source Color", "Angle", "ABS Size",
         "ABS Aspect", "ABS Rotation", "ABS Opacity", "Blend Mode", "Blend Color"}},
-      {"custom map, not fitted", 1, false, false, false,
+      {"custom map, not fitted",
+       1,
+       false,
+       false,
+       false,
        {"Custom Map Layer", "Tiling", "Fit to Layer", "Pick Source Color", "Angle", "Position"},
        {"Size", "Falloff"}},
-      {"custom map fitted to the layer", 1, true, false, false,
+      {"custom map fitted to the layer",
+       1,
+       true,
+       false,
+       false,
        {"Custom Map Layer", "Tiling", "Fit to Layer", "Pick Source Color"},
        {"Angle", "Position", "Size", "Falloff"}},
       {"linear", 5, false, false, false, {"Angle", "Position", "Size"}, {"Custom Map Layer"}},
       {"linear mirror", 6, true, false, false, {"Angle", "Position"}, {"Fit to Layer"}},
       {"radial mirror", 4, false, false, false, {"Position"}, {"Angle"}},
-      {"absolute and colour", 3, false, true, true,
+      {"absolute and colour",
+       3,
+       false,
+       true,
+       true,
        {"ABS Size", "ABS Aspect", "ABS Rotation", "ABS Opacity", "Blend Mode", "Blend Color"},
        {}},
   };

@@ -1,11 +1,10 @@
 // The process command line, the code page of a codeset and the key state.
-#include "platform/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/CommandLine.h"
 #include "platform/KeyState.h"
 #include "support/FakeWindowSystem.h"
 
@@ -32,7 +31,8 @@ TEST(CommandLine, JoinsArgumentsQuotingThoseWithBlanks) {
 
 TEST(CommandLine, SplitsProcContents) {
   using namespace std::string_literals;
-  EXPECT_EQ(splitProcCommandLine("host\0-L\0JP\0"s), (std::vector<std::string>{"host", "-L", "JP"}));
+  EXPECT_EQ(splitProcCommandLine("host\0-L\0JP\0"s),
+            (std::vector<std::string>{"host", "-L", "JP"}));
   EXPECT_EQ(splitProcCommandLine("host\0\0x\0"s), (std::vector<std::string>{"host", "", "x"}));
   EXPECT_EQ(splitProcCommandLine("no terminator"s), (std::vector<std::string>{"no terminator"}));
   EXPECT_TRUE(splitProcCommandLine("").empty());
@@ -49,11 +49,20 @@ TEST(CodePage, CodesetNames) {
     const char* codeset;
     int codePage;
   };
-  const Case cases[] = {{"Shift_JIS", 932}, {"SJIS", 932},     {"cp932", 932},
-                        {"WINDOWS-31J", 932}, {"UTF-8", 65001}, {"utf8", 65001},
-                        {"ANSI_X3.4-1968", 20127}, {"EUC-JP", 20932}, {"ISO-8859-1", 28591},
-                        {"ISO-8859-15", 28605}, {"CP1252", 1252}, {"KOI8-R", 0},
-                        {"", 0},        {nullptr, 0}};
+  const Case cases[] = {{"Shift_JIS", 932},
+                        {"SJIS", 932},
+                        {"cp932", 932},
+                        {"WINDOWS-31J", 932},
+                        {"UTF-8", 65001},
+                        {"utf8", 65001},
+                        {"ANSI_X3.4-1968", 20127},
+                        {"EUC-JP", 20932},
+                        {"ISO-8859-1", 28591},
+                        {"ISO-8859-15", 28605},
+                        {"CP1252", 1252},
+                        {"KOI8-R", 0},
+                        {"", 0},
+                        {nullptr, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codeset ? c.codeset : "null");
     EXPECT_EQ(codePageOfCodeset(c.codeset), c.codePage);

@@ -1,8 +1,7 @@
 // Modal dialogs through the window system: when they cannot start, and what they are sent.
-#include "platform/Dialogs.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Dialogs.h"
 #include "support/FakeWindowSystem.h"
 
 namespace {

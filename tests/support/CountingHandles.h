@@ -57,9 +57,9 @@ class CountingHandles {
 
   PF_UtilCallbacks utils{};
   PF_HandleSuite1 suite{};
-  int failNewNumber = 0;          // the n-th new handle (1-based) is refused (0: never)
-  PF_Handle failLockOf = nullptr; // locking this handle gives nothing
-  int failLockNumber = 0;         // the n-th lock (1-based) gives nothing (0: never)
+  int failNewNumber = 0;           // the n-th new handle (1-based) is refused (0: never)
+  PF_Handle failLockOf = nullptr;  // locking this handle gives nothing
+  int failLockNumber = 0;          // the n-th lock (1-based) gives nothing (0: never)
   int newCount = 0;
   int lockCount = 0;
 

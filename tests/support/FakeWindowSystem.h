@@ -72,19 +72,17 @@ class FakeWindowSystem {
 
   const PF_DialogTemplate* shownTemplate = nullptr;
   int runs = 0;
-  std::vector<A_u_long> messages;  // every message sent to a dialog procedure, in order
+  std::vector<A_u_long> messages;        // every message sent to a dialog procedure, in order
   std::vector<PF_DialogResult> answers;  // what the procedure answered to each
 
  private:
-  static Window& self(PF_WindowHandle h) {
-    return *reinterpret_cast<const Handle*>(h)->window;
-  }
+  static Window& self(PF_WindowHandle h) { return *reinterpret_cast<const Handle*>(h)->window; }
 
   std::unique_ptr<Window> makeWindow(Window* parent) {
     auto w = std::make_unique<Window>();
     w->h.window = w.get();
-    w->h.funcs = PF_WindowSystem{&runModal, &endDialog, &dialogItem, &parentOf, &setText,
-                               &enable, &windowRect, &moveWindow, &keyDown};
+    w->h.funcs = PF_WindowSystem{&runModal, &endDialog,  &dialogItem, &parentOf, &setText,
+                                 &enable,   &windowRect, &moveWindow, &keyDown};
     w->owner = this;
     w->parent = parent;
     return w;
