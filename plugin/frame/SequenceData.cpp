@@ -109,18 +109,16 @@ PF_Err SequenceData::setdown(PF_InData* in, PF_OutData*) {
 PF_Err SequenceData::flatten(PF_InData* in, PF_OutData* out) {
   const PF_UtilCallbacks& utils = *in->utils;
   PF_Handle live = out->sequence_data;
-  const std::array<std::uint8_t, kFlatSize> bytes = [&] {
+  std::array<std::uint8_t, kFlatSize> bytes;
+  {
     HandleLock lock(utils, live);
-    std::array<std::uint8_t, kFlatSize> flat{};
-    if (lock.get()) {
-      SequenceData record;
-      std::memcpy(&record, lock.get(), kLiveSize);
-      flat = record.flatten();
-    }
-    return flat;
-  }();
-  // A flat form always starts with the magic; all zeros means the live handle was unusable.
-  if (getWord(bytes.data()) != kMagic) return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    // Anything shorter than a live record is not one of ours to read.
+    if (!lock.get() || utils.host_get_handle_size(live) < kLiveSize)
+      return PF_Err_INTERNAL_STRUCT_DAMAGED;
+    SequenceData record;
+    std::memcpy(&record, lock.get(), kLiveSize);
+    bytes = record.flatten();
+  }
 
   PF_Handle flat = utils.host_new_handle(bytes.size());
   if (!flat) return PF_Err_OUT_OF_MEMORY;

@@ -146,6 +146,13 @@ TEST_F(SequenceHost, FlattenFailuresKeepTheLiveHandle) {
   EXPECT_EQ(SequenceData::flatten(&in, &out), PF_Err_INTERNAL_STRUCT_DAMAGED);
   EXPECT_EQ(out.sequence_data, live);
   EXPECT_EQ(handles.disposals(live), 0);
+
+  // A flat handle where the live one should be is not read past its end.
+  PF_Handle flat = handles.make(kNewFlat);
+  out.sequence_data = flat;
+  EXPECT_EQ(SequenceData::flatten(&in, &out), PF_Err_INTERNAL_STRUCT_DAMAGED);
+  EXPECT_EQ(out.sequence_data, flat);
+  EXPECT_EQ(handles.disposals(flat), 0);
   EXPECT_TRUE(handles.allUnlocked());
 }
 
