@@ -118,13 +118,15 @@ int runOptionsCommand(const std::vector<std::string>& args) {
       throw failure("the effect could not remove its settings file '" + path +
                     "' (check the folder's permissions)");
     if (pressed && last->control == kStoreButton) {
-      std::printf("Stored the parameter values as the defaults of new instances in '%s'.\n"
-                  "They apply from the next start.\n",
-                  path.c_str());
+      std::printf(
+          "Stored the parameter values as the defaults of new instances in '%s'.\n"
+          "They apply from the next start.\n",
+          path.c_str());
     } else if (pressed && last->control == kRestoreButton) {
-      std::printf("Restored the built-in defaults: removed '%s'.\n"
-                  "They apply from the next start.\n",
-                  path.c_str());
+      std::printf(
+          "Restored the built-in defaults: removed '%s'.\n"
+          "They apply from the next start.\n",
+          path.c_str());
     } else {
       std::printf("Closed without a change (settings file: '%s').\n", path.c_str());
     }

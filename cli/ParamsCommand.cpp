@@ -129,8 +129,8 @@ void printTable(const std::vector<Row>& rows) {
               "value", "enabled");
   const auto dash = [](const std::string& v) { return v == "null" ? "-" : v.c_str(); };
   for (const Row& r : rows) {
-    std::printf("%5d %5d  %-24s %-21s %-22s %-22s %s\n", r.index, r.id, r.name.c_str(),
-                r.className, dash(r.dflt), dash(r.value), r.enabled ? "yes" : "no");
+    std::printf("%5d %5d  %-24s %-21s %-22s %-22s %s\n", r.index, r.id, r.name.c_str(), r.className,
+                dash(r.dflt), dash(r.value), r.enabled ? "yes" : "no");
   }
 }
 
@@ -163,7 +163,8 @@ ParamsArgs parseParamsArgs(const std::vector<std::string>& words) {
   ArgumentReader r("params", words);
   while (!r.done()) {
     const std::string w = r.next();
-    if (!r.isOption()) throw usageError("unexpected argument '" + w + "' (see 'dotscreen params --help')");
+    if (!r.isOption())
+      throw usageError("unexpected argument '" + w + "' (see 'dotscreen params --help')");
     if (w == "--json") {
       a.json = true;
     } else if (w == "-h" || w == "--help") {

@@ -128,8 +128,8 @@ pfhost::DialogInput TerminalDialog::ask(const pfhost::DialogView& dialog) {
         return pfhost::DialogInput::escape();
       }
       answer = line;
-      while (!answer.empty() && (answer.back() == '\n' || answer.back() == '\r' ||
-                                 answer.back() == ' '))
+      while (!answer.empty() &&
+             (answer.back() == '\n' || answer.back() == '\r' || answer.back() == ' '))
         answer.pop_back();
       if (answer == "q" || answer == "Q" || answer == "\x1b") return pfhost::DialogInput::escape();
     }

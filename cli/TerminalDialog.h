@@ -18,7 +18,7 @@ namespace cli {
 class TerminalDialog : public pfhost::WindowSystem {
  public:
   struct Settings {
-    bool shift = false;                       // the Shift key held down
+    bool shift = false;                        // the Shift key held down
     std::optional<pfhost::DialogInput> press;  // the one input of a script
     std::FILE* in = stdin;
     std::FILE* out = stdout;

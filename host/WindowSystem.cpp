@@ -35,8 +35,8 @@ struct WindowSystem::Window {
   PF_WindowSystem table;  // first: a handle is the address of this table
   Kind kind;
   WindowSystem* system;
-  RunningDialog* dialog;   // the dialog itself, or the one a control belongs to
-  std::size_t control;     // a control's position in the dialog's view
+  RunningDialog* dialog;  // the dialog itself, or the one a control belongs to
+  std::size_t control;    // a control's position in the dialog's view
 };
 
 struct RunningDialog {
@@ -90,8 +90,8 @@ struct WindowSystemCalls {
         control.rect.right = control.rect.left + unitsX(item.width);
         control.rect.bottom = control.rect.top + unitsY(item.height);
         run.view.controls.push_back(control);
-        run.controls.push_back(Window{table(), Window::Kind::Control, &system, &run,
-                                      static_cast<std::size_t>(i)});
+        run.controls.push_back(
+            Window{table(), Window::Kind::Control, &system, &run, static_cast<std::size_t>(i)});
         if (focus == 0 && (item.style & PF_DialogStyle_TABSTOP))
           focus = reinterpret_cast<PF_WParam>(&run.controls.back().table);
       }
@@ -109,12 +109,8 @@ struct WindowSystemCalls {
                  reinterpret_cast<PF_LParam>(&run.controls[at].table));
             break;
           }
-          case DialogInput::Kind::Escape:
-            proc(self, PF_WM_COMMAND, PF_IDCANCEL, 0);
-            break;
-          case DialogInput::Kind::Close:
-            proc(self, PF_WM_CLOSE, 0, 0);
-            break;
+          case DialogInput::Kind::Escape: proc(self, PF_WM_COMMAND, PF_IDCANCEL, 0); break;
+          case DialogInput::Kind::Close: proc(self, PF_WM_CLOSE, 0, 0); break;
         }
       }
       proc(self, PF_WM_DESTROY, 0, 0);
@@ -174,12 +170,9 @@ struct WindowSystemCalls {
     Window* w = from(handle);
     if (w == nullptr) return nullptr;
     switch (w->kind) {
-      case Window::Kind::Dialog:
-        return w->dialog->parent;
-      case Window::Kind::Control:
-        return &w->dialog->self.table;
-      case Window::Kind::Main:
-        break;
+      case Window::Kind::Dialog: return w->dialog->parent;
+      case Window::Kind::Control: return &w->dialog->self.table;
+      case Window::Kind::Main: break;
     }
     return nullptr;
   }
@@ -209,15 +202,9 @@ struct WindowSystemCalls {
     Window* w = from(handle);
     if (w == nullptr || out == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
     switch (w->kind) {
-      case Window::Kind::Main:
-        *out = w->system->mainWindowRect();
-        break;
-      case Window::Kind::Dialog:
-        *out = w->dialog->view.rect;
-        break;
-      case Window::Kind::Control:
-        *out = w->dialog->view.controls[w->control].rect;
-        break;
+      case Window::Kind::Main: *out = w->system->mainWindowRect(); break;
+      case Window::Kind::Dialog: *out = w->dialog->view.rect; break;
+      case Window::Kind::Control: *out = w->dialog->view.controls[w->control].rect; break;
     }
     return PF_Err_NONE;
   }

@@ -20,10 +20,10 @@ using testing::paramDef;
 // PF_OutFlag_SEND_UPDATE_PARAMS_UI at global setup.
 struct InterfaceEffect {
   explicit InterfaceEffect(bool sendsUpdates) {
-    effect = std::make_unique<HookedEffect>([this, sendsUpdates](
-                                                PF_Cmd cmd, PF_InData* in, PF_OutData* out,
-                                                PF_ParamDef** params, PF_LayerDef*,
-                                                void* extra) -> PF_Err {
+    effect = std::make_unique<HookedEffect>([this, sendsUpdates](PF_Cmd cmd, PF_InData* in,
+                                                                 PF_OutData* out,
+                                                                 PF_ParamDef** params, PF_LayerDef*,
+                                                                 void* extra) -> PF_Err {
       switch (cmd) {
         case PF_Cmd_GLOBAL_SETUP:
           out->out_flags = PF_OutFlag_WIDE_TIME_INPUT | PF_OutFlag_I_DO_DIALOG |
@@ -64,8 +64,7 @@ struct InterfaceEffect {
             out->out_flags |= PF_OutFlag_WIDE_TIME_INPUT;
           return PF_Err_NONE;
         }
-        default:
-          return kHookDefault;
+        default: return kHookDefault;
       }
     });
   }
@@ -132,7 +131,8 @@ TEST(InterfaceUpdates, DynamicFlagsFollowTheValueAtTheFrameAndKeepTheOtherBits) 
   instance->setKeyframe(2, 0, ParamValue::slider(3));
   instance->setKeyframe(2, 10, ParamValue::slider(0));
   EXPECT_TRUE(instance->queryDynamicFlags(0) & PF_OutFlag_WIDE_TIME_INPUT);
-  EXPECT_EQ(instance->queryDynamicFlags(10), PF_OutFlag_I_DO_DIALOG | PF_OutFlag_SEND_UPDATE_PARAMS_UI);
+  EXPECT_EQ(instance->queryDynamicFlags(10),
+            PF_OutFlag_I_DO_DIALOG | PF_OutFlag_SEND_UPDATE_PARAMS_UI);
 }
 
 }  // namespace

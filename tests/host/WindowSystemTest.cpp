@@ -41,9 +41,8 @@ const PF_DialogItem kItems[] = {
     {2001, PF_DialogItem_BUTTON, PF_DialogStyle_TABSTOP, "Store", nullptr, 36, 30, 162, 15},
     {2002, PF_DialogItem_BUTTON, PF_DialogStyle_TABSTOP, "Restore", nullptr, 36, 50, 162, 15},
 };
-const PF_DialogTemplate kTemplate = {201,      1041, PF_DialogFrame_MODAL, "Option", "MS UI Gothic",
-                                     9,        22,   17,                   235,      170,
-                                     4,        kItems};
+const PF_DialogTemplate kTemplate = {
+    201, 1041, PF_DialogFrame_MODAL, "Option", "MS UI Gothic", 9, 22, 17, 235, 170, 4, kItems};
 
 HostOptions withWindows(std::shared_ptr<WindowSystem> windows) {
   HostOptions options;
@@ -85,11 +84,8 @@ PF_DialogResult dialogProc(PF_WindowHandle w, A_u_long message, PF_WParam word, 
       messages.push_back("close");
       w->end_dialog(w, 0);
       return 1;
-    case PF_WM_DESTROY:
-      messages.push_back("destroy");
-      return 1;
-    default:
-      return 0;
+    case PF_WM_DESTROY: messages.push_back("destroy"); return 1;
+    default: return 0;
   }
 }
 
@@ -108,13 +104,11 @@ struct DialogEffect {
         if (main != nullptr) result = main->run_modal_dialog(main, &kTemplate, &dialogProc, 7);
         return PF_Err_NONE;
       case PF_Cmd_ABOUT:
-        in->utils->ansi.sprintf(out->return_msg, "Hook%s",
-                                main != nullptr && main->is_key_down(main, PF_VK_SHIFT)
-                                    ? " build:4"
-                                    : "");
+        in->utils->ansi.sprintf(
+            out->return_msg, "Hook%s",
+            main != nullptr && main->is_key_down(main, PF_VK_SHIFT) ? " build:4" : "");
         return PF_Err_NONE;
-      default:
-        return kHookDefault;
+      default: return kHookDefault;
     }
   }};
 };
