@@ -16,6 +16,7 @@
 #include "FrameSource.h"
 #include "Preset.h"
 #include "ProgressBar.h"
+#include "ProjectSettings.h"
 
 namespace cli {
 
@@ -33,6 +34,9 @@ OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4
   --key "NAME@FRAME=VALUE" a keyframe (repeatable)
   --preset FILE.json       values and keyframes by name (repeatable; --set/--key win)
   --save-preset FILE.json  write the values in force (OUTPUT may then be left out)
+  --project FILE           start from a saved instance (--preset, --set, --key go on top)
+  --save-project FILE      save the instance: values, keyframes, layers, sequence data
+                           (OUTPUT may then be left out)
   --depth 8|16|32          bits per channel (default: the input's)
   --path smart|classic     render path (default smart)
   --downsample N | X,Y     render at 1/N of the size
@@ -83,6 +87,8 @@ struct RenderArgs {
   std::vector<std::string> keys;
   std::vector<std::string> presets;
   std::optional<std::string> savePreset;
+  std::optional<std::string> project;
+  std::optional<std::string> saveProject;
   std::optional<Depth> depth;
   RenderSettings settings;
   int stillFrame = 0;
@@ -131,6 +137,10 @@ RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
       a.presets.push_back(r.value());
     } else if (w == "--save-preset") {
       a.savePreset = r.value();
+    } else if (w == "--project") {
+      a.project = r.value();
+    } else if (w == "--save-project") {
+      a.saveProject = r.value();
     } else if (w == "--depth") {
       a.depth = choose<Depth>(
           "--depth", r.value(),
@@ -169,7 +179,7 @@ RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
   }
   if (a.help) return a;
   if (!a.input) throw usageError("no INPUT given (see 'dotscreen render --help')");
-  if (!a.output && !a.savePreset) {
+  if (!a.output && !a.savePreset && !a.saveProject) {
     throw usageError("no OUTPUT given: add -o OUTPUT (see 'dotscreen render --help')");
   }
   if (a.jobs == 0) a.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -211,12 +221,18 @@ int render(const RenderArgs& a) {
   InterruptGuard guard;
   EffectSession session(locatePlugin(a.plugin), &interrupted);
   ParamSettings values(session.table());
+  std::vector<std::uint8_t> sequenceData;
+  if (a.project)
+    sequenceData = loadProject(*a.project, session.host(), values, source->width, source->height);
   for (const std::string& preset : a.presets) loadPreset(preset, values);
   for (const std::string& set : a.sets) values.setFromText(set);
   for (const std::string& key : a.keys) values.keyFromText(key);
   if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
+  if (!sink && !a.saveProject) return 0;
+  session.configure(values, source->width, source->height, settings.depth,
+                    a.project ? &sequenceData : nullptr);
+  if (a.saveProject) saveProject(*a.saveProject, session, values);
   if (!sink) return 0;
-  session.configure(values, source->width, source->height, settings.depth);
 
   ProgressBar progress(static_cast<int>(source->frames.size()),
                        !a.quiet && source->frames.size() > 1 && ProgressBar::stderrIsTerminal());

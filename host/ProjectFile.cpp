@@ -338,7 +338,7 @@ std::string formatProject(const Project& project) {
     }
     out << '\n';
   }
-  out << "sequence ";
+  out << "sequence" << (project.sequenceData.empty() ? "" : " ");
   static constexpr char kHex[] = "0123456789abcdef";
   for (const std::uint8_t byte : project.sequenceData) out << kHex[byte >> 4] << kHex[byte & 15];
   out << "\nend\n";
