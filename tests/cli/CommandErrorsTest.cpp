@@ -134,4 +134,17 @@ TEST_F(CommandErrors, HelpListsTheOptions) {
   }
 }
 
+// The effect's own code and text reach the user, and nothing is written.
+TEST_F(CommandErrors, RenderErrorShowsTheEffectsCodeAndMessage) {
+  for (const char* path : {"smart", "classic"}) {
+    SCOPED_TRACE(path);
+    const CliResult r = runDotscreen({"render", "solid:8x8", "-o", this->path("out.png"),
+                                      "--plugin", DOTSCREEN_FAILING_PLUGIN, "--path", path});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("512"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the test effect refuses to render"), std::string::npos) << r.err;
+    EXPECT_TRUE(strayFiles({}).empty());
+  }
+}
+
 }  // namespace
