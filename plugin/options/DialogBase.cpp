@@ -2,11 +2,13 @@
 #include "options/DialogBase.h"
 
 #include "options/DialogMap.h"
+#include "resources/DialogTemplate201.h"
 
 namespace FxOptionDlg {
 
 INT_PTR DialogBase::doModal() {
-  return DialogBoxParamA(module, templateId, parent, &dialogProc, reinterpret_cast<LPARAM>(this));
+  return DialogBoxIndirectParamA(module, LoadDialogTemplate(module, templateId), parent,
+                                 &dialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR DialogBase::onInitDialog(HWND, WPARAM) { return 1; }

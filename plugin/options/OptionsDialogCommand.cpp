@@ -50,6 +50,8 @@ void storeCurrentValues(PF_ParamDef* params[], const char* iniPath) {
 namespace OptionsDialogCommand {
 
 PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
+  // No host blocks, no host to show a dialog over.
+  if (!in) return PF_Err_NONE;
   AEUtil::SuiteCache suites(in);
   const HWND mainWindow = platformData<HWND>(in, PF_PlatData_MAIN_WND, nullptr);
   char modulePath[MAX_PATH] = {};

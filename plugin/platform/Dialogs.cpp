@@ -34,11 +34,9 @@ HMODULE GetModuleHandleA(const char* path) {
   return !self.empty() && self == resolved ? &kThisModule : nullptr;
 }
 
-INT_PTR DialogBoxParamA(HMODULE module, int templateId, HWND parent, DLGPROC proc,
-                        LPARAM initParam) {
-  if (!module || !parent || !parent->run_modal_dialog) return -1;
-  const PF_DialogTemplate* dialog = findDialogTemplate(templateId);
-  if (!dialog) return -1;
+INT_PTR DialogBoxIndirectParamA(HMODULE module, const PF_DialogTemplate* dialog, HWND parent,
+                                DLGPROC proc, LPARAM initParam) {
+  if (!module || !dialog || !parent || !parent->run_modal_dialog) return -1;
   return parent->run_modal_dialog(parent, dialog, proc, initParam);
 }
 

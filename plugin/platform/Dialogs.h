@@ -28,7 +28,7 @@ inline constexpr std::uint16_t HIWORD(WPARAM w) {
   return static_cast<std::uint16_t>((w >> 16) & 0xFFFF);
 }
 
-// A loaded module, whose resources the dialog calls find.
+// A loaded module, whose resources hold the dialog templates.
 struct ModuleRecord;
 using HMODULE = const ModuleRecord*;
 
@@ -36,15 +36,11 @@ using HMODULE = const ModuleRecord*;
 // after resolving links and relative parts); null for any other path.
 HMODULE GetModuleHandleA(const char* path);
 
-// The dialog template with that resource id among the module's resources, or null. Defined
-// by the library's resources.
-const PF_DialogTemplate* findDialogTemplate(int templateId);
-
-// Runs the module's template modally over `parent`, the procedure getting WM_INITDIALOG with
-// `initParam`. -1 when the dialog cannot start: no window system (a null parent), no module
-// or no such template.
-INT_PTR DialogBoxParamA(HMODULE module, int templateId, HWND parent, DLGPROC proc,
-                        LPARAM initParam);
+// Runs `dialog` (a template of `module`, as the module's resources give it) modally over
+// `parent`, the procedure getting WM_INITDIALOG with `initParam`. -1 when the dialog cannot
+// start: no window system (a null parent), no module or no template.
+INT_PTR DialogBoxIndirectParamA(HMODULE module, const PF_DialogTemplate* dialog, HWND parent,
+                                DLGPROC proc, LPARAM initParam);
 
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int itemId);

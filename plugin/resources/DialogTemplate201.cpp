@@ -3,7 +3,6 @@
 
 #include <iterator>
 
-#include "platform/Dialogs.h"
 #include "resources/LogoBitmap203.h"
 
 namespace {
@@ -46,6 +45,6 @@ const PF_DialogTemplate& dialogTemplate201() {
   return kTemplate;
 }
 
-const PF_DialogTemplate* findDialogTemplate(int templateId) {
-  return templateId == kOptionsDialogId ? &dialogTemplate201() : nullptr;
+const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId) {
+  return module && templateId == kOptionsDialogId ? &dialogTemplate201() : nullptr;
 }

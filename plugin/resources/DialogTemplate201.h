@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PF_WindowSystem.h"
+#include "platform/Dialogs.h"
 
 inline constexpr int kOptionsDialogId = 201;
 inline constexpr int kTemplateLanguageJapanese = 1041;  // Windows language id
@@ -20,3 +21,7 @@ inline constexpr char kRestoreTextJapanese[] = "パラメータのデフォル�
 // The frame (modal, title bar, system menu), "MS UI Gothic" 9 points, at 22, 17, 235 x 170
 // dialog units, title "Option"; OK, the group box, the two action buttons and the logo.
 const PF_DialogTemplate& dialogTemplate201();
+
+// The module's dialog resource with that id: null without a module or for an id it does not
+// hold.
+const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId);

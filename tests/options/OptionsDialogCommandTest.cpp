@@ -171,6 +171,7 @@ TEST_F(OptionsCommand, MissingBasicSuiteThrows) {
     EXPECT_EQ(code, PF_Err_BAD_CALLBACK_PARAM);
   }
   EXPECT_EQ(windows.runs, 0);
+  EXPECT_EQ(OptionsDialogCommand::run(nullptr, params), PF_Err_NONE);
 }
 
 }  // namespace

@@ -164,6 +164,12 @@ TEST(DialogMap, RoutesMessagesOfEnteredWindowsOnly) {
   EXPECT_EQ(dialogProc(window, WM_COMMAND, 1, 0), 0);
 }
 
+TEST(DialogTemplate201, LoadedFromTheModule) {
+  EXPECT_EQ(LoadDialogTemplate(GetModuleHandleA("/proc/self/exe"), 201), &dialogTemplate201());
+  EXPECT_EQ(LoadDialogTemplate(GetModuleHandleA("/proc/self/exe"), 202), nullptr);
+  EXPECT_EQ(LoadDialogTemplate(nullptr, 201), nullptr);
+}
+
 TEST(DialogTemplate201, ControlsAndLogo) {
   const PF_DialogTemplate& t = dialogTemplate201();
   EXPECT_EQ(t.id, 201);

@@ -19,21 +19,24 @@ TEST(Dialogs, ModuleIsTheFileThisCodeCameFrom) {
   EXPECT_EQ(GetModuleHandleA(nullptr), nullptr);
 }
 
-TEST(Dialogs, RunsTheModulesTemplateOverTheParent) {
+const PF_DialogTemplate kTemplate{7, 1033,   PF_DialogFrame_MODAL, "T", "F", 9, 0, 0, 10, 10,
+                                  0, nullptr};
+
+TEST(Dialogs, RunsTheTemplateOverTheParent) {
   FakeWindowSystem windows;
   HMODULE module = GetModuleHandleA("/proc/self/exe");
-  EXPECT_EQ(DialogBoxParamA(module, 201, windows.mainWindow(), &endWithSeven, 0), 7);
-  ASSERT_NE(windows.shownTemplate, nullptr);
-  EXPECT_EQ(windows.shownTemplate->id, 201);
+  EXPECT_EQ(DialogBoxIndirectParamA(module, &kTemplate, windows.mainWindow(), &endWithSeven, 0), 7);
+  EXPECT_EQ(windows.shownTemplate, &kTemplate);
   EXPECT_EQ(windows.messages, (std::vector<A_u_long>{WM_INITDIALOG, WM_DESTROY}));
 }
 
 TEST(Dialogs, CannotStartWithoutWindowSystemModuleOrTemplate) {
   FakeWindowSystem windows;
   HMODULE module = GetModuleHandleA("/proc/self/exe");
-  EXPECT_EQ(DialogBoxParamA(module, 201, nullptr, &endWithSeven, 0), -1);
-  EXPECT_EQ(DialogBoxParamA(nullptr, 201, windows.mainWindow(), &endWithSeven, 0), -1);
-  EXPECT_EQ(DialogBoxParamA(module, 202, windows.mainWindow(), &endWithSeven, 0), -1);
+  EXPECT_EQ(DialogBoxIndirectParamA(module, &kTemplate, nullptr, &endWithSeven, 0), -1);
+  EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kTemplate, windows.mainWindow(), &endWithSeven, 0),
+            -1);
+  EXPECT_EQ(DialogBoxIndirectParamA(module, nullptr, windows.mainWindow(), &endWithSeven, 0), -1);
   EXPECT_EQ(windows.runs, 0);
 }
 
