@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -78,6 +79,27 @@ class InterruptGuard {
  private:
   struct sigaction oldInt {};
   struct sigaction oldTerm {};
+};
+
+// The last input and its output, for an effect whose output does not depend on the time by
+// itself: while nothing is keyframed, the same input gives the same output at every frame.
+class OutputReuse {
+ public:
+  template <class Render>
+  Image render(const Image& input, const Render& renderFrame) {
+    {
+      std::lock_guard guard(mutex);
+      if (last && last->first == input) return last->second;
+    }
+    Image output = renderFrame();
+    std::lock_guard guard(mutex);
+    last.emplace(input, output);
+    return output;
+  }
+
+ private:
+  std::mutex mutex;
+  std::optional<std::pair<Image, Image>> last;
 };
 
 struct RenderArgs {
@@ -246,10 +268,18 @@ int render(const RenderArgs& a) {
                                       " frames done are whole files, the rest were not written"
                                 : "interrupted: '" + *a.output + "' was not written");
   };
+  // Asked before a sequence: a still input over many frames is then rendered once.
+  const bool timeless =
+      source->frames.size() > 1 && values.keyframes().empty() &&
+      !(session.instance().queryDynamicFlags(source->frames.front()) & PF_OutFlag_WIDE_TIME_INPUT);
+  OutputReuse reuse;
   try {
     runFramePipeline(
         *source, *sink, settings.depth, a.jobs,
-        [&](const Image& input, int frame) { return session.render(input, frame, settings); },
+        [&](const Image& input, int frame) {
+          const auto renderFrame = [&] { return session.render(input, frame, settings); };
+          return timeless ? reuse.render(input, renderFrame) : renderFrame();
+        },
         progress, interrupted, times);
   } catch (const CliError&) {
     if (interrupted.load()) throw stopped();
