@@ -53,6 +53,9 @@ struct InterfaceEffect {
           params[2]->u.sd.value *= 2;
           params[2]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
           return PF_Err_NONE;
+        case PF_Cmd_SEQUENCE_SETDOWN:  // the handle a restore leaves is the effect's
+          in->utils->host_dispose_handle(in->sequence_data);
+          return PF_Err_NONE;
         case PF_Cmd_QUERY_DYNAMIC_FLAGS: {
           PF_ParamDef amount{};
           in->inter.checkout_param(in->effect_ref, 2, in->current_time, in->time_step,
