@@ -51,7 +51,10 @@ void HostState::run(PF_Cmd command, PF_InData& in, PF_OutData& out, PF_ParamDef*
   const PF_Err err = module->entryPoint()(command, &in, &out, list, output, extra);
   if (guard.owns_lock()) guard.unlock();
   // What a front end threw inside a dialog or key query comes first: the effect only saw -1.
-  if (options.windowSystem) options.windowSystem->rethrowPending();
+  // Renders never reach the window system, so one on another thread cannot take it.
+  const bool render = command == PF_Cmd_RENDER || command == PF_Cmd_SMART_PRE_RENDER ||
+                      command == PF_Cmd_SMART_RENDER;
+  if (options.windowSystem && !render) options.windowSystem->rethrowPending();
   if (err != PF_Err_NONE)
     throw CommandError(commandName(command), err,
                        effectTextToUtf8(out.return_msg, sizeof out.return_msg));
