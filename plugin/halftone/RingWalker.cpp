@@ -5,7 +5,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "halftone/RepeatedAddition.h"
+#include "raster/RepeatedAddition.h"
 
 namespace {
 

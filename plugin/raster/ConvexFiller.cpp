@@ -5,6 +5,8 @@
 
 #include "raster/ComposePixel.h"
 #include "raster/PolygonRasterizer.h"
+#include "raster/RepeatedAddition.h"
+#include "raster/SaturatingTruncation.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
   for (std::size_t i = 0; i < n; ++i) {
     v[i].tx *= 8.0;
     v[i].ty *= 8.0;
-    v[i].row = static_cast<std::int32_t>(v[i].ty + 0.5);
+    v[i].row = saturatingTrunc(v[i].ty + 0.5);
     if (v[i].ty < v[top].ty) top = i;
   }
   std::fill(std::begin(spans), std::end(spans), Span{-1, -1});
@@ -48,6 +50,9 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
   std::int32_t r = v[top].row;
   const std::int32_t subHeight = rasterizer.subHeight;
   for (;;) {
+    // Nothing from subHeight on is emitted, and sub-row subHeight - 1, the last one of the
+    // world's last pixel row, has composited it.
+    if (r >= subHeight) return;
     while (v[leftNext].row == r) {
       leftCur = leftNext;
       leftNext = after(leftCur);
@@ -63,8 +68,20 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
     }
     // Sub-rows run down to, not including, the row of the lowest vertex.
     if (v[leftNext].row < r || v[rightNext].row < r) break;
-    if (r >= 0 && r < subHeight) {
+    if (r >= 0) {
       emitSpan(r, std::min(left.x, right.x), std::max(left.x, right.x));
+    } else {
+      // Above the world no span is emitted and the chains stay put until the next sub-row
+      // that holds their next vertex: go there, or to sub-row 0, in one step, the edges
+      // advanced by as many slope additions as stepping would make.
+      const std::int32_t next = std::min({v[leftNext].row, v[rightNext].row, 0});
+      if (next > r + 1) {
+        const auto passed = static_cast<std::uint64_t>(static_cast<std::int64_t>(next) - r);
+        left.x = addRepeatedly(left.x, left.slope, passed);
+        right.x = addRepeatedly(right.x, right.slope, passed);
+        r = next;
+        continue;
+      }
     }
     ++r;
     left.x += left.slope;
@@ -82,8 +99,8 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
 template <AEUtil::HostPixel P>
 void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
   // Sub-sample column i is covered when xl < i + 0.5 <= xr.
-  const auto start = static_cast<std::int32_t>(xl + 0.5);
-  const auto end = static_cast<std::int32_t>(xr - 0.5);
+  const std::int32_t start = saturatingTrunc(xl + 0.5);
+  const std::int32_t end = saturatingTrunc(xr - 0.5);
   spans[r & 7] = Span{start, end};
   // Empty spans cover nothing, so they do not widen the columns to visit.
   if (start <= end) {

@@ -1,9 +1,19 @@
 // Dot outlines: the six shape builders and drawDot.
 #include "raster/DotCanvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "raster/HalfDegreeTables.h"
+#include "raster/RepeatedAddition.h"
+#include "raster/SaturatingTruncation.h"
+
+namespace {
+
+constexpr std::size_t kLastIndex = 719;  // of the half-degree tables
+
+}  // namespace
 
 template <AEUtil::HostPixel P>
 DotCanvas<P>::DotCanvas(const PF_EffectWorld& world)
@@ -22,20 +32,30 @@ void DotCanvas<P>::addCircle(double cx, double cy, double w, double h) {
   const double x1 = ((cy + h) * m.b + (cx + w) * m.a) + m.tx;
   const double y1 = ((cy + h) * m.d + (cx + w) * m.c) + m.ty;
   const double length = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0));
-  std::int32_t n = static_cast<std::int32_t>(length * 6.283185307179586 * 0.125);
-  if (n < 8) n = 8;
+  const std::int32_t n = std::max(saturatingTrunc(length * 6.283185307179586 * 0.125), 8);
   const double step = 720.0 / n;
 
   rasterizer.clearOutline();
   const double rx = w * 0.5;
   const double ry = h * 0.5;
-  // The angle is accumulated, not recomputed as k * step, and truncated to a table index,
-  // so indices advance unevenly; past 720 vertices neighbours can share an index.
-  double t = 0.0;
-  for (std::int32_t k = 0; k < n; ++k) {
-    const auto i = static_cast<std::size_t>(t);
+  const auto addPoint = [&](std::size_t i) {
     rasterizer.addVertex(kHalfDegreeCos[i] * rx + cx, kHalfDegreeSin[i] * ry + cy);
-    t = t + step;
+  };
+  if (step >= 1.0) {
+    // The angle is accumulated, not recomputed as k * step, and truncated to a table
+    // index, so indices advance unevenly, by at least one per vertex.
+    double t = 0.0;
+    for (std::int32_t k = 0; k < n; ++k) {
+      addPoint(static_cast<std::size_t>(t));
+      t = t + step;
+    }
+  } else {
+    // Below one index per vertex the accumulated angle passes every index from 0 to the
+    // last vertex's. Vertices repeating their predecessor's index would change neither
+    // filler's result, so each index is taken once: at most 720 vertices for any size.
+    const double end = addRepeatedly(0.0, step, static_cast<std::uint64_t>(n) - 1);
+    const std::size_t last = std::min(static_cast<std::size_t>(end), kLastIndex);
+    for (std::size_t i = 0; i <= last; ++i) addPoint(i);
   }
   rasterizer.fillOutline();
 }

@@ -34,7 +34,7 @@ class DotCanvas {
   DotCanvas& operator=(const DotCanvas&) = delete;
 
   // Ellipse with semi-axes w/2 and h/2 around (cx, cy), one vertex per about 2.8 pixels of
-  // transformed circumference, at least 8.
+  // transformed circumference, at least 8 and at most one per half degree.
   void addCircle(double cx, double cy, double w, double h);
   void addSquare(double x0, double y0, double w, double h);
   // Rectangle whose corners are quarter ellipses of radii 0.2 w and 0.2 h: 48 vertices.

@@ -1,9 +1,13 @@
 // Outline transform, classification and the general non-zero winding scan filler.
 #include "raster/PolygonRasterizer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "raster/DotCanvas.h"
+#include "raster/RepeatedAddition.h"
+#include "raster/SaturatingTruncation.h"
 
 template <AEUtil::HostPixel P>
 PolygonRasterizer<P>::PolygonRasterizer(DotCanvas<P>& owner)
@@ -101,8 +105,8 @@ void PolygonRasterizer<P>::fillGeneral() {
     if (v.ty < ymin) ymin = v.ty;
     if (v.ty > ymax) ymax = v.ty;
   }
-  const auto rowStart = static_cast<std::int32_t>(ymin * 8 + 0.5);
-  const auto rowEnd = static_cast<std::int32_t>(ymax * 8 + 0.5);
+  const std::int32_t rowStart = saturatingTrunc(ymin * 8 + 0.5);
+  const std::int32_t rowEnd = saturatingTrunc(ymax * 8 + 0.5);
 
   edges.clear();
   for (std::size_t i = 0; i < n; ++i) {
@@ -126,27 +130,56 @@ void PolygonRasterizer<P>::fillGeneral() {
 
   // Tops largest first, so the edges nearest the top of the world sit at the end; the
   // insertion sort runs from the right and is stable for equal tops.
-  for (std::ptrdiff_t j = static_cast<std::ptrdiff_t>(n) - 2; j >= 0; --j) {
+  const auto realEdges = static_cast<std::ptrdiff_t>(n);
+  for (std::ptrdiff_t j = realEdges - 2; j >= 0; --j) {
     const ScanEdge key = edges[j];
     std::ptrdiff_t k = j;
-    while (edges[k + 1].top > key.top) {
+    while (k + 1 < realEdges && edges[k + 1].top > key.top) {
       edges[k] = edges[k + 1];
       ++k;
     }
     edges[k] = key;
   }
 
-  std::ptrdiff_t pending = static_cast<std::ptrdiff_t>(n) - 1;
+  std::ptrdiff_t pending = realEdges - 1;
   std::ptrdiff_t last = pending;
   accumulator.reset();
   if (rowStart > rowEnd) return;
 
-  for (std::int32_t r = rowStart; r <= rowEnd; ++r) {
-    while (pending >= 0 && static_cast<std::int32_t>(edges[pending].top + 0.5) == r) --pending;
+  // Sub-rows from subHeight on add no spans, and the last pixel row of the world is
+  // composited on its sub-row 7, which the outline covers with active edges whenever it
+  // goes on below it: the walk may end there.
+  const std::int32_t lastRow = std::min(rowEnd, subHeight - 1);
+  std::int32_t r = rowStart;
+  if (r < 0) {
+    if (lastRow < 0) return;
+    // Sub-rows above the world add no spans and composite nothing. Leave the table as
+    // stepping through them would: edges starting above activated, those ending above
+    // retired, the others' x advanced by one slope per sub-row passed. Sub-row 0 sorts the
+    // active edges again; edges of equal x may come out in another order, but the spans
+    // they close then touch at that x and merge into the same coverage.
+    while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) < 0) --pending;
+    for (std::ptrdiff_t i = pending + 1; i <= last;) {
+      ScanEdge& e = edges[i];
+      if (saturatingTrunc(e.bottom + 0.5) < 0) {
+        e = edges[last];
+        edges[last] = sentinel;
+        --last;
+        continue;
+      }
+      const std::int64_t passed = -static_cast<std::int64_t>(saturatingTrunc(e.top + 0.5));
+      e.x = addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(passed));
+      ++i;
+    }
+    r = 0;
+  }
+
+  for (; r <= lastRow; ++r) {
+    while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) == r) --pending;
 
     // An edge is active on sub-rows trunc(top + 0.5) <= r < trunc(bottom + 0.5).
     for (std::ptrdiff_t i = pending + 1; i <= last;) {
-      if (static_cast<std::int32_t>(edges[i].bottom + 0.5) == r) {
+      if (saturatingTrunc(edges[i].bottom + 0.5) == r) {
         edges[i] = edges[last];
         edges[last] = sentinel;
         --last;
@@ -159,31 +192,28 @@ void PolygonRasterizer<P>::fillGeneral() {
       if (!(edges[j + 1].x < edges[j].x)) continue;  // mostly in order from the last sub-row
       const ScanEdge key = edges[j];
       std::ptrdiff_t k = j;
-      while (edges[k + 1].x < key.x) {
+      while (k < last && edges[k + 1].x < key.x) {
         edges[k] = edges[k + 1];
         ++k;
       }
       edges[k] = key;
     }
 
-    if (r >= 0 && r < subHeight) {
-      std::int32_t winding = 0;
-      const ScanEdge* open = nullptr;
-      for (std::ptrdiff_t i = pending + 1; i <= last; ++i) {
-        const ScanEdge& e = edges[i];
-        winding += e.direction;
-        if (open == nullptr) {
-          open = &e;
-        } else if (winding == 0) {
-          accumulator.addSpan(r, static_cast<std::int32_t>(open->x + 0.5),
-                              static_cast<std::int32_t>(e.x + 0.5));
-          open = nullptr;
-        }
+    // 0 <= r < subHeight here.
+    std::int32_t winding = 0;
+    const ScanEdge* open = nullptr;
+    for (std::ptrdiff_t i = pending + 1; i <= last; ++i) {
+      const ScanEdge& e = edges[i];
+      winding += e.direction;
+      if (open == nullptr) {
+        open = &e;
+      } else if (winding == 0) {
+        accumulator.addSpan(r, saturatingTrunc(open->x + 0.5), saturatingTrunc(e.x + 0.5));
+        open = nullptr;
       }
     }
 
-    // r >> 3, not r / 8: sub-rows above the world must map to negative pixel rows.
-    if (accumulator.ready || r == rowEnd) accumulator.compositeRow(r >> 3, color);
+    if (accumulator.ready || r == lastRow) accumulator.compositeRow(r >> 3, color);
 
     for (std::ptrdiff_t i = pending + 1; i <= last; ++i) edges[i].x += edges[i].slope;
   }

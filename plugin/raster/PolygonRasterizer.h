@@ -59,8 +59,9 @@ class PolygonRasterizer {
 
   std::vector<OutlineVertex> vertices;
   std::vector<ScanEdge> edges;
-  // Sorts stop at the sentinel instead of testing the index: no edge starts above it or
-  // lies right of it.
+  // Follows the edge table and takes the slots of retired edges. The sorts are bounded by
+  // index, since edges of outlines far larger than the world may start above it or lie
+  // right of it.
   const ScanEdge sentinel{-2147483648.0, 1.0, 2147483647.0, 1.0, -1};
   DotCanvas<P>& canvas;
   PF_PixelPtr data;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "raster/ComposePixel.h"
 
@@ -27,7 +28,8 @@ template <AEUtil::HostPixel P>
 void SpanAccumulator<P>::addSpan(std::int32_t r, std::int32_t start, std::int32_t end) {
   const std::int32_t k = r & 7;
   std::vector<Span>& list = lists[k];
-  if (list.empty() || start > list.back().end + 1) {
+  // Taken wide: a span far right of the world may end at the int32 limit.
+  if (list.empty() || start > std::int64_t{list.back().end} + 1) {
     list.push_back(Span{start, end});
   } else if (start >= list.back().start && end > list.back().end) {
     // Touching or overlapping the previous span: merge, so no sub-sample counts twice.

@@ -8,7 +8,7 @@
 // increment no longer changes. The shortcut is therefore taken after three literal
 // additions that end inside the stretch (the first one may start outside it, off the
 // spacing), and only while each result stays at least u inside it.
-#include "halftone/RepeatedAddition.h"
+#include "raster/RepeatedAddition.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
 // addRepeatedly against the literal loop, bit for bit.
-#include "halftone/RepeatedAddition.h"
+#include "raster/RepeatedAddition.h"
 
 #include <gtest/gtest.h>
 
