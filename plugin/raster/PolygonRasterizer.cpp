@@ -2,6 +2,7 @@
 #include "raster/PolygonRasterizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -167,8 +168,12 @@ void PolygonRasterizer<P>::fillGeneral() {
         --last;
         continue;
       }
-      const std::int64_t passed = -static_cast<std::int64_t>(saturatingTrunc(e.top + 0.5));
-      e.x = addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(passed));
+      // An edge starting more sub-rows up than int32 counts is moved along its line: the
+      // additions of a walk that long would have drifted off it.
+      const double first = std::trunc(e.top + 0.5);
+      e.x = first >= -2147483648.0
+                ? addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(-first))
+                : e.x + -first * e.slope;
       ++i;
     }
     r = 0;

@@ -130,8 +130,10 @@ void referenceGeneral(TestWorld<P>& world, const Outline& outline, const P& colo
         ++i;
       }
     }
-    std::stable_sort(active.begin(), active.end(),
-                     [](const Edge& a, const Edge& b) { return a.x < b.x; });
+    const auto byX = [](const Edge& a, const Edge& b) { return a.x < b.x; };
+    if (!std::is_sorted(active.begin(), active.end(), byX)) {
+      std::stable_sort(active.begin(), active.end(), byX);
+    }
     if (r >= 0 && r < world.height() * 8) {
       std::int32_t winding = 0;
       const Edge* open = nullptr;
@@ -235,6 +237,81 @@ TYPED_TEST(FillReference, FillersMatchPlainScanFills) {
     for (std::int32_t y = 0; y < height; ++y) {
       for (std::int32_t x = 0; x < width; ++x) {
         ASSERT_EQ(world.at(x, y), expected.at(x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
+// Dots up to 1e5 pixels, mostly above, below, left or right of a small world, up to 2e4
+// pixels away, and some partly over it: the fillers skip the sub-rows outside the world, which the plain scans
+// step through one by one, and must still agree pixel for pixel.
+TEST(FillReference, FarAndLargeOutlinesMatchPlainScanFills) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto logUniform = [&](std::mt19937& rng, double low, double high) {
+    return low * std::pow(high / low, unit(rng));
+  };
+  for (int seed = 0; seed < 2000; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    const std::int32_t width = 16 + static_cast<std::int32_t>(rng() % 24);
+    const std::int32_t height = 16 + static_cast<std::int32_t>(rng() % 24);
+    TestWorld<Pixel8> world(width, height);
+    TestWorld<Pixel8> expected(width, height);
+    DotCanvas<Pixel8> canvas(world);
+    PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
+    const Pixel8 color{static_cast<A_u_char>(40 + rng() % 216), 200, 100, 50};
+
+    const double size = logUniform(rng, 1.0, 1e5);
+    const double away = size * 0.5 + logUniform(rng, 0.5, 2e4);
+    double x = width * unit(rng), y = height * unit(rng);
+    switch (seed % 5) {
+      case 0: y = -away; break;
+      case 1: y = height + away; break;
+      case 2: x = -away; break;
+      case 3: x = width + away; break;
+      default:  // partly over: the centre anywhere the outline still reaches the world
+        x = (unit(rng) - 0.5) * size + width * unit(rng);
+        y = (unit(rng) - 0.5) * size + height * unit(rng);
+        break;
+    }
+    const bool polygon = seed % 7 == 6;
+    Outline outline;
+    bool convex = false;
+    if (polygon) {
+      // A random outline, often crossing itself, scaled up and moved there.
+      convex = rng() % 2 == 0;
+      const double scale = size / 30.0;
+      for (const auto& [px, py] : randomOutline(rng, convex)) {
+        outline.emplace_back((px - 20) * scale + x, (py - 20) * scale + y);
+      }
+      canvas.color = color;
+      r.clearOutline();
+      for (const auto& [px, py] : outline) r.addVertex(px, py);
+      r.transformVertices();
+      if (convex) {
+        r.convex.fillConvex(r, color);
+      } else {
+        r.fillGeneral();
+      }
+    } else {
+      const auto shape = static_cast<std::int32_t>(1 + rng() % 6);
+      const double rotation = rng() % 4 == 0 ? 0.0 : 6.283185307179586 * unit(rng);
+      drawDot(canvas, DotRecord<Pixel8>{-1.0, x, y, color, size, size * (0.3 + 0.7 * unit(rng)),
+                                        rotation, shape});
+      // The convex filler leaves its vertices scaled by 8, which keeps both tests' outcome.
+      convex = r.isConvex() && r.countVerticalTurns() == 2;
+      for (const OutlineVertex& v : r.vertices) {
+        outline.emplace_back(convex ? v.tx / 8 : v.tx, convex ? v.ty / 8 : v.ty);
+      }
+    }
+    if (convex) {
+      referenceConvex(expected, outline, color);
+    } else {
+      referenceGeneral(expected, outline, color);
+    }
+    for (std::int32_t py = 0; py < height; ++py) {
+      for (std::int32_t px = 0; px < width; ++px) {
+        ASSERT_EQ(world.at(px, py), expected.at(px, py)) << px << ", " << py;
       }
     }
   }
