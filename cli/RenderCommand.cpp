@@ -35,7 +35,8 @@ OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4
   --key "NAME@FRAME=VALUE" a keyframe (repeatable)
   --preset FILE.json       values and keyframes by name (repeatable; --set/--key win)
   --save-preset FILE.json  write the values in force (OUTPUT may then be left out)
-  --project FILE           start from a saved instance (--preset, --set, --key go on top)
+  --project FILE           start from a saved instance; --preset, --set and --key go on
+                           top (keyframes, the project's or a preset's, win over --set)
   --save-project FILE      save the instance: values, keyframes, layers, sequence data
                            (OUTPUT may then be left out)
   --depth 8|16|32          bits per channel (default: the input's)
