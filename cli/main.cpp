@@ -33,8 +33,6 @@ void printUsage(std::FILE* to) {
              to);
 }
 
-}  // namespace
-
 // The length of a leading "-L CODE" or "-LCODE" in words: the effect reads the language from
 // the process's command line by itself, so here it is only stepped over.
 int languageOptionWords(int argc, char** argv) {
@@ -43,6 +41,8 @@ int languageOptionWords(int argc, char** argv) {
   if (first == "-L" || first == "-l") return 2;
   return first.size() > 2 && (first.starts_with("-L") || first.starts_with("-l")) ? 1 : 0;
 }
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const int skip = languageOptionWords(argc, argv);
