@@ -81,12 +81,24 @@ TEST_F(AboutOptions, StoredDefaultsApplyFromTheNextStartAndRestoreBringsTheBuilt
   EXPECT_EQ(dotSizeDefault(), 10);
 }
 
-TEST_F(AboutOptions, RefusesABadPress) {
-  const CliResult r = run({"options", "--press", "2003"});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.err.find("dotscreen options: bad --press '2003' (give 2001 or 2002"),
-            std::string::npos)
-      << r.err;
+TEST_F(AboutOptions, RefusesABadCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"options", "--press", "2003"}, "dotscreen options: bad --press '2003' (give 2001 or 2002"},
+      {{"options", "--press"}, "dotscreen options: --press needs a value"},
+      {{"about", "--alt"}, "dotscreen about: unknown option '--alt'"},
+      {{"-L"}, "dotscreen: -L needs a language code (e.g. -L JP or -L EN)"},
+      {{"-L", "JP"}, "usage: dotscreen [-L JP|EN] <command>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const CliResult r = run(c.args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
   EXPECT_FALSE(std::filesystem::exists(config()));
 }
 
