@@ -50,9 +50,6 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
   std::int32_t r = v[top].row;
   const std::int32_t subHeight = rasterizer.subHeight;
   for (;;) {
-    // Nothing from subHeight on is emitted, and sub-row subHeight - 1, the last one of the
-    // world's last pixel row, has composited it.
-    if (r >= subHeight) return;
     while (v[leftNext].row == r) {
       leftCur = leftNext;
       leftNext = after(leftCur);
@@ -68,8 +65,12 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
     }
     // Sub-rows run down to, not including, the row of the lowest vertex.
     if (v[leftNext].row < r || v[rightNext].row < r) break;
-    if (r >= 0) {
+    if (static_cast<std::uint32_t>(r) < static_cast<std::uint32_t>(subHeight)) {
       emitSpan(r, std::min(left.x, right.x), std::max(left.x, right.x));
+    } else if (r >= 0) {
+      // Nothing from subHeight on is emitted, and sub-row subHeight - 1, the last one of
+      // the world's last pixel row, has composited it.
+      return;
     } else {
       // Above the world no span is emitted and the chains stay put until the next sub-row
       // that holds their next vertex: go there, or to sub-row 0, in one step, the edges
@@ -98,9 +99,11 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
 
 template <AEUtil::HostPixel P>
 void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
-  // Sub-sample column i is covered when xl < i + 0.5 <= xr.
-  const std::int32_t start = saturatingTrunc(xl + 0.5);
-  const std::int32_t end = saturatingTrunc(xr - 0.5);
+  // Sub-sample column i is covered when xl < i + 0.5 <= xr. Ends far outside the world are
+  // cut to a pixel beyond its sides: no pixel changes, and the coverage sums stay small.
+  const std::int32_t outside = 8 * width + 8;
+  const std::int32_t start = saturatingTrunc(xl + 0.5, -8, outside);
+  const std::int32_t end = saturatingTrunc(xr - 0.5, -8, outside);
   spans[r & 7] = Span{start, end};
   // Empty spans cover nothing, so they do not widen the columns to visit.
   if (start <= end) {

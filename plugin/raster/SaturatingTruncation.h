@@ -4,10 +4,16 @@
 #include <cstdint>
 #include <limits>
 
-// Truncation toward zero inside the int32 range and the nearer limit outside it. NaN gives
-// the lowest value: as a row it lies above every world, as a span end it empties the span.
-inline std::int32_t saturatingTrunc(double v) {
-  if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-  if (v > -2147483649.0) return static_cast<std::int32_t>(v);
-  return std::numeric_limits<std::int32_t>::min();
+// Truncation toward zero, limited to [lo, hi]: the int32 range unless a caller narrows it.
+// NaN gives lo; as a row the lowest value lies above every world, as a span end it empties
+// the span. Limiting before truncating gives the same result for integer limits, and
+// compiles to two branch-free comparisons.
+inline std::int32_t saturatingTrunc(double v,
+                                    std::int32_t lo = std::numeric_limits<std::int32_t>::min(),
+                                    std::int32_t hi = std::numeric_limits<std::int32_t>::max()) {
+  const double low = lo;
+  const double high = hi;
+  v = v > low ? v : low;  // NaN fails the test
+  v = v < high ? v : high;
+  return static_cast<std::int32_t>(v);
 }
