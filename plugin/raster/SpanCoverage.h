@@ -9,11 +9,9 @@ struct SubRowSpan {
 };
 
 // Sub-sample columns that [start, end] shares with pixel column px, [8 px, 8 px + 7].
-// Wide enough for spans reaching the int32 limits, far outside the world.
 inline std::int32_t spanOverlap(std::int32_t start, std::int32_t end, std::int32_t px) {
-  const std::int64_t from = std::max<std::int64_t>(start, 8 * px);
-  const std::int64_t to = std::min<std::int64_t>(end, 8 * px + 7);
-  return to >= from ? static_cast<std::int32_t>(to - from + 1) : 0;
+  const std::int32_t n = std::min(end, 8 * px + 7) - std::max(start, 8 * px) + 1;
+  return n > 0 ? n : 0;
 }
 
 // Covered sub-samples of pixel column px over the eight sub-rows, 0..64.
@@ -39,7 +37,5 @@ inline FullColumns fullCoverageColumns(const SubRowSpan (&spans)[8]) {
   if (innerStart > innerEnd) return FullColumns{0, -1};
   // Arithmetic shifts round towards minus infinity: the first column starting at or after
   // innerStart, and the last one ending at or before innerEnd.
-  // innerStart + 7 and innerEnd + 1 are taken wide: the spans may reach the int32 limits.
-  return FullColumns{static_cast<std::int32_t>((std::int64_t{innerStart} + 7) >> 3),
-                     static_cast<std::int32_t>(((std::int64_t{innerEnd} + 1) >> 3) - 1)};
+  return FullColumns{(innerStart + 7) >> 3, ((innerEnd + 1) >> 3) - 1};
 }
