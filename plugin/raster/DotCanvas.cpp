@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t kLastIndex = 719;  // of the half-degree tables
 
+// Up to this many vertices the circle keeps every vertex, repeats included (they decide
+// which triangles the convexity test sees); a million covers any dot that fits a world.
+constexpr std::int32_t kLiteralVertexLimit = 1 << 20;
+
 }  // namespace
 
 template <AEUtil::HostPixel P>
@@ -41,18 +45,17 @@ void DotCanvas<P>::addCircle(double cx, double cy, double w, double h) {
   const auto addPoint = [&](std::size_t i) {
     rasterizer.addVertex(kHalfDegreeCos[i] * rx + cx, kHalfDegreeSin[i] * ry + cy);
   };
-  if (step >= 1.0) {
+  if (n <= kLiteralVertexLimit) {
     // The angle is accumulated, not recomputed as k * step, and truncated to a table
-    // index, so indices advance unevenly, by at least one per vertex.
+    // index, so indices advance unevenly; below one index per step they repeat.
     double t = 0.0;
     for (std::int32_t k = 0; k < n; ++k) {
       addPoint(static_cast<std::size_t>(t));
       t = t + step;
     }
   } else {
-    // Below one index per vertex the accumulated angle passes every index from 0 to the
-    // last vertex's. Vertices repeating their predecessor's index would change neither
-    // filler's result, so each index is taken once: at most 720 vertices for any size.
+    // Beyond that the accumulated angle passes every index from 0 to the last vertex's,
+    // and each is taken once: at most 720 vertices for any size.
     const double end = addRepeatedly(0.0, step, static_cast<std::uint64_t>(n) - 1);
     const std::size_t last = std::min(static_cast<std::size_t>(end), kLastIndex);
     for (std::size_t i = 0; i <= last; ++i) addPoint(i);

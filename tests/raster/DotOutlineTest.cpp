@@ -33,7 +33,7 @@ TEST(DotOutline, CircleVertexCountsAndTableIndices) {
       {"w = h = 5: an octagon", 5, 5, 8, {0, 90, 180, 270, 360, 450, 540, 630}, 630},
       {"w = h = 40", 40, 40, 44, {0, 16, 32, 49, 65, 81, 98, 114}, 703},
       {"w = 100, h = 50", 100, 50, 87, {0, 8, 16}, 711},
-      {"w = h = 700: 777 steps, each index once", 700, 700, 720, {0, 1, 2, 3}, 719},
+      {"w = h = 700: repeated indices", 700, 700, 777, {0, 0, 1, 2, 3}, 719},
   };
   TestWorld<Pixel8> world(64, 64);
   DotCanvas<Pixel8> canvas(world);

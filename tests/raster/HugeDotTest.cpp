@@ -2,6 +2,7 @@
 // out of range or walking sub-rows nobody sees, and circles keep a bounded vertex list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -135,7 +136,8 @@ void fillCircleWithRepeats(DotCanvas<Pixel8>& canvas, const DotRecord<Pixel8>& d
   canvas.transform = CanvasTransform{};
 }
 
-// Circles of 1000 pixels and more repeat table indices; dropping the repeats leaves every
+// Circles of 1000 pixels and more repeat table indices, and drawDot keeps the repeats. Beyond
+// a million vertices it takes each index once instead; dropping the repeats leaves every
 // pixel as it was, in either filler (a round circle is convex; a flat one crossing the
 // world far off its centre still is, and both are also compared through the general one).
 TEST(HugeDot, CircleWithoutRepeatedIndicesFillsTheSame) {
@@ -157,15 +159,27 @@ TEST(HugeDot, CircleWithoutRepeatedIndicesFillsTheSame) {
       for (const OutlineVertex& v : canvas.rasterizer.vertices) points.emplace_back(v.x, v.y);
       return points;
     };
+    TestWorld<Pixel8> drawn(80, 80);
     TestWorld<Pixel8> deduplicated(80, 80);
     TestWorld<Pixel8> repeated(80, 80);
-    DotCanvas<Pixel8> a(deduplicated);
+    DotCanvas<Pixel8> c(drawn);
+    drawDot(c, d);
     DotCanvas<Pixel8> b(repeated);
-    drawDot(a, d);
-    const Outline once = outlineOf(a);
-    EXPECT_LE(once.size(), 720u);
     fillCircleWithRepeats(b, d);
     const Outline twice = outlineOf(b);
+    ASSERT_EQ(outlineOf(c), twice);
+    Outline once = twice;
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_LE(once.size(), 720u);
+    DotCanvas<Pixel8> a(deduplicated);
+    {
+      const double s = std::sin(rotation), k = std::cos(rotation);
+      a.transform = CanvasTransform{k, -s, x, s, k, y};
+      a.color = d.color;
+      a.rasterizer.clearOutline();
+      for (const auto& [px, py] : once) a.rasterizer.addVertex(px, py);
+      a.rasterizer.fillOutline();
+    }
     for (std::int32_t py = 0; py < 80; ++py) {
       for (std::int32_t px = 0; px < 80; ++px) {
         ASSERT_EQ(deduplicated.at(px, py), repeated.at(px, py)) << px << ", " << py;
