@@ -3,8 +3,12 @@
 
 #include <clocale>
 
+#include "frame/About.h"
 #include "frame/RenderEntry.h"
+#include "frame/SequenceData.h"
+#include "options/OptionsDialogCommand.h"
 #include "options/StoredDefaultsFile.h"
+#include "params/ParamsUI.h"
 #include "resources/PluginIdentity.h"
 
 // Numbers in the settings file are printed and parsed in the user's own locale.
@@ -33,6 +37,7 @@ PF_Err BaseFilter::dispatch(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_Param
       return sequenceSetdown(in, out);
     // The options dialog's outcome is never the command's result.
     case PF_Cmd_DO_DIALOG:
+      OptionsDialogCommand::run(in, params);
       return PF_Err_NONE;
     case PF_Cmd_RENDER:
       return render(in, out, params, output);
@@ -55,8 +60,8 @@ PF_Err BaseFilter::dispatch(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_Param
   }
 }
 
-PF_Err BaseFilter::about(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
-  return PF_Err_NONE;
+PF_Err BaseFilter::about(PF_InData* in, PF_OutData* out, PF_ParamDef*[], PF_LayerDef*) {
+  return About::show(in, out);
 }
 
 PF_Err BaseFilter::globalSetup(PF_InData*, PF_OutData* out, PF_ParamDef*[], PF_LayerDef*) {
@@ -74,12 +79,14 @@ PF_Err BaseFilter::paramsSetup(PF_InData* in, PF_OutData* out, PF_ParamDef*[], P
   return setupParamsWithStoredDefaults(in, out);
 }
 
-PF_Err BaseFilter::userChangedParam(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*, void*) {
-  return PF_Err_NONE;
+PF_Err BaseFilter::userChangedParam(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
+                                    PF_LayerDef*, void* extra) {
+  return ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
 }
 
-PF_Err BaseFilter::updateParamsUI(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
-  return PF_Err_NONE;
+PF_Err BaseFilter::updateParamsUI(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
+                                  PF_LayerDef*) {
+  return ParamsUI::updateParamsUI(in, params);
 }
 
 PF_Err BaseFilter::render(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
@@ -95,13 +102,21 @@ PF_Err BaseFilter::smartRender(PF_InData* in, PF_OutData* out, void* extra) {
   return RenderEntry::smartRender(*this, in, out, static_cast<PF_SmartRenderExtra*>(extra));
 }
 
-PF_Err BaseFilter::sequenceSetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
+PF_Err BaseFilter::sequenceSetup(PF_InData* in, PF_OutData* out) {
+  return SequenceData::setup(in, out);
+}
 
-PF_Err BaseFilter::sequenceSetdown(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
+PF_Err BaseFilter::sequenceSetdown(PF_InData* in, PF_OutData* out) {
+  return SequenceData::setdown(in, out);
+}
 
-PF_Err BaseFilter::sequenceFlatten(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
+PF_Err BaseFilter::sequenceFlatten(PF_InData* in, PF_OutData* out) {
+  return SequenceData::flatten(in, out);
+}
 
-PF_Err BaseFilter::sequenceResetup(PF_InData*, PF_OutData*) { return PF_Err_NONE; }
+PF_Err BaseFilter::sequenceResetup(PF_InData* in, PF_OutData* out) {
+  return SequenceData::resetup(*this, in, out);
+}
 
 PF_Err BaseFilter::queryDynamicFlags(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
   return PF_Err_NONE;

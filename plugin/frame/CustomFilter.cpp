@@ -2,9 +2,11 @@
 #include "frame/CustomFilter.h"
 
 #include "frame/RenderEntry.h"
+#include "params/ParamsUI.h"
 
-PF_Err CustomFilter::queryDynamicFlags(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {
-  return PF_Err_NONE;
+PF_Err CustomFilter::queryDynamicFlags(PF_InData* in, PF_OutData* out, PF_ParamDef*[],
+                                       PF_LayerDef*) {
+  return ParamsUI::queryDynamicFlags(in, out);
 }
 
 PF_Err CustomFilter::prepareResultRect(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,
