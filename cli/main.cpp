@@ -1,4 +1,6 @@
 // The dotscreen command: picks the subcommand and turns stray failures into a message.
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -45,6 +47,11 @@ int languageOptionWords(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every job makes and frees a few frame-sized buffers per frame. Kept in the process,
+  // freed memory is reused as it is; handed back, the kernel must map and clear it again
+  // for the next frame, and those page faults serialise the jobs.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
   const int skip = languageOptionWords(argc, argv);
   if (skip == 2 && argc < 3) {
     std::cerr << "dotscreen: -L needs a language code (e.g. -L JP or -L EN)\n";
