@@ -39,6 +39,22 @@ enum {
   PF_Err_CANNOT_PARSE_KEYFRAME_TEXT = 518
 };
 
+/* The interface's name of an error code; "unknown" for a code it does not define. */
+static inline const char* PF_ErrorName(PF_Err code) {
+  switch (code) {
+    case PF_Err_NONE: return "PF_Err_NONE";
+    case PF_Err_OUT_OF_MEMORY: return "PF_Err_OUT_OF_MEMORY";
+    case PF_Err_INTERNAL_STRUCT_DAMAGED: return "PF_Err_INTERNAL_STRUCT_DAMAGED";
+    case PF_Err_INVALID_INDEX: return "PF_Err_INVALID_INDEX";
+    case PF_Err_UNRECOGNIZED_PARAM_TYPE: return "PF_Err_UNRECOGNIZED_PARAM_TYPE";
+    case PF_Err_INVALID_CALLBACK: return "PF_Err_INVALID_CALLBACK";
+    case PF_Err_BAD_CALLBACK_PARAM: return "PF_Err_BAD_CALLBACK_PARAM";
+    case PF_Interrupt_CANCEL: return "PF_Interrupt_CANCEL";
+    case PF_Err_CANNOT_PARSE_KEYFRAME_TEXT: return "PF_Err_CANNOT_PARSE_KEYFRAME_TEXT";
+    default: return "unknown";
+  }
+}
+
 /* Four-character codes as C writes them ('FXTC'): first character in the high byte. */
 #define PF_FOURCC(a, b, c, d) \
   ((A_long)(((A_u_long)(a) << 24) | ((A_u_long)(b) << 16) | ((A_u_long)(c) << 8) | (A_u_long)(d)))
