@@ -100,8 +100,9 @@ void EffectInstance::resetup(const std::vector<std::uint8_t>& flat) {
     HandleStore::dispose(saved);
     throw;
   }
-  // The effect built a live record of its own from the flat bytes; those are the host's.
-  if (restored != saved) HandleStore::dispose(saved);
+  // An effect disposes the handle it replaces: when it built a live record of its own, the
+  // flat one is gone already. Disposing it here could free a handle that a render on
+  // another thread has been given at the same address since.
   std::lock_guard guard(mutex);
   sequence = restored;
   interfaceStale = true;  // a restored record remembers nothing of the interface
@@ -118,9 +119,8 @@ std::vector<std::uint8_t> EffectInstance::flatten() {
   if (const void* data = HandleStore::lock(flatHandle); data != nullptr && !bytes.empty())
     std::memcpy(bytes.data(), data, bytes.size());
   HandleStore::unlock(flatHandle);
-  // The flat handle replaced the live one: both are the host's now. Disposing a handle twice
-  // is harmless, so an effect that disposed the live one itself is fine too.
-  if (flatHandle != live) HandleStore::dispose(live);
+  // The flat handle replaced the live one, which the effect disposed; the flat one is the
+  // host's until it hands it back below.
   resetup(bytes);
   if (flatHandle != sequence) HandleStore::dispose(flatHandle);
   return bytes;

@@ -33,6 +33,9 @@ PF_Err sequenceCommands(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       words[0] = 0x6c697665;
       words[1] = number;
       utils->host_unlock_handle(live);
+      // An effect disposes the handle it replaces.
+      if (cmd == PF_Cmd_SEQUENCE_RESETUP && in->sequence_data != nullptr)
+        utils->host_dispose_handle(in->sequence_data);
       out->sequence_data = live;
       return PF_Err_NONE;
     }
@@ -43,6 +46,7 @@ PF_Err sequenceCommands(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       std::memcpy(utils->host_lock_handle(flat), &words[1], 4);
       utils->host_unlock_handle(flat);
       utils->host_unlock_handle(out->sequence_data);
+      utils->host_dispose_handle(out->sequence_data);
       out->sequence_data = flat;
       return PF_Err_NONE;
     }

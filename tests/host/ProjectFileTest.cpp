@@ -168,6 +168,9 @@ PF_Err projectEffect(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
         utils->host_unlock_handle(in->sequence_data);
         number += 100;
       }
+      // An effect disposes the handle it replaces.
+      if (cmd == PF_Cmd_SEQUENCE_RESETUP && in->sequence_data != nullptr)
+        utils->host_dispose_handle(in->sequence_data);
       out->sequence_data = utils->host_new_handle(4);
       std::memcpy(utils->host_lock_handle(out->sequence_data), &number, 4);
       utils->host_unlock_handle(out->sequence_data);
@@ -178,6 +181,7 @@ PF_Err projectEffect(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       std::memcpy(utils->host_lock_handle(flat), utils->host_lock_handle(out->sequence_data), 4);
       utils->host_unlock_handle(flat);
       utils->host_unlock_handle(out->sequence_data);
+      utils->host_dispose_handle(out->sequence_data);
       out->sequence_data = flat;
       return PF_Err_NONE;
     }
