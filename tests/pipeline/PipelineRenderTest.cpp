@@ -181,35 +181,41 @@ struct Pipeline {
   std::unique_ptr<pfhost::EffectInstance> instance;
 };
 
-}  // namespace
-
-TEST(PipelineRender, OneSquareDotAtEveryDepthByBothPaths) {
+// Runs `body(depth, path)` for every depth by both render paths.
+template <class Body>
+void forEveryDepthAndPath(Body body) {
   for (Depth depth : kDepths) {
     for (RenderPath path : kPaths) {
       SCOPED_TRACE(describe(depth, path));
-      Pipeline p(40, 40);
-      p.oneSquareDot(10, 15, 15);
-      p.instance->setValue(kMask, ParamValue::popup(kMaskNone));
-      p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
-      const World input(40, 40, depth);
-      const World got = p.render(input, depth, path);
-      EXPECT_EQ(firstDifference(got, squareOn(40, 40, depth, 10, 20, 10, 20)), "");
+      body(depth, path);
     }
   }
 }
 
-TEST(PipelineRender, HalfResolutionGivesTheScaledPattern) {
-  for (Depth depth : kDepths) {
-    for (RenderPath path : kPaths) {
-      SCOPED_TRACE(describe(depth, path));
+}  // namespace
+
+// The single square dot, at full and at half resolution (the pattern scaled down).
+TEST(PipelineRender, OneSquareDotAtEveryDepthByBothPathsAndResolutions) {
+  struct Case {
+    const char* what;
+    PF_RationalScale downsample;
+    A_long size, first, end;  // the output's side and the dot's pixels first..end-1
+  };
+  const Case cases[] = {{"full resolution", {1, 1}, 40, 10, 20},
+                        {"half resolution", {1, 2}, 20, 5, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    forEveryDepthAndPath([&](Depth depth, RenderPath path) {
       Pipeline p(40, 40);
       p.oneSquareDot(10, 15, 15);
       p.instance->setValue(kMask, ParamValue::popup(kMaskNone));
       p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
       const World input(40, 40, depth);
-      const World got = p.render(input, depth, path, {1, 2});
-      EXPECT_EQ(firstDifference(got, squareOn(20, 20, depth, 5, 10, 5, 10)), "");
-    }
+      const World got = p.render(input, depth, path, c.downsample);
+      EXPECT_EQ(firstDifference(got, squareOn(c.size, c.size, depth, c.first, c.end, c.first,
+                                              c.end)),
+                "");
+    });
   }
 }
 
@@ -246,55 +252,46 @@ TEST(PipelineRender, ClassicAndSmartPathsAgree) {
 }
 
 TEST(PipelineRender, NormalMaskOverATransparentSourceShowsTheBackgroundOnly) {
-  for (Depth depth : kDepths) {
-    for (RenderPath path : kPaths) {
-      SCOPED_TRACE(describe(depth, path));
-      Pipeline p(40, 40);
-      p.oneSquareDot(30, 20, 20);
-      const World input = noiseLayer(40, 40, depth, 9, true);
-      EXPECT_EQ(firstDifference(p.render(input, depth, path), input), "");
-    }
-  }
+  forEveryDepthAndPath([](Depth depth, RenderPath path) {
+    Pipeline p(40, 40);
+    p.oneSquareDot(30, 20, 20);
+    const World input = noiseLayer(40, 40, depth, 9, true);
+    EXPECT_EQ(firstDifference(p.render(input, depth, path), input), "");
+  });
 }
 
 TEST(PipelineRender, InvertedMaskShowsDotsOnlyWhereTheSourceIsTransparent) {
-  for (Depth depth : kDepths) {
-    for (RenderPath path : kPaths) {
-      SCOPED_TRACE(describe(depth, path));
-      Pipeline p(40, 40);
-      p.oneSquareDot(40, 20, 20);
-      p.instance->setValue(kInvertMask, ParamValue::checkbox(true));
-      p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
-      // Opaque left half, transparent right half.
-      World input(40, 40, depth);
-      withDepth(depth, [&]<class P>(std::type_identity<P>) {
-        for (A_long y = 0; y < 40; ++y)
-          for (A_long x = 0; x < 20; ++x) input.at<P>(x, y) = dotColour<P>();
-      });
-      EXPECT_EQ(firstDifference(p.render(input, depth, path), squareOn(40, 40, depth, 20, 40, 0, 40)),
-                "");
-    }
-  }
+  forEveryDepthAndPath([](Depth depth, RenderPath path) {
+    Pipeline p(40, 40);
+    p.oneSquareDot(40, 20, 20);
+    p.instance->setValue(kInvertMask, ParamValue::checkbox(true));
+    p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
+    // Opaque left half, transparent right half.
+    World input(40, 40, depth);
+    withDepth(depth, [&]<class P>(std::type_identity<P>) {
+      for (A_long y = 0; y < 40; ++y)
+        for (A_long x = 0; x < 20; ++x) input.at<P>(x, y) = dotColour<P>();
+    });
+    EXPECT_EQ(firstDifference(p.render(input, depth, path), squareOn(40, 40, depth, 20, 40, 0, 40)),
+              "");
+  });
 }
 
 TEST(PipelineRender, MaskLayerIsCentredOnTheOutputRoundingHalvesUp) {
-  for (Depth depth : kDepths) {
-    for (RenderPath path : kPaths) {
-      SCOPED_TRACE(describe(depth, path));
-      Pipeline p(40, 40);
-      p.oneSquareDot(40, 20, 20);
-      p.instance->setValue(kMask, ParamValue::popup(kMaskLayer));
-      p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
-      // 23 x 22 opaque: offsets (40 - 23) / 2 = 8.5 -> 9 and (40 - 22) / 2 = 9.
-      auto mask = std::make_shared<World>(23, 22, Depth::Bits8);
-      for (A_long y = 0; y < 22; ++y)
-        for (A_long x = 0; x < 23; ++x) mask->at<Pixel8>(x, y) = Pixel8{255, 0, 0, 0};
-      p.instance->setLayer(kMaskTargetLayer, mask);
-      const World input(40, 40, depth);
-      EXPECT_EQ(firstDifference(p.render(input, depth, path), squareOn(40, 40, depth, 9, 32, 9, 31)),
-                "");
-    }
-  }
+  forEveryDepthAndPath([](Depth depth, RenderPath path) {
+    Pipeline p(40, 40);
+    p.oneSquareDot(40, 20, 20);
+    p.instance->setValue(kMask, ParamValue::popup(kMaskLayer));
+    p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
+    // 23 x 22 opaque: offsets (40 - 23) / 2 = 8.5 -> 9 and (40 - 22) / 2 = 9.
+    auto mask = std::make_shared<World>(23, 22, Depth::Bits8);
+    for (A_long y = 0; y < 22; ++y)
+      for (A_long x = 0; x < 23; ++x) mask->at<Pixel8>(x, y) = Pixel8{255, 0, 0, 0};
+    p.instance->setLayer(kMaskTargetLayer, mask);
+    const World input(40, 40, depth);
+    EXPECT_EQ(firstDifference(p.render(input, depth, path), squareOn(40, 40, depth, 9, 32, 9, 31)),
+              "");
+  });
 }
 
 TEST(PipelineRender, PremiereGetsTheSourceUnchanged) {
