@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 #include "HostError.h"
 #include "PF_World.h"
 

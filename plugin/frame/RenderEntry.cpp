@@ -12,7 +12,7 @@
 #include "params/ParamReadState.h"
 #include "params/ParamReading.h"
 #include "params/ParamRegistry.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 #include "share/AEUtil/WorldSuite.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // h in turns [0, 1), s and v in [0, 1] for pixels in their nominal range.
 struct Hsv {

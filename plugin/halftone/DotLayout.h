@@ -12,7 +12,7 @@
 #include "halftone/RingWalker.h"
 #include "params/ParamBlock.h"
 #include "raster/DotCanvas.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // One frame's layout, prepared from the block (already scaled to the render's resolution)
 // and the dot layer's size:

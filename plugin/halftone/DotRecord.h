@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 template <AEUtil::HostPixel P>
 struct DotRecord {

@@ -6,7 +6,7 @@
 
 #include "halftone/BaseEffectMap.h"
 #include "params/ParamBlock.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // Effect Map popup items: "Use Custom Map|(-|Radial|Radial Mirror|Linear|Linear Mirror".
 enum class EffectMapKind : std::int32_t {

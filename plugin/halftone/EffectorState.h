@@ -9,7 +9,7 @@
 #include "halftone/BaseEffectMap.h"
 #include "halftone/LayerEffectMap.h"
 #include "params/ParamBlock.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // One dot's working values while it is laid out.
 template <AEUtil::HostPixel P>

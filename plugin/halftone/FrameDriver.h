@@ -3,7 +3,7 @@
 
 #include "PF_EffectAPI.h"
 #include "frame/RenderContext.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // The frame driver of one pixel type. run() clears the output, copies the source under it
 // unless "Clear Background" is on, draws the dots into a transparent layer at the current

@@ -6,7 +6,7 @@
 
 #include "PF_World.h"
 #include "halftone/BaseEffectMap.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // The numbers are the map's own, not the Tiling popup's item order.
 enum class EdgeMode : std::int32_t { None = 0, ExtendEdge = 1, Repeat = 2, Mirror = 3 };

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 namespace ParamColorDetail {
 

@@ -5,7 +5,7 @@
 
 #include "halftone/ColorHsv.h"
 #include "halftone/RandomGenerator.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // Ranges: hue in turns, saturation and value in 0..1. Always draws three numbers, also for
 // zero ranges, so one range never changes the numbers another one gets. The result is

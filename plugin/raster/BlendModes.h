@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 enum class BlendMode : std::int32_t {
   Normal = 1,

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // Coverage counts the covered sub-samples of the pixel, 0..64. Integer pixels divide the
 // pixel's remaining weight by 256 or 32768 (a shift), so a partly covered dot over an

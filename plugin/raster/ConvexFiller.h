@@ -6,7 +6,7 @@
 
 #include "PF_Types.h"
 #include "raster/SpanCoverage.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 template <AEUtil::HostPixel P>
 class PolygonRasterizer;

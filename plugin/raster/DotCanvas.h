@@ -7,7 +7,7 @@
 #include "PF_World.h"
 #include "halftone/DotRecord.h"
 #include "raster/PolygonRasterizer.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // Affine map from outline coordinates (u, v) to world pixels: x = a*u + b*v + tx,
 // y = c*u + d*v + ty.

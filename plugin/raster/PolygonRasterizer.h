@@ -7,7 +7,7 @@
 #include "PF_Types.h"
 #include "raster/ConvexFiller.h"
 #include "raster/SpanAccumulator.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 template <AEUtil::HostPixel P>
 class DotCanvas;

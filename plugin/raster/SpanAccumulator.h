@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PF_Types.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 // Protocol: reset(); addSpan() for sub-rows of one pixel row, left to right within each
 // sub-row; compositeRow() once for that pixel row, which also resets.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "share/AEUtil/AEException.h"
-#include "share/AEUtil/Pixels.h"
+#include "Pixels.h"
 #include "share/AEUtil/WorldSuite.h"
 #include "support/FakeBasicSuite.h"
 

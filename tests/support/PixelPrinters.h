@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "share/AEUtil/Pixels.h"
+#include "Pixels.h"
 
 inline bool operator==(const PF_Pixel& x, const PF_Pixel& y) {
   return x.alpha == y.alpha && x.red == y.red && x.green == y.green && x.blue == y.blue;

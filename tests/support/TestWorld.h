@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "PF_World.h"
-#include "share/AEUtil/PixelTraits.h"
+#include "PixelTraits.h"
 
 template <AEUtil::HostPixel P>
 class TestWorld {

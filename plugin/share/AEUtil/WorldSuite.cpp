@@ -2,7 +2,7 @@
 #include "share/AEUtil/WorldSuite.h"
 
 #include "share/AEUtil/AEException.h"
-#include "share/AEUtil/Pixels.h"
+#include "Pixels.h"
 
 namespace AEUtil {
 

@@ -1,4 +1,5 @@
-// The three pixel types of host worlds, channels in the order alpha, red, green, blue.
+// The three pixel types of host worlds, channels in the order alpha, red, green, blue: the
+// C++ side of the interface, shared by the effect and its hosts.
 #pragma once
 
 #include "PF_Types.h"
