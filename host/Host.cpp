@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "CodePageConverter.h"
 #include "HostError.h"
 #include "HostState.h"
 

@@ -45,7 +45,7 @@ class Host {
   std::unique_ptr<EffectInstance> restoreInstance(A_long width, A_long height,
                                                   const std::vector<std::uint8_t>& flat);
 
-  // The effect's About text (PF_Cmd_ABOUT), converted to UTF-8.
+  // The effect's About text (PF_Cmd_ABOUT), converted to UTF-8 from the effect's code page.
   std::string about();
 
  private:

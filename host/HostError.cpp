@@ -1,25 +1,11 @@
-// Command failures and the conversion of effect texts for display.
+// Command failures and the host's names of command and error codes.
 #include "HostError.h"
-
-#include <cstring>
 
 #include "PF_Commands.h"
 
 namespace pfhost {
 
 namespace {
-
-struct KnownText {
-  const char* shiftJis;
-  const char* utf8;
-};
-
-// Texts effects are known to write in Shift-JIS.
-constexpr KnownText kKnownTexts[] = {
-    {"\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B",
-     "\xE4\xB8\x8D\xE6\x98\x8E\xE3\x81\xAA"
-     "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC"},
-};
 
 std::string describe(const std::string& command, PF_Err code, const std::string& message) {
   std::string text =
@@ -35,30 +21,6 @@ CommandError::CommandError(const std::string& command, PF_Err code, const std::s
       commandName(command),
       errorCode(code),
       effectMessage(message) {}
-
-std::string effectTextToUtf8(const char* text, std::size_t maxLength) {
-  std::string out;
-  if (text == nullptr) return out;
-  const std::size_t length = strnlen(text, maxLength);
-  std::size_t i = 0;
-  while (i < length) {
-    bool matched = false;
-    for (const KnownText& known : kKnownTexts) {
-      const std::size_t n = std::strlen(known.shiftJis);
-      if (n <= length - i && std::memcmp(text + i, known.shiftJis, n) == 0) {
-        out += known.utf8;
-        i += n;
-        matched = true;
-        break;
-      }
-    }
-    if (matched) continue;
-    const auto byte = static_cast<unsigned char>(text[i]);
-    out += byte < 0x80 ? static_cast<char>(byte) : '?';
-    ++i;
-  }
-  return out;
-}
 
 std::string commandName(A_long command) {
   static constexpr const char* kNames[] = {"PF_Cmd_ABOUT",

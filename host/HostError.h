@@ -16,7 +16,7 @@ class HostError : public std::runtime_error {
 };
 
 // An effect command that returned a non-zero error. `message()` is the effect's return_msg
-// converted to UTF-8 (empty when the effect wrote none).
+// converted to UTF-8 from the effect's code page (empty when the effect wrote none).
 class CommandError : public HostError {
  public:
   CommandError(const std::string& command, PF_Err code, const std::string& message);
@@ -30,10 +30,6 @@ class CommandError : public HostError {
   PF_Err errorCode;
   std::string effectMessage;
 };
-
-// Converts text written by an effect in its own code page (Shift-JIS for the texts we know)
-// to UTF-8. Known phrases are translated, ASCII passes through, and any other byte becomes '?'.
-std::string effectTextToUtf8(const char* text, std::size_t maxLength);
 
 // The host's name of a command code, for messages ("PF_Cmd_RENDER"), or "command <n>".
 std::string commandName(A_long command);

@@ -1,6 +1,7 @@
 // Global setup and setdown, and the one place the entry point is called.
 #include "HostState.h"
 
+#include "CodePageConverter.h"
 #include "HostCallbacks.h"
 #include "HostError.h"
 #include "WindowSystem.h"

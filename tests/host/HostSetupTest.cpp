@@ -134,14 +134,6 @@ TEST(Host, ReportsACommandFailureWithItsCodeAndConvertedMessage) {
   }
 }
 
-TEST(EffectTextToUtf8, StopsAtTheFieldBoundAndKeepsAscii) {
-  const char unterminated[4] = {'a', 'b', 'c', 'd'};
-  EXPECT_EQ(effectTextToUtf8(unterminated, 3), "abc");
-  EXPECT_EQ(effectTextToUtf8("error code = 516\nPF_Err_BAD_CALLBACK_PARAM", 256),
-            "error code = 516\nPF_Err_BAD_CALLBACK_PARAM");
-  EXPECT_EQ(effectTextToUtf8(nullptr, 10), "");
-}
-
 TEST(Host, ReturnsTheAboutText) {
   HookedEffect effect(
       [](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
@@ -151,6 +143,25 @@ TEST(Host, ReturnsTheAboutText) {
       });
   Host host(effect.module);
   EXPECT_EQ(host.about(), "Hook 1.2\r\rcredits");
+}
+
+TEST(Host, AboutTextFillingTheWholeFieldKeepsEveryWholeCharacter) {
+  // No terminator, and the field's last byte is the first half of a character.
+  static_assert(sizeof(PF_OutData::return_msg) == 1 + 63 * 4 + 3);
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData*, PF_OutData* out, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        if (cmd != PF_Cmd_ABOUT) return kHookDefault;
+        char* next = out->return_msg;
+        *next++ = 'x';
+        for (int i = 0; i < 63; ++i, next += 4) std::memcpy(next, "\x90\xDD\x92\xE8", 4);
+        std::memcpy(next, "\x90\xDD\x92", 3);
+        return PF_Err_NONE;
+      });
+  Host host(effect.module);
+  std::string expected = "x";
+  for (int i = 0; i < 63; ++i) expected += "設定";
+  expected += "設?";
+  EXPECT_EQ(host.about(), expected);
 }
 
 }  // namespace
