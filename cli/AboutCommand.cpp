@@ -36,50 +36,39 @@ std::string withNewlines(std::string text) {
 }  // namespace
 
 int runAboutCommand(const std::vector<std::string>& args) {
-  try {
-    bool shift = false;
-    std::optional<std::filesystem::path> plugin;
-    ArgumentReader r("about", args);
-    while (!r.done()) {
-      const std::string w = r.next();
-      if (w == "-h" || w == "--help") {
-        std::fputs(kAboutHelp, stdout);
-        return 0;
-      }
-      if (w == "--shift") {
-        shift = true;
-      } else if (w == "--plugin") {
-        plugin = r.value();
-      } else if (r.isOption()) {
-        r.unknown();
-      } else {
-        throw usageError("unexpected argument '" + w + "' (see 'dotscreen about --help')");
-      }
+  bool shift = false;
+  std::optional<std::filesystem::path> plugin;
+  ArgumentReader r("about", args);
+  while (!r.done()) {
+    const std::string w = r.next();
+    if (w == "-h" || w == "--help") {
+      std::fputs(kAboutHelp, stdout);
+      return 0;
     }
-    TerminalDialog::Settings keys;
-    keys.shift = shift;
-    EffectSession session(locatePlugin(plugin), nullptr, std::make_shared<TerminalDialog>(keys));
-    std::string text;
-    try {
-      text = session.host().about();
-    } catch (const pfhost::CommandError& e) {
-      throw failure("the effect failed to give its About text (" +
-                    std::string(pfhost::errorName(e.code())) + ", code " +
-                    std::to_string(e.code()) + ")" +
-                    (e.message().empty() ? std::string() : ": " + e.message()));
+    if (w == "--shift") {
+      shift = true;
+    } else if (w == "--plugin") {
+      plugin = r.value();
+    } else if (r.isOption()) {
+      r.unknown();
+    } else {
+      throw usageError("unexpected argument '" + w + "' (see 'dotscreen about --help')");
     }
-    text = withNewlines(text);
-    if (text.empty() || text.back() != '\n') text += '\n';
-    std::fputs(text.c_str(), stdout);
-    if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
-    return 0;
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen about: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen about: %s\n", e.what());
-    return kExitFailure;
   }
+  TerminalDialog::Settings keys;
+  keys.shift = shift;
+  EffectSession session(locatePlugin(plugin), nullptr, std::make_shared<TerminalDialog>(keys));
+  std::string text;
+  try {
+    text = session.host().about();
+  } catch (const pfhost::CommandError& e) {
+    throw failure(pfhost::describeCommandError("the effect failed to give its About text", e));
+  }
+  text = withNewlines(text);
+  if (text.empty() || text.back() != '\n') text += '\n';
+  std::fputs(text.c_str(), stdout);
+  if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
+  return 0;
 }
 
 }  // namespace cli

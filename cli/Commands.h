@@ -1,5 +1,6 @@
-// The subcommands of dotscreen built in this folder. Each takes the words after its own name,
-// prints its errors as "dotscreen <command>: ..." and returns the exit status.
+// The subcommands of dotscreen built in this folder. Each takes the words after its own name
+// and returns the exit status of a success; failures are thrown (CliError, pfhost::HostError)
+// and reported by main.
 #pragma once
 
 #include <string>

@@ -56,51 +56,43 @@ Image samplePicture() {
 }  // namespace
 
 int runDemoCommand(const std::vector<std::string>& args) {
-  try {
-    std::filesystem::path output = "dotscreen-demo.png";
-    std::optional<std::filesystem::path> plugin;
-    ArgumentReader r("demo", args);
-    while (!r.done()) {
-      const std::string w = r.next();
-      if (w == "-h" || w == "--help") {
-        std::fputs(kDemoHelp, stdout);
-        return 0;
-      } else if (w == "-o" || w == "--output") {
-        output = r.value();
-      } else if (w == "--plugin") {
-        plugin = r.value();
-      } else if (r.isOption()) {
-        r.unknown();
-      } else {
-        throw usageError("unexpected '" + w + "' (see 'dotscreen demo --help')");
-      }
+  std::filesystem::path output = "dotscreen-demo.png";
+  std::optional<std::filesystem::path> plugin;
+  ArgumentReader r("demo", args);
+  while (!r.done()) {
+    const std::string w = r.next();
+    if (w == "-h" || w == "--help") {
+      std::fputs(kDemoHelp, stdout);
+      return 0;
+    } else if (w == "-o" || w == "--output") {
+      output = r.value();
+    } else if (w == "--plugin") {
+      plugin = r.value();
+    } else if (r.isOption()) {
+      r.unknown();
+    } else {
+      throw usageError("unexpected '" + w + "' (see 'dotscreen demo --help')");
     }
-    if (!isWritableImageName(output)) {
-      throw usageError("cannot write '" + output.string() +
-                       "': unknown image extension (use .png, .tif, .exr or .jpg)");
-    }
-    EffectSession session(locatePlugin(plugin), nullptr);
-    ParamSettings values(session.table());
-    for (const char* set :
-         {"Dot Shape=Circle", "Dot Size=16", "Dot Distance X=3", "Dot Distance Y=3",
-          "Clear Background=on", "Random Seed=7", "Size=0.3", "H=40", "S=20", "V=15",
-          "Enable Effector 1=on", "Effect Map 1=Radial", "Position 1=320,200", "Size 1=420",
-          "Ratio Size 1=0.25", "Enable Effector 2=on", "Effect Map 2=Use Custom Map",
-          "Pick Source Color 2=on"}) {
-      values.setFromText(set);
-    }
-    const Image picture = samplePicture();
-    session.configure(values, picture.width(), picture.height(), Depth::Eight);
-    writeImageFile(output, session.render(picture, 0, RenderSettings{}));
-    std::printf("wrote %s (%dx%d)\n", std::filesystem::absolute(output).c_str(), kWidth, kHeight);
-    return 0;
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen demo: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen demo: %s\n", e.what());
-    return kExitFailure;
   }
+  if (!isWritableImageName(output)) {
+    throw usageError("cannot write '" + output.string() +
+                     "': unknown image extension (use .png, .tif, .exr or .jpg)");
+  }
+  EffectSession session(locatePlugin(plugin), nullptr);
+  ParamSettings values(session.table());
+  for (const char* set :
+       {"Dot Shape=Circle", "Dot Size=16", "Dot Distance X=3", "Dot Distance Y=3",
+        "Clear Background=on", "Random Seed=7", "Size=0.3", "H=40", "S=20", "V=15",
+        "Enable Effector 1=on", "Effect Map 1=Radial", "Position 1=320,200", "Size 1=420",
+        "Ratio Size 1=0.25", "Enable Effector 2=on", "Effect Map 2=Use Custom Map",
+        "Pick Source Color 2=on"}) {
+    values.setFromText(set);
+  }
+  const Image picture = samplePicture();
+  session.configure(values, picture.width(), picture.height(), Depth::Eight);
+  writeImageFile(output, session.render(picture, 0, RenderSettings{}));
+  std::printf("wrote %s (%dx%d)\n", std::filesystem::absolute(output).c_str(), kWidth, kHeight);
+  return 0;
 }
 
 }  // namespace cli

@@ -132,9 +132,7 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
     host_ = std::make_unique<pfhost::Host>(module_, std::move(options));
     table_ = ParamTable(host_->params());
   } catch (const pfhost::CommandError& e) {
-    throw failure("the effect failed to start (" + std::string(pfhost::errorName(e.code())) +
-                  ", code " + std::to_string(e.code()) +
-                  "): " + (e.message().empty() ? e.what() : e.message()));
+    throw failure(pfhost::describeCommandError("the effect failed to start", e));
   } catch (const pfhost::HostError& e) {
     throw failure(std::string("cannot load plug-in: ") + e.what());
   }
@@ -177,10 +175,7 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
         instance_->setKeyframe(index, k.frame, hostValue(param, k.value));
     }
   } catch (const pfhost::CommandError& e) {
-    throw failure("the effect refused its instance (" + std::string(pfhost::errorName(e.code())) +
-                  ", code " + std::to_string(e.code()) + "): " + e.message());
-  } catch (const pfhost::HostError& e) {
-    throw failure(e.what());
+    throw failure(pfhost::describeCommandError("the effect refused its instance", e));
   }
 }
 
@@ -207,9 +202,8 @@ Image EffectSession::render(const Image& input, int frame, const RenderSettings&
     if (e.code() == PF_Interrupt_CANCEL && stop_ != nullptr && stop_->load()) {
       throw CliError(kExitInterrupted, "interrupted");
     }
-    throw failure("the effect failed to render frame " + std::to_string(frame) + " (" +
-                  pfhost::errorName(e.code()) + ", code " + std::to_string(e.code()) + ")" +
-                  (e.message().empty() ? std::string() : ": " + e.message()));
+    throw failure(pfhost::describeCommandError(
+        "the effect failed to render frame " + std::to_string(frame), e));
   } catch (const pfhost::HostError& e) {
     throw failure("cannot render frame " + std::to_string(frame) + ": " + e.what());
   }

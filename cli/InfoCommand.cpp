@@ -72,45 +72,37 @@ std::string versionText(A_u_long v) {
 }  // namespace
 
 int runInfoCommand(const std::vector<std::string>& args) {
-  try {
-    std::optional<std::filesystem::path> path;
-    ArgumentReader r("info", args);
-    while (!r.done()) {
-      const std::string w = r.next();
-      if (w == "-h" || w == "--help") {
-        std::fputs(kInfoHelp, stdout);
-        return 0;
-      }
-      if (r.isOption()) r.unknown();
-      if (path) throw usageError("more than one PLUGIN given (see 'dotscreen info --help')");
-      path = w;
+  std::optional<std::filesystem::path> path;
+  ArgumentReader r("info", args);
+  while (!r.done()) {
+    const std::string w = r.next();
+    if (w == "-h" || w == "--help") {
+      std::fputs(kInfoHelp, stdout);
+      return 0;
     }
-    const auto file = locatePlugin(path);
-    std::shared_ptr<pfhost::PluginModule> module;
-    try {
-      module = pfhost::PluginModule::load(file.string());
-    } catch (const pfhost::HostError& e) {
-      throw failure(std::string("cannot load plug-in: ") + e.what());
-    }
-    const pfhost::PluginInfo& info = module->info();
-    std::printf("file:            %s\n", module->path().c_str());
-    std::printf("name:            %s\n", info.name.c_str());
-    std::printf("category:        %s\n", info.category.c_str());
-    std::printf("match name:      %s\n", info.matchName.c_str());
-    std::printf("entry point:     %s\n", info.entryPoint.c_str());
-    std::printf("list version:    %d.%d\n", info.piplMajor, info.piplMinor);
-    std::printf("spec version:    %d.%d\n", info.specMajor, info.specMinor);
-    std::printf("effect version:  %s\n", versionText(info.version).c_str());
-    std::printf("out flags:       %s\n", flagText(info.outFlags, kOutFlags).c_str());
-    std::printf("out flags 2:     %s\n", flagText(info.outFlags2, kOutFlags2).c_str());
-    return 0;
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen info: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen info: %s\n", e.what());
-    return kExitFailure;
+    if (r.isOption()) r.unknown();
+    if (path) throw usageError("more than one PLUGIN given (see 'dotscreen info --help')");
+    path = w;
   }
+  const auto file = locatePlugin(path);
+  std::shared_ptr<pfhost::PluginModule> module;
+  try {
+    module = pfhost::PluginModule::load(file.string());
+  } catch (const pfhost::HostError& e) {
+    throw failure(std::string("cannot load plug-in: ") + e.what());
+  }
+  const pfhost::PluginInfo& info = module->info();
+  std::printf("file:            %s\n", module->path().c_str());
+  std::printf("name:            %s\n", info.name.c_str());
+  std::printf("category:        %s\n", info.category.c_str());
+  std::printf("match name:      %s\n", info.matchName.c_str());
+  std::printf("entry point:     %s\n", info.entryPoint.c_str());
+  std::printf("list version:    %d.%d\n", info.piplMajor, info.piplMinor);
+  std::printf("spec version:    %d.%d\n", info.specMajor, info.specMinor);
+  std::printf("effect version:  %s\n", versionText(info.version).c_str());
+  std::printf("out flags:       %s\n", flagText(info.outFlags, kOutFlags).c_str());
+  std::printf("out flags 2:     %s\n", flagText(info.outFlags2, kOutFlags2).c_str());
+  return 0;
 }
 
 }  // namespace cli

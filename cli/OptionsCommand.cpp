@@ -51,94 +51,83 @@ std::string settingsFilePath() {
 }  // namespace
 
 int runOptionsCommand(const std::vector<std::string>& args) {
-  try {
-    TerminalDialog::Settings dialog;
-    std::vector<std::string> sets;
-    std::vector<std::string> presets;
-    std::int32_t width = 1920;
-    std::int32_t height = 1080;
-    std::optional<std::filesystem::path> plugin;
-    ArgumentReader r("options", args);
-    while (!r.done()) {
-      const std::string w = r.next();
-      if (w == "-h" || w == "--help") {
-        std::fputs(kOptionsHelp, stdout);
-        return 0;
-      }
-      if (w == "--press") {
-        dialog.press = TerminalDialog::parsePress(r.value());
-      } else if (w == "--set") {
-        sets.push_back(r.value());
-      } else if (w == "--preset") {
-        presets.push_back(r.value());
-      } else if (w == "--size") {
-        const std::string v = r.value();
-        const std::size_t x = v.find_first_of("xX");
-        if (x == std::string::npos)
-          throw usageError("bad --size '" + v + "' (give WxH, e.g. 1920x1080)");
-        width = parseIntOption("--size", v.substr(0, x), 1, 32767);
-        height = parseIntOption("--size", v.substr(x + 1), 1, 32767);
-      } else if (w == "--plugin") {
-        plugin = r.value();
-      } else if (r.isOption()) {
-        r.unknown();
-      } else {
-        throw usageError("unexpected argument '" + w + "' (see 'dotscreen options --help')");
-      }
+  TerminalDialog::Settings dialog;
+  std::vector<std::string> sets;
+  std::vector<std::string> presets;
+  std::int32_t width = 1920;
+  std::int32_t height = 1080;
+  std::optional<std::filesystem::path> plugin;
+  ArgumentReader r("options", args);
+  while (!r.done()) {
+    const std::string w = r.next();
+    if (w == "-h" || w == "--help") {
+      std::fputs(kOptionsHelp, stdout);
+      return 0;
     }
-
-    auto terminal = std::make_shared<TerminalDialog>(dialog);
-    EffectSession session(locatePlugin(plugin), nullptr, terminal);
-    ParamSettings values(session.table());
-    for (const std::string& preset : presets) loadPreset(preset, values);
-    for (const std::string& set : sets) values.setFromText(set);
-    session.configure(values, width, height, Depth::Eight);
-    try {
-      session.instance().doDialog();
-    } catch (const pfhost::CommandError& e) {
-      throw failure("the effect's options dialog failed (" +
-                    std::string(pfhost::errorName(e.code())) + ", code " +
-                    std::to_string(e.code()) + ")" +
-                    (e.message().empty() ? std::string() : ": " + e.message()));
-    }
-
-    const auto& last = terminal->lastInput();
-    if (!last) {
-      throw failure("the effect showed no dialog");
-    }
-    const bool pressed = last->kind == pfhost::DialogInput::Kind::Press;
-    // The effect reports nothing of its writes; the file itself tells whether they happened.
-    const std::string path = settingsFilePath();
-    std::error_code ec;
-    const bool present = std::filesystem::exists(path, ec);
-    if (pressed && last->control == kStoreButton && !present)
-      throw failure("the effect could not write its settings file '" + path +
-                    "' (check that its folder can be created and written)");
-    if (pressed && last->control == kRestoreButton && present)
-      throw failure("the effect could not remove its settings file '" + path +
-                    "' (check the folder's permissions)");
-    if (pressed && last->control == kStoreButton) {
-      std::printf(
-          "Stored the parameter values as the defaults of new instances in '%s'.\n"
-          "They apply from the next start.\n",
-          path.c_str());
-    } else if (pressed && last->control == kRestoreButton) {
-      std::printf(
-          "Restored the built-in defaults: removed '%s'.\n"
-          "They apply from the next start.\n",
-          path.c_str());
+    if (w == "--press") {
+      dialog.press = TerminalDialog::parsePress(r.value());
+    } else if (w == "--set") {
+      sets.push_back(r.value());
+    } else if (w == "--preset") {
+      presets.push_back(r.value());
+    } else if (w == "--size") {
+      const std::string v = r.value();
+      const std::size_t x = v.find_first_of("xX");
+      if (x == std::string::npos)
+        throw usageError("bad --size '" + v + "' (give WxH, e.g. 1920x1080)");
+      width = parseIntOption("--size", v.substr(0, x), 1, 32767);
+      height = parseIntOption("--size", v.substr(x + 1), 1, 32767);
+    } else if (w == "--plugin") {
+      plugin = r.value();
+    } else if (r.isOption()) {
+      r.unknown();
     } else {
-      std::printf("Closed without a change (settings file: '%s').\n", path.c_str());
+      throw usageError("unexpected argument '" + w + "' (see 'dotscreen options --help')");
     }
-    if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
-    return 0;
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen options: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen options: %s\n", e.what());
-    return kExitFailure;
   }
+
+  auto terminal = std::make_shared<TerminalDialog>(dialog);
+  EffectSession session(locatePlugin(plugin), nullptr, terminal);
+  ParamSettings values(session.table());
+  for (const std::string& preset : presets) loadPreset(preset, values);
+  for (const std::string& set : sets) values.setFromText(set);
+  session.configure(values, width, height, Depth::Eight);
+  try {
+    session.instance().doDialog();
+  } catch (const pfhost::CommandError& e) {
+    throw failure(pfhost::describeCommandError("the effect's options dialog failed", e));
+  }
+
+  const auto& last = terminal->lastInput();
+  if (!last) {
+    throw failure("the effect showed no dialog");
+  }
+  const bool pressed = last->kind == pfhost::DialogInput::Kind::Press;
+  // The effect reports nothing of its writes; the file itself tells whether they happened.
+  const std::string path = settingsFilePath();
+  std::error_code ec;
+  const bool present = std::filesystem::exists(path, ec);
+  if (pressed && last->control == kStoreButton && !present)
+    throw failure("the effect could not write its settings file '" + path +
+                  "' (check that its folder can be created and written)");
+  if (pressed && last->control == kRestoreButton && present)
+    throw failure("the effect could not remove its settings file '" + path +
+                  "' (check the folder's permissions)");
+  if (pressed && last->control == kStoreButton) {
+    std::printf(
+        "Stored the parameter values as the defaults of new instances in '%s'.\n"
+        "They apply from the next start.\n",
+        path.c_str());
+  } else if (pressed && last->control == kRestoreButton) {
+    std::printf(
+        "Restored the built-in defaults: removed '%s'.\n"
+        "They apply from the next start.\n",
+        path.c_str());
+  } else {
+    std::printf("Closed without a change (settings file: '%s').\n", path.c_str());
+  }
+  if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
+  return 0;
 }
 
 }  // namespace cli

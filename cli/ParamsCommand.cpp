@@ -207,10 +207,7 @@ int listParams(const ParamsArgs& a) {
       rows.push_back({index, def.uu.id, info.name, className(def.param_type), describeDefault(def),
                       describeValue(instance.valueAt(index, 0)), instance.isEnabled(index)});
     } catch (const pfhost::CommandError& e) {
-      throw failure("the effect failed to update its controls (" +
-                    std::string(pfhost::errorName(e.code())) + ", code " +
-                    std::to_string(e.code()) + ")" +
-                    (e.message().empty() ? std::string() : ": " + e.message()));
+      throw failure(pfhost::describeCommandError("the effect failed to update its controls", e));
     }
   }
   if (a.json) {
@@ -225,20 +222,12 @@ int listParams(const ParamsArgs& a) {
 }  // namespace
 
 int runParamsCommand(const std::vector<std::string>& args) {
-  try {
-    const ParamsArgs a = parseParamsArgs(args);
-    if (a.help) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    return listParams(a);
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen params: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen params: %s\n", e.what());
-    return kExitFailure;
+  const ParamsArgs a = parseParamsArgs(args);
+  if (a.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
+  return listParams(a);
 }
 
 }  // namespace cli

@@ -6,8 +6,8 @@
 
 namespace cli {
 
-// Takes the words after "params"; prints the list (or --json) on stdout and errors on
-// stderr as "dotscreen params: ...". Returns the exit status.
+// Takes the words after "params" and prints the list (or --json) on stdout. Failures are
+// thrown, as by every subcommand (see Commands.h).
 int runParamsCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

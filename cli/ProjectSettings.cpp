@@ -80,11 +80,7 @@ void saveProject(const std::filesystem::path& path, EffectSession& session,
     pfhost::writeProjectFile(path.string(),
                              pfhost::captureProject(session.host(), instance, std::move(layers)));
   } catch (const pfhost::CommandError& e) {
-    throw failure("the effect could not save its sequence data (" +
-                  std::string(pfhost::errorName(e.code())) + ", code " + std::to_string(e.code()) +
-                  ")" + (e.message().empty() ? std::string() : ": " + e.message()));
-  } catch (const pfhost::HostError& e) {
-    throw failure(e.what());
+    throw failure(pfhost::describeCommandError("the effect could not save its sequence data", e));
   }
 }
 

@@ -299,20 +299,12 @@ int render(const RenderArgs& a) {
 }  // namespace
 
 int runRenderCommand(const std::vector<std::string>& args) {
-  try {
-    const RenderArgs a = parseRenderArgs(args);
-    if (a.help) {
-      std::fputs(kRenderHelp, stdout);
-      return 0;
-    }
-    return render(a);
-  } catch (const CliError& e) {
-    std::fprintf(stderr, "dotscreen render: %s\n", e.what());
-    return e.exitCode;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "dotscreen render: %s\n", e.what());
-    return kExitFailure;
+  const RenderArgs a = parseRenderArgs(args);
+  if (a.help) {
+    std::fputs(kRenderHelp, stdout);
+    return 0;
   }
+  return render(a);
 }
 
 }  // namespace cli

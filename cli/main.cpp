@@ -1,13 +1,16 @@
-// The dotscreen command: picks the subcommand and turns stray failures into a message.
+// The dotscreen command: picks the subcommand and reports its errors.
 #include <malloc.h>
 
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "CliError.h"
 #include "Commands.h"
+#include "HostError.h"
 #include "ParamsCommand.h"
 
 namespace {
@@ -33,6 +36,26 @@ void printUsage(std::FILE* to) {
   std::fputs("\n-L CODE    the effect's interface language: JP Japanese, another code English\n"
              "'dotscreen <command> --help' describes a command.\n",
              to);
+}
+
+// Runs a subcommand and reports what it throws, the one place errors reach the user:
+// "dotscreen <command>: <message>" on stderr and the exit status the error means.
+int runReporting(const Subcommand& command, const std::vector<std::string>& args) {
+  const auto report = [&](const char* message, int status) {
+    std::fprintf(stderr, "dotscreen %s: %s\n", command.name, message);
+    return status;
+  };
+  try {
+    return command.run(args);
+  } catch (const cli::CliError& e) {
+    return report(e.what(), e.exitCode);
+  } catch (const pfhost::HostError& e) {
+    return report(e.what(), cli::kExitFailure);
+  } catch (const std::bad_alloc&) {
+    return report("out of memory", cli::kExitFailure);
+  } catch (const std::exception& e) {
+    return report(e.what(), cli::kExitFailure);
+  }
 }
 
 // The length of a leading "-L CODE" or "-LCODE" in words: the effect reads the language from
@@ -70,13 +93,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> args(argv + 2, argv + argc);
   for (const Subcommand& s : kSubcommands) {
-    if (name != s.name) continue;
-    try {
-      return s.run(args);
-    } catch (const std::exception& e) {
-      std::cerr << "dotscreen " << name << ": " << e.what() << "\n";
-      return 1;
-    }
+    if (name == s.name) return runReporting(s, args);
   }
   std::cerr << "dotscreen: unknown command '" << name << "' (commands:";
   for (const Subcommand& s : kSubcommands) std::cerr << " " << s.name;

@@ -22,6 +22,13 @@ CommandError::CommandError(const std::string& command, PF_Err code, const std::s
       errorCode(code),
       effectMessage(message) {}
 
+std::string describeCommandError(const std::string& doing, const CommandError& error) {
+  std::string text = doing + " (" + errorName(error.code()) + ", code " +
+                     std::to_string(error.code()) + ")";
+  if (!error.message().empty()) text += ": " + error.message();
+  return text;
+}
+
 std::string commandName(A_long command) {
   static constexpr const char* kNames[] = {"PF_Cmd_ABOUT",
                                            "PF_Cmd_GLOBAL_SETUP",

@@ -31,6 +31,10 @@ class CommandError : public HostError {
   std::string effectMessage;
 };
 
+// How a front end reports a failed command after what it was doing: "<doing> (PF_Err_NAME,
+// code N): <the effect's message>", the message left out when the effect wrote none.
+std::string describeCommandError(const std::string& doing, const CommandError& error);
+
 // The host's name of a command code, for messages ("PF_Cmd_RENDER"), or "command <n>".
 std::string commandName(A_long command);
 

@@ -147,4 +147,14 @@ TEST_F(CommandErrors, RenderErrorShowsTheEffectsCodeAndMessage) {
   }
 }
 
+// A failure is reported once, by main, on one line that names the subcommand.
+TEST_F(CommandErrors, AFailureIsReportedOnceOnOneLine) {
+  const CliResult r = runDotscreen({"render", "solid:8x8", "-o", path("out.png"), "--plugin",
+                                    DOTSCREEN_FAILING_PLUGIN, "--path", "classic"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "dotscreen render: the effect failed to render frame 0 "
+            "(PF_Err_INTERNAL_STRUCT_DAMAGED, code 512): the test effect refuses to render");
+}
+
 }  // namespace
