@@ -311,7 +311,11 @@ PF_Err prepareResultRectCustom(PF_InData* in, PF_OutData* out, PF_PreRenderExtra
 PF_Err renderFrameCustom(RenderContext& ctx) {
   return AEUtil::withPixelType(
       ctx.pixelFormat,
-      [&]<class P>(std::type_identity<P>) -> PF_Err { return FrameDriver<P>(ctx).run(); },
+      [&]<class P>(std::type_identity<P>) -> PF_Err {
+        return FrameDriver<P>(ctx.inData, ctx.params, *ctx.inputWorld, *ctx.outputWorld,
+                              ctx.isSmartRender)
+            .run();
+      },
       []() -> PF_Err { return PF_Err_UNRECOGNIZED_PARAM_TYPE; });
 }
 

@@ -56,10 +56,6 @@ A_short centredOffset(A_long origin, A_long extent, A_long maskExtent) {
 
 template <AEUtil::HostPixel P>
 PF_Err FrameDriver<P>::run() {
-  PF_InData* in = ctx.inData;
-  const ParamBlock& params = ctx.params;
-  PF_EffectWorld& input = *ctx.inputWorld;
-  PF_EffectWorld& output = *ctx.outputWorld;
   AEUtil::SuiteCache suites(in);
 
   const PF_Pixel transparent{0, 0, 0, 0};
@@ -80,19 +76,19 @@ PF_Err FrameDriver<P>::run() {
   const double dsy = ratio(in->downsample_y);
   const AEUtil::EffectWorldPtr dotLayer = AEUtil::WorldSuite::newWorld(
       in, static_cast<A_long>(in->width * dsx + 0.5), static_cast<A_long>(in->height * dsy + 0.5),
-      ctx.pixelFormat);
+      AEUtil::PixelTraits<P>::kFormat);
   if (!dotLayer) throw std::bad_alloc();
   if (err) return err;
 
-  scaleLengths(ctx.params, dsx, dsy);
+  scaleLengths(params, dsx, dsy);
   {
     DotCanvas<P> canvas(*dotLayer.get());
-    err = runDotLayout<P>(ctx.params, in, canvas);
+    err = runDotLayout<P>(params, in, canvas);
   }
   if (err) return err;
 
   PF_Rect src;
-  if (!ctx.isSmartRender || (params.mask == kMaskNormal && !params.invertMask)) {
+  if (!isSmartRender || (params.mask == kMaskNormal && !params.invertMask)) {
     src = PF_Rect{s16(input.origin_y), s16(input.origin_x), s16(input.origin_y + input.height),
                   s16(input.origin_x + input.width)};
   } else {

@@ -126,7 +126,9 @@ struct Frame {
   TestWorld<Pixel8> input{40, 40};
   TestWorld<Pixel8> output{40, 40};
   PF_InData in{};
-  RenderContext ctx{};
+  ParamBlock params{};
+  PF_EffectWorld* outputWorld = &output.get();
+  bool isSmartRender = false;
 
   Frame() {
     in.pica_basicP = host.basic.get();
@@ -136,11 +138,7 @@ struct Frame {
     in.downsample_x = {1, 1};
     in.downsample_y = {1, 1};
     in.quality = PF_Quality_LO;
-    ctx.inData = &in;
-    ctx.inputWorld = &input.get();
-    ctx.outputWorld = &output.get();
-    ctx.pixelFormat = PF_PixelFormat_ARGB32;
-    ParamBlock& p = ctx.params;
+    ParamBlock& p = params;
     p.dotShape = 2;
     p.dotColor = PF_Pixel{255, 255, 125, 20};
     p.dotSize = 10.0;
@@ -161,7 +159,9 @@ struct Frame {
     }
   }
 
-  PF_Err run() { return FrameDriver<Pixel8>(ctx).run(); }
+  PF_Err run() {
+    return FrameDriver<Pixel8>(&in, params, input.get(), *outputWorld, isSmartRender).run();
+  }
 };
 
 bool sameRect(const PF_Rect& a, const PF_Rect& b) {
@@ -195,7 +195,7 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
     TestWorld<Pixel8> output(c.outW, c.outH);
     output.get().origin_x = c.outX;
     output.get().origin_y = c.outY;
-    f.ctx.outputWorld = &output.get();
+    f.outputWorld = &output.get();
     ASSERT_EQ(f.run(), PF_Err_NONE);
     ASSERT_EQ(f.host.fills.size(), 1u);
     EXPECT_TRUE(sameRect(f.host.fills[0], PF_Rect{0, 0, A_short(c.outH), A_short(c.outW)}));
@@ -209,7 +209,7 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
 
 TEST(FrameDriver, ClearBackgroundSkipsTheCopy) {
   Frame f;
-  f.ctx.params.clearBackground = 1;
+  f.params.clearBackground = 1;
   ASSERT_EQ(f.run(), PF_Err_NONE);
   EXPECT_EQ(f.host.fills.size(), 1u);
   EXPECT_TRUE(f.host.copies.empty());
@@ -271,7 +271,7 @@ TEST(FrameDriver, LengthsFollowTheDownsampling) {
   ASSERT_EQ(f.run(), PF_Err_NONE);
   ASSERT_EQ(f.host.worldsMade.size(), 1u);
   EXPECT_EQ(f.host.worldsMade[0], std::make_pair(A_long{41}, A_long{21}));  // 20.5 + 0.5
-  const ParamBlock& p = f.ctx.params;
+  const ParamBlock& p = f.params;
   EXPECT_EQ(p.dotSize, 5.0);
   EXPECT_EQ(p.dotDistanceX, 10000.0);
   EXPECT_EQ(p.dotDistanceY, 5000.0);
@@ -319,10 +319,10 @@ TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
     f.input.get().origin_x = 2;
     f.input.get().origin_y = 3;
     f.in.quality = PF_Quality_HI;
-    f.ctx.isSmartRender = c.smart;
-    f.ctx.params.mask = c.mask;
-    f.ctx.params.invertMask = c.invert;
-    f.ctx.params.maskTargetLayer = c.withLayer ? &maskLayer.get() : nullptr;
+    f.isSmartRender = c.smart;
+    f.params.mask = c.mask;
+    f.params.invertMask = c.invert;
+    f.params.maskTargetLayer = c.withLayer ? &maskLayer.get() : nullptr;
     ASSERT_EQ(f.run(), PF_Err_NONE);
     ASSERT_EQ(f.host.transfers.size(), 1u);
     const RecordingFrameHost::Transfer& t = f.host.transfers[0];
