@@ -1,15 +1,29 @@
 // An output that appears whole or not at all: written under a temporary name beside the
-// target, renamed over it once complete.
+// target, flushed to the disk and renamed over it once complete.
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 namespace cli {
 
-// Usage: write everything to tempPath(), then commit(). Destroyed uncommitted (an error,
-// an interrupt), it removes the temporary file and leaves any earlier target untouched.
+// Every file the command writes goes through here. The temporary file is made first (so a
+// missing or read-only folder is reported before any work), every write and the close are
+// checked, the data is fsync'ed before the rename and the folder after it. On any failure the
+// temporary file is removed, an earlier target stays as it was, and CliError (exit 1) names
+// the target and the reason, never the temporary name.
+//
+// The two one-call forms cover what is written at once; the object form is for a writer that
+// fills the temporary file over time (an encoder process): construct, write to tempPath(),
+// then commit(). Destroyed uncommitted (an error, an interrupt), it removes the temporary file.
 class AtomicFile {
  public:
+  static void write(const std::filesystem::path& target, std::string_view bytes);
+  // `produce` writes the whole file at the path it is given (an image library, say).
+  static void write(const std::filesystem::path& target,
+                    const std::function<void(const std::filesystem::path& temp)>& produce);
+
   explicit AtomicFile(std::filesystem::path target);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
@@ -17,11 +31,13 @@ class AtomicFile {
 
   const std::filesystem::path& target() const { return target_; }
   // In the target's folder, hidden, ending in the target's extension so that tools which
-  // choose a format by the name still see the right one.
+  // choose a format by the name still see the right one. It exists, empty, from construction.
   const std::filesystem::path& tempPath() const { return temp_; }
 
-  // Throws CliError (exit 1) when the rename fails.
   void commit();
+
+  // "cannot write 'TARGET': REASON (...)", the message of every failure above.
+  [[noreturn]] void fail(const std::string& reason) const;
 
  private:
   std::filesystem::path target_;

@@ -2,6 +2,7 @@
 // alpha) and world order (alpha, red, green, blue) only here.
 #include "ImageFile.h"
 
+#include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 
 #include <string>
@@ -108,14 +109,26 @@ std::vector<FileChannel> toFile(const Image& image, int channels) {
 }
 
 template <class FileChannel>
-void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& temp,
-             const std::filesystem::path& path, OIIO::ImageSpec& spec, const Image& image) {
+void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, OIIO::ImageSpec& spec,
+             const Image& image) {
   const auto buffer = withDepth(image.depth(), [&]<class P>(std::type_identity<P>) {
     return toFile<FileChannel, P>(image, spec.nchannels);
   });
-  if (!out.open(temp.string(), spec) || !out.write_image(spec.format, buffer.data()) ||
-      !out.close()) {
-    throw failure("cannot write '" + path.string() + "': " + out.geterror());
+  const auto encode = [&](const std::string& name) {
+    if (!out.open(name, spec) || !out.write_image(spec.format, buffer.data()) || !out.close())
+      throw failure("cannot write '" + path.string() + "': " + out.geterror());
+  };
+  // Encoded in memory where the format allows it, then written with every write checked: an
+  // image library's own buffered file writes can lose a full disk's error at the close.
+  if (out.supports("ioproxy")) {
+    std::vector<unsigned char> encoded;
+    OIIO::Filesystem::IOVecOutput proxy(encoded);
+    out.set_ioproxy(&proxy);
+    encode(path.string());
+    AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(encoded.data()),
+                                             encoded.size()));
+  } else {
+    AtomicFile::write(path, [&](const std::filesystem::path& temp) { encode(temp.string()); });
   }
 }
 
@@ -168,15 +181,13 @@ void writeImageFile(const std::filesystem::path& path, const Image& image) {
     spec.alpha_channel = 3;
     spec.attribute("oiio:UnassociatedAlpha", 1);
   }
-  AtomicFile file(path);
   if (type == OIIO::TypeDesc::UINT8) {
-    writeAs<std::uint8_t>(*out, file.tempPath(), path, spec, image);
+    writeAs<std::uint8_t>(*out, path, spec, image);
   } else if (type == OIIO::TypeDesc::UINT16) {
-    writeAs<std::uint16_t>(*out, file.tempPath(), path, spec, image);
+    writeAs<std::uint16_t>(*out, path, spec, image);
   } else {
-    writeAs<float>(*out, file.tempPath(), path, spec, image);
+    writeAs<float>(*out, path, spec, image);
   }
-  file.commit();
 }
 
 }  // namespace cli

@@ -108,16 +108,7 @@ void savePreset(const std::filesystem::path& path, const ParamSettings& settings
   }
   Json::Object doc{{"values", Json(std::move(values))}};
   if (!keyframes.empty()) doc.emplace_back("keyframes", Json(std::move(keyframes)));
-  AtomicFile file(path);
-  {
-    std::ofstream out(file.tempPath(), std::ios::binary);
-    out << Json(std::move(doc)).dump() << '\n';
-    if (!out.flush()) {
-      throw failure("cannot write preset '" + path.string() +
-                    "' (check that its folder exists and is writable)");
-    }
-  }
-  file.commit();
+  AtomicFile::write(path, Json(std::move(doc)).dump() + "\n");
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev
   libopenimageio-dev ffmpeg
+  nlohmann-json3-dev
 )
 
 missing=()

@@ -1,0 +1,146 @@
+// Outputs that cannot be written: a full disk, a missing folder and a read-only folder each
+// fail with exit 1 and a message naming the target and the reason, and leave the old file
+// whole and no temporary file behind.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "AtomicFile.h"
+#include "CliError.h"
+#include "CliRunner.h"
+
+namespace {
+
+enum class Disk { Full, ReadOnly, MissingFolder };
+
+// A small tmpfs of the test's own inside the scratch folder; the tests run as root.
+class UnwritableOutput : public ScratchFolder {
+ protected:
+  void SetUp() override {
+    ScratchFolder::SetUp();
+    disk = dir / "disk";
+    std::filesystem::create_directories(disk);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k"), 0)
+        << "cannot mount a tmpfs for the test (it needs root): " << std::strerror(errno);
+    mounted = true;
+  }
+  void TearDown() override {
+    if (mounted) ::umount(disk.c_str());
+    ScratchFolder::TearDown();
+  }
+
+  // Puts `old` at `name` on the disk, then makes the disk full or read-only.
+  void prepare(Disk state, const std::string& name, const std::string& old) {
+    std::ofstream(disk / name, std::ios::binary) << old;
+    if (state == Disk::Full) {
+      std::ofstream fill(disk / "fill", std::ios::binary);
+      const std::string block(4096, 'x');
+      while (fill.write(block.data(), block.size())) {
+      }
+    }
+    if (state == Disk::ReadOnly) {
+      ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=256k"), 0)
+          << std::strerror(errno);
+    }
+  }
+
+  std::string read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  std::vector<std::string> diskFiles() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(disk))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::filesystem::path disk;
+  bool mounted = false;
+};
+
+struct Output {
+  const char* what;
+  const char* name;
+  // The command line that writes `target`.
+  std::vector<std::string> (*args)(const std::string& target);
+};
+
+const Output kOutputs[] = {
+    {"image", "out.png",
+     [](const std::string& t) -> std::vector<std::string> {
+       return {"render", "solid:300x300", "-q", "-o", t};
+     }},
+    {"float image", "out.exr",
+     [](const std::string& t) -> std::vector<std::string> {
+       return {"render", "solid:300x300", "-q", "--depth", "32", "-o", t};
+     }},
+    {"preset", "look.json",
+     [](const std::string& t) -> std::vector<std::string> {
+       return {"render", "solid:8x8", "-q", "--set", "Dot Size=5", "--save-preset", t};
+     }},
+};
+
+struct DiskCase {
+  const char* what;
+  Disk state;
+  const char* reason;
+};
+
+const DiskCase kDisks[] = {
+    {"full disk", Disk::Full, "No space left on device"},
+    {"read-only folder", Disk::ReadOnly, "Read-only file system"},
+    {"missing folder", Disk::MissingFolder, "No such file or directory"},
+};
+
+TEST_F(UnwritableOutput, FailsNamingTheFileAndKeepsTheOldOne) {
+  for (const DiskCase& d : kDisks) {
+    for (const Output& o : kOutputs) {
+      SCOPED_TRACE(std::string(d.what) + ", " + o.what);
+      ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, "size=256k"), 0);
+      for (const auto& e : std::filesystem::directory_iterator(disk))
+        std::filesystem::remove_all(e.path());
+      const std::string old = std::string("the old ") + o.what;
+      prepare(d.state, o.name, old);
+      const auto before = diskFiles();
+      const std::filesystem::path target =
+          d.state == Disk::MissingFolder ? disk / "no-such-folder" / o.name : disk / o.name;
+
+      const CliResult r = runDotscreen(o.args(target.string()));
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("cannot write '" + target.string() + "': " + d.reason),
+                std::string::npos)
+          << r.err;
+      EXPECT_EQ(r.err.find(".part-"), std::string::npos) << r.err;  // not the temporary name
+      EXPECT_EQ(read(disk / o.name), old);
+      EXPECT_EQ(diskFiles(), before);
+    }
+  }
+}
+
+// The one-call forms directly: a producer's failure leaves nothing, a success replaces the
+// old file whole.
+TEST_F(UnwritableOutput, ProducerFailureLeavesTheOldFile) {
+  const auto target = disk / "image.tif";
+  std::ofstream(target) << "old";
+  EXPECT_THROW(cli::AtomicFile::write(target,
+                                      [](const std::filesystem::path& temp) {
+                                        std::ofstream(temp) << "half";
+                                        throw cli::failure("the encoder stopped");
+                                      }),
+               cli::CliError);
+  EXPECT_EQ(read(target), "old");
+  EXPECT_EQ(diskFiles(), std::vector<std::string>{"image.tif"});
+
+  cli::AtomicFile::write(target, std::string_view("new and longer"));
+  EXPECT_EQ(read(target), "new and longer");
+  EXPECT_EQ(diskFiles(), std::vector<std::string>{"image.tif"});
+}
+
+}  // namespace
