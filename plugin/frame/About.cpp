@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "PF_WindowSystem.h"
-#include "frame/ProductText.h"
 #include "platform/KeyState.h"
 #include "resources/PluginIdentity.h"
+#include "resources/ProductText.h"
 
 namespace {
 

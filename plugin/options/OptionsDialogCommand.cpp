@@ -5,8 +5,6 @@
 #include <cstring>
 #include <memory>
 
-#include "frame/InterfaceLanguage.h"
-#include "frame/ProductText.h"
 #include "options/AEFxOptionDialog.h"
 #include "options/OptionsText.h"
 #include "options/StoredDefaultsFile.h"
@@ -16,6 +14,8 @@
 #include "params/StoredDefaults.h"
 #include "platform/ShellFiles.h"
 #include "resources/DialogTemplate201.h"
+#include "resources/InterfaceLanguage.h"
+#include "resources/ProductText.h"
 #include "share/AEUtil/SuiteCache.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/InterfaceLanguage.h"
+#include "resources/InterfaceLanguage.h"
 #include "options/OptionsDialogCommand.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"

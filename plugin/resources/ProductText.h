@@ -1,7 +1,7 @@
 // The product texts: the effect's name and credits, in the interface language.
 #pragma once
 
-#include "frame/InterfaceLanguage.h"
+#include "resources/InterfaceLanguage.h"
 
 enum ProductTextId : int {
   kProductTitle = 0,    // the options dialog's title

@@ -1,5 +1,5 @@
 // ProductText: the table of product texts.
-#include "frame/ProductText.h"
+#include "resources/ProductText.h"
 
 #include <iterator>
 

@@ -1,5 +1,5 @@
 // InterfaceLanguage: the command-line scan and the language rule.
-#include "frame/InterfaceLanguage.h"
+#include "resources/InterfaceLanguage.h"
 
 #include "platform/CodePage.h"
 #include "platform/CommandLine.h"
