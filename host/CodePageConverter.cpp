@@ -64,7 +64,8 @@ std::string CodePageConverter::toUtf8(std::string_view text) {
 
 std::string effectTextToUtf8(const char* text, std::size_t maxLength) {
   if (text == nullptr) return {};
-  return CodePageConverter(kEffectCodePage).toUtf8(std::string_view(text, strnlen(text, maxLength)));
+  const std::string_view field(text, strnlen(text, maxLength));
+  return CodePageConverter(kEffectCodePage).toUtf8(field);
 }
 
 }  // namespace pfhost

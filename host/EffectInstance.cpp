@@ -1,6 +1,7 @@
 // Instance lifecycle, parameter editing, interface commands and the two render paths.
 #include "EffectInstance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -18,9 +19,11 @@ namespace {
 
 constexpr A_long kMaxLayerSide = std::numeric_limits<A_short>::max();  // rectangles are 16-bit
 
-// A size at a downsampled resolution, rounded as the effect rounds its own layers.
+// A size at a downsampled resolution, rounded as the effect rounds its own layers; a world
+// keeps at least one pixel.
 A_long scaledSize(A_long size, const PF_RationalScale& scale) {
-  return static_cast<A_long>(size * (static_cast<double>(scale.num) / scale.den) + 0.5);
+  return std::max<A_long>(
+      static_cast<A_long>(size * (static_cast<double>(scale.num) / scale.den) + 0.5), 1);
 }
 
 std::string sizeText(A_long width, A_long height) {
@@ -42,6 +45,46 @@ class PreRenderDataRelease {
  private:
   PF_PreRenderOutput& out;
 };
+
+// The classic path hands every value at the frame in the parameter array, index 0 the input.
+void renderClassic(CallContext& context, PF_InData& in, A_long frameNumber) {
+  RenderFrame& frame = *context.render;
+  std::vector<PF_ParamDef> defs;
+  for (std::size_t i = 0; i < frame.params.size(); ++i)
+    defs.push_back(context.paramAt(static_cast<A_long>(i), frameNumber));
+  std::vector<PF_ParamDef*> list;
+  for (PF_ParamDef& def : defs) list.push_back(&def);
+  PF_OutData out{};
+  out.sequence_data = in.sequence_data;
+  context.host.run(PF_Cmd_RENDER, in, out, list.data(), &frame.output.effectWorld(), nullptr);
+}
+
+// The smart pair shares one context: checkouts made in the pre-render are served after it.
+void renderSmart(CallContext& context, PF_InData& in) {
+  RenderFrame& frame = *context.render;
+  PF_PreRenderInput preInput{};
+  preInput.output_request.rect = {0, 0, frame.output.width(), frame.output.height()};
+  preInput.output_request.field = PF_Field_FRAME;
+  preInput.output_request.channel_mask = PF_ChannelMask_ARGB;
+  preInput.bitdepth = static_cast<A_short>(frame.depth);
+  PF_PreRenderOutput preOutput{};
+  PF_PreRenderCallbacks preCallbacks = HostCallbacks::kPreRender;
+  PF_PreRenderExtra preExtra{&preInput, &preOutput, &preCallbacks};
+  const PreRenderDataRelease release(preOutput);
+  PF_OutData out{};
+  out.sequence_data = in.sequence_data;
+  context.host.run(PF_Cmd_SMART_PRE_RENDER, in, out, nullptr, nullptr, &preExtra);
+
+  PF_SmartRenderInput smartInput{};
+  smartInput.output_request = preInput.output_request;
+  smartInput.bitdepth = preInput.bitdepth;
+  smartInput.pre_render_data = preOutput.pre_render_data;
+  PF_SmartRenderCallbacks smartCallbacks = HostCallbacks::kSmartRender;
+  PF_SmartRenderExtra smartExtra{&smartInput, &smartCallbacks};
+  out = PF_OutData{};
+  out.sequence_data = in.sequence_data;
+  context.host.run(PF_Cmd_SMART_RENDER, in, out, nullptr, nullptr, &smartExtra);
+}
 
 }  // namespace
 
@@ -336,9 +379,7 @@ void EffectInstance::checkRequest(const RenderRequest& request) const {
     throw HostError(where + "the effect has no smart render (use the classic path)");
 }
 
-World EffectInstance::render(const RenderRequest& request) {
-  checkRequest(request);
-  RenderFrame frame;
+PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame& frame) const {
   frame.timeStep = static_cast<A_long>(request.fpsDen);
   frame.timeScale = request.fpsNum;
   frame.downsampleX = request.downsampleX;
@@ -353,9 +394,8 @@ World EffectInstance::render(const RenderRequest& request) {
     sources = layers;
     sequenceData = sequence;
   }
-  const A_long outWidth = std::max<A_long>(scaledSize(layerWidth, request.downsampleX), 1);
-  const A_long outHeight = std::max<A_long>(scaledSize(layerHeight, request.downsampleY), 1);
-  frame.output = World(outWidth, outHeight, request.depth);
+  frame.output = World(scaledSize(layerWidth, request.downsampleX),
+                       scaledSize(layerHeight, request.downsampleY), request.depth);
 
   // Each distinct source is brought to the render's resolution and depth once.
   frame.layers.resize(frame.params.size());
@@ -368,12 +408,20 @@ World EffectInstance::render(const RenderRequest& request) {
     auto& layer = prepared[source];
     if (!layer)
       layer = std::make_shared<World>(transfer::resample(
-          source->effectWorld(),
-          std::max<A_long>(scaledSize(source->width(), request.downsampleX), 1),
-          std::max<A_long>(scaledSize(source->height(), request.downsampleY), 1), request.depth));
+          source->effectWorld(), scaledSize(source->width(), request.downsampleX),
+          scaledSize(source->height(), request.downsampleY), request.depth));
     frame.layers[i] = layer;
     frame.layerSizes[i] = {source->width(), source->height()};
   }
+  return sequenceData;
+}
+
+World EffectInstance::render(const RenderRequest& request) {
+  checkRequest(request);
+  RenderFrame frame;
+  const PF_Handle sequenceData = prepareFrame(request, frame);
+  const A_long outWidth = frame.output.width();
+  const A_long outHeight = frame.output.height();
 
   CallContext context(*host, this, &frame);
   PF_InData in = host->inData(context);
@@ -385,43 +433,10 @@ World EffectInstance::render(const RenderRequest& request) {
   in.downsample_x = request.downsampleX;
   in.downsample_y = request.downsampleY;
   in.sequence_data = sequenceData;
-
-  // The classic path hands every value at the frame in the parameter array, index 0 the input.
-  if (request.path == RenderPath::Classic) {
-    std::vector<PF_ParamDef> defs;
-    for (std::size_t i = 0; i < frame.params.size(); ++i)
-      defs.push_back(context.paramAt(static_cast<A_long>(i), request.frame));
-    std::vector<PF_ParamDef*> list;
-    for (PF_ParamDef& def : defs) list.push_back(&def);
-    PF_OutData out{};
-    out.sequence_data = sequenceData;
-    host->run(PF_Cmd_RENDER, in, out, list.data(), &frame.output.effectWorld(), nullptr);
-    return std::move(frame.output);
-  }
-
-  // The smart pair shares one context: checkouts made in the pre-render are served after it.
-  PF_PreRenderInput preInput{};
-  preInput.output_request.rect = {0, 0, outWidth, outHeight};
-  preInput.output_request.field = PF_Field_FRAME;
-  preInput.output_request.channel_mask = PF_ChannelMask_ARGB;
-  preInput.bitdepth = static_cast<A_short>(request.depth);
-  PF_PreRenderOutput preOutput{};
-  PF_PreRenderCallbacks preCallbacks = HostCallbacks::kPreRender;
-  PF_PreRenderExtra preExtra{&preInput, &preOutput, &preCallbacks};
-  const PreRenderDataRelease release(preOutput);
-  PF_OutData out{};
-  out.sequence_data = sequenceData;
-  host->run(PF_Cmd_SMART_PRE_RENDER, in, out, nullptr, nullptr, &preExtra);
-
-  PF_SmartRenderInput smartInput{};
-  smartInput.output_request = preInput.output_request;
-  smartInput.bitdepth = preInput.bitdepth;
-  smartInput.pre_render_data = preOutput.pre_render_data;
-  PF_SmartRenderCallbacks smartCallbacks = HostCallbacks::kSmartRender;
-  PF_SmartRenderExtra smartExtra{&smartInput, &smartCallbacks};
-  out = PF_OutData{};
-  out.sequence_data = sequenceData;
-  host->run(PF_Cmd_SMART_RENDER, in, out, nullptr, nullptr, &smartExtra);
+  if (request.path == RenderPath::Classic)
+    renderClassic(context, in, request.frame);
+  else
+    renderSmart(context, in);
   return std::move(frame.output);
 }
 

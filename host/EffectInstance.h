@@ -14,6 +14,7 @@
 namespace pfhost {
 
 struct HostState;
+struct RenderFrame;
 
 enum class RenderPath { Classic, Smart };
 
@@ -121,6 +122,9 @@ class EffectInstance {
   ParamTrack& track(A_long index);
   const ParamTrack& track(A_long index) const;
   void checkRequest(const RenderRequest& request) const;
+  // Fills `frame` for one render: a snapshot of the values and layers, the output world, and
+  // each layer at the render's resolution and depth. Returns the sequence data to render with.
+  PF_Handle prepareFrame(const RenderRequest& request, RenderFrame& frame) const;
   // Returns out_data's out_flags, which start as those of global setup.
   PF_OutFlags runInterfaceCommand(PF_Cmd command, A_long frame, void* extra);
   bool wantsInterfaceUpdates() const noexcept;
