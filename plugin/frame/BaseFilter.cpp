@@ -5,7 +5,7 @@
 
 #include "frame/About.h"
 #include "frame/RenderEntry.h"
-#include "frame/SequenceData.h"
+#include "frame/SequenceCommands.h"
 #include "options/OptionsDialogCommand.h"
 #include "options/StoredDefaultsFile.h"
 #include "params/ParamsUI.h"
@@ -103,19 +103,19 @@ PF_Err BaseFilter::smartRender(PF_InData* in, PF_OutData* out, void* extra) {
 }
 
 PF_Err BaseFilter::sequenceSetup(PF_InData* in, PF_OutData* out) {
-  return SequenceData::setup(in, out);
+  return SequenceCommands::setup(in, out);
 }
 
 PF_Err BaseFilter::sequenceSetdown(PF_InData* in, PF_OutData* out) {
-  return SequenceData::setdown(in, out);
+  return SequenceCommands::setdown(in, out);
 }
 
 PF_Err BaseFilter::sequenceFlatten(PF_InData* in, PF_OutData* out) {
-  return SequenceData::flatten(in, out);
+  return SequenceCommands::flatten(in, out);
 }
 
 PF_Err BaseFilter::sequenceResetup(PF_InData* in, PF_OutData* out) {
-  return SequenceData::resetup(*this, in, out);
+  return SequenceCommands::resetup(*this, in, out);
 }
 
 PF_Err BaseFilter::queryDynamicFlags(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDef*) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "frame/SequenceData.h"
 #include "params/ParamRegistry.h"
+#include "params/SequenceData.h"
 #include "share/AEUtil/SuiteCache.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/SequenceData.h"
 #include "params/ParamTestSupport.h"
 #include "params/ParamsUI.h"
+#include "params/SequenceData.h"
 #include "support/CountingHandles.h"
 #include "support/FakeBasicSuite.h"
 

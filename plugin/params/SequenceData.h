@@ -1,14 +1,10 @@
-// The per-instance record kept in the host's sequence-data handle, and the four sequence
-// commands that make, flatten, restore and dispose it.
+// The per-instance record kept in the host's sequence-data handle: its live and flat forms.
+// The parameter interface keeps its memory in it; the sequence commands own the handle.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "PF_EffectAPI.h"
-
-class BaseFilter;
 
 // The live record: the handle's contents while the project is open. The parameter interface
 // remembers the "Distance Between" choice in it; that part is never saved.
@@ -36,17 +32,8 @@ struct SequenceData {
   // gives a fresh record and false; the remembered choice is never restored.
   bool restore(const std::uint8_t* bytes, std::size_t size);
 
-  // PF_Cmd_SEQUENCE_SETUP: a fresh record in a new 32-byte handle, stored in out_data.
-  static PF_Err setup(PF_InData* in, PF_OutData* out);
-  // PF_Cmd_SEQUENCE_SETDOWN: disposes in_data's handle when there is one.
-  static PF_Err setdown(PF_InData* in, PF_OutData* out);
-  // PF_Cmd_SEQUENCE_FLATTEN: replaces out_data's live handle with a new flat one and
-  // disposes the live one, so the host holds only the handle it was given.
-  static PF_Err flatten(PF_InData* in, PF_OutData* out);
-  // PF_Cmd_SEQUENCE_RESETUP: a live record rebuilt from in_data's flat handle, or a fresh one
-  // (the filter's sequenceResetupFresh) when that handle is unusable. The flat handle is
-  // disposed once a new live handle has replaced it.
-  static PF_Err resetup(BaseFilter& filter, PF_InData* in, PF_OutData* out);
+  // Whether the first four bytes hold the magic, little-endian, as both forms begin.
+  static bool startsWithMagic(const std::uint8_t* bytes);
 };
 
 static_assert(sizeof(SequenceData) == 32, "the live handle holds 32 bytes");
