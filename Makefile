@@ -26,7 +26,7 @@ test-asan: build-asan
 test: test-default test-asan
 
 bench: build
-	build/bin/raster_bench --compare-cairo
+	build/bin/raster_bench --compare
 
 clean:
 	rm -rf build build-asan

@@ -1,9 +1,10 @@
-// Dot rasterization speed: our rasterizer at the three depths against cairo at 8-bit.
+// Dot rasterization speed: our rasterizer at the three depths against cairo and AGG at 8-bit.
 //
-//   raster_bench [--compare-cairo] [benchmark options]
+//   raster_bench [--compare] [benchmark options]
 //
-// With --compare-cairo, cairo draws the same dot lists in the same run, and one line per
-// workload follows the table: "speedup_vs_cairo <workload> <cairo median / our median>".
+// With --compare, cairo and AGG draw the same dot lists in the same run, and two lines per
+// workload follow the table: "speedup_vs_cairo <workload> <cairo median / our median>" and
+// "speedup_vs_agg <workload> <AGG median / our median>".
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "AggPainter.h"
 #include "CairoPainter.h"
 #include "DotPainter.h"
 #include "DotscreenPainter.h"
@@ -57,6 +59,10 @@ std::unique_ptr<DotPainter> makeCairo(const Workload& w) {
   return std::make_unique<CairoPainter>(w.width, w.height, outlineOf(w));
 }
 
+std::unique_ptr<DotPainter> makeAgg(const Workload& w) {
+  return std::make_unique<AggPainter>(w.width, w.height, outlineOf(w));
+}
+
 // Keeps the median real time of every benchmark while the console shows the table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
@@ -73,7 +79,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians;
 };
 
-void registerAll(bool withCairo) {
+void registerAll(bool withPeers) {
   for (const Workload& w : workloads()) {
     const auto add = [&](const std::string& variant, PainterFactory make) {
       benchmark::RegisterBenchmark((w.name + "/" + variant).c_str(),
@@ -86,7 +92,10 @@ void registerAll(bool withCairo) {
     add("8bit", &makeOurs<AEUtil::Pixel8>);
     add("16bit", &makeOurs<AEUtil::Pixel16>);
     add("float", &makeOurs<AEUtil::Pixel32>);
-    if (withCairo) add("cairo", &makeCairo);
+    if (withPeers) {
+      add("cairo", &makeCairo);
+      add("agg", &makeAgg);
+    }
   }
 }
 
@@ -96,7 +105,7 @@ int main(int argc, char** argv) {
   bool compare = false;
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) {
-    if (i > 0 && std::strcmp(argv[i], "--compare-cairo") == 0) {
+    if (i > 0 && std::strcmp(argv[i], "--compare") == 0) {
       compare = true;
     } else {
       args.push_back(argv[i]);
@@ -115,9 +124,13 @@ int main(int argc, char** argv) {
   if (compare) {
     for (const Workload& w : workloads()) {
       const auto ours = reporter.medians.find(w.name + "/8bit");
-      const auto cairo = reporter.medians.find(w.name + "/cairo");
-      if (ours == reporter.medians.end() || cairo == reporter.medians.end()) continue;
-      std::printf("speedup_vs_cairo %s %.2f\n", w.name.c_str(), cairo->second / ours->second);
+      if (ours == reporter.medians.end()) continue;
+      for (const char* peer : {"cairo", "agg"}) {
+        const auto theirs = reporter.medians.find(w.name + "/" + peer);
+        if (theirs == reporter.medians.end()) continue;
+        std::printf("speedup_vs_%s %s %.2f\n", peer, w.name.c_str(),
+                    theirs->second / ours->second);
+      }
     }
   }
   return 0;
