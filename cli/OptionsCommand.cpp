@@ -1,6 +1,7 @@
 // dotscreen options: the effect's options dialog on the terminal, which stores the values given
 // as the defaults of new instances or restores the built-in ones.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,8 +12,6 @@
 #include "EffectSession.h"
 #include "Preset.h"
 #include "TerminalDialog.h"
-#include "options/StoredDefaultsFile.h"
-#include "platform/ShellFiles.h"
 
 namespace cli {
 
@@ -40,12 +39,21 @@ constexpr const char* kOptionsHelp =
 constexpr A_long kStoreButton = 2001;
 constexpr A_long kRestoreButton = 2002;
 
-// Where the effect keeps its stored defaults (the same rule as the effect's own).
+// Where the effect keeps its stored defaults, worked out by the rule the effect follows: its
+// vendor and product folders in the user's application-data folder, $XDG_CONFIG_HOME when
+// that is absolute (the XDG rules ignore a relative one), else $HOME/.config.
 std::string settingsFilePath() {
-  char folder[MAX_PATH];
-  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, 0))
+  const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+  std::string folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); absolute(config)) {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
+    folder = std::string(home) + "/.config";
+  } else {
     return "(no settings folder: set XDG_CONFIG_HOME or HOME)";
-  return (std::filesystem::path(folder) / kDefaultsFolder / kDefaultsFileName).string();
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return (std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini").string();
 }
 
 }  // namespace
