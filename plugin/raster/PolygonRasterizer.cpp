@@ -99,6 +99,25 @@ std::int32_t PolygonRasterizer<P>::countVerticalTurns() const {
 
 template <AEUtil::HostPixel P>
 void PolygonRasterizer<P>::fillGeneral() {
+  const SubRowRange rows = buildEdgeTable();
+  accumulator.reset();
+  if (rows.first > rows.last) return;
+
+  // Sub-rows from subHeight on add no spans, and the last pixel row of the world is
+  // composited on its sub-row 7, which the outline covers with active edges whenever it
+  // goes on below it: the walk may end there.
+  const std::int32_t lastRow = std::min(rows.last, subHeight - 1);
+  std::int32_t r = rows.first;
+  if (r < 0) {
+    if (lastRow < 0) return;
+    skipAboveWorld();
+    r = 0;
+  }
+  for (; r <= lastRow; ++r) fillSubRow(r, r == lastRow);
+}
+
+template <AEUtil::HostPixel P>
+typename PolygonRasterizer<P>::SubRowRange PolygonRasterizer<P>::buildEdgeTable() {
   const std::size_t n = vertices.size();
   double ymin = vertices[0].ty;
   double ymax = vertices[0].ty;
@@ -106,8 +125,6 @@ void PolygonRasterizer<P>::fillGeneral() {
     if (v.ty < ymin) ymin = v.ty;
     if (v.ty > ymax) ymax = v.ty;
   }
-  const std::int32_t rowStart = saturatingTrunc(ymin * 8 + 0.5);
-  const std::int32_t rowEnd = saturatingTrunc(ymax * 8 + 0.5);
 
   edges.clear();
   for (std::size_t i = 0; i < n; ++i) {
@@ -142,86 +159,79 @@ void PolygonRasterizer<P>::fillGeneral() {
     edges[k] = key;
   }
 
-  std::ptrdiff_t pending = realEdges - 1;
-  std::ptrdiff_t last = pending;
-  accumulator.reset();
-  if (rowStart > rowEnd) return;
+  pending = realEdges - 1;
+  last = pending;
+  return SubRowRange{saturatingTrunc(ymin * 8 + 0.5), saturatingTrunc(ymax * 8 + 0.5)};
+}
 
-  // Sub-rows from subHeight on add no spans, and the last pixel row of the world is
-  // composited on its sub-row 7, which the outline covers with active edges whenever it
-  // goes on below it: the walk may end there.
-  const std::int32_t lastRow = std::min(rowEnd, subHeight - 1);
-  std::int32_t r = rowStart;
-  if (r < 0) {
-    if (lastRow < 0) return;
-    // Sub-rows above the world add no spans and composite nothing. Leave the table as
-    // stepping through them would: edges starting above activated, those ending above
-    // retired, the others' x advanced by one slope per sub-row passed. Sub-row 0 sorts the
-    // active edges again; edges of equal x may come out in another order, but the spans
-    // they close then touch at that x and merge into the same coverage.
-    while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) < 0) --pending;
-    for (std::ptrdiff_t i = pending + 1; i <= last;) {
-      ScanEdge& e = edges[i];
-      if (saturatingTrunc(e.bottom + 0.5) < 0) {
-        e = edges[last];
-        edges[last] = sentinel;
-        --last;
-        continue;
-      }
-      // An edge starting more sub-rows up than int32 counts is moved along its line: the
-      // additions of a walk that long would have drifted off it.
-      const double first = std::trunc(e.top + 0.5);
-      e.x = first >= -2147483648.0
-                ? addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(-first))
-                : e.x + -first * e.slope;
+template <AEUtil::HostPixel P>
+void PolygonRasterizer<P>::skipAboveWorld() {
+  // Sub-rows above the world add no spans and composite nothing. Leave the table as
+  // stepping through them would: edges starting above activated, those ending above
+  // retired, the others' x advanced by one slope per sub-row passed. Sub-row 0 sorts the
+  // active edges again; edges of equal x may come out in another order, but the spans
+  // they close then touch at that x and merge into the same coverage.
+  while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) < 0) --pending;
+  for (std::ptrdiff_t i = pending + 1; i <= last;) {
+    ScanEdge& e = edges[i];
+    if (saturatingTrunc(e.bottom + 0.5) < 0) {
+      e = edges[last];
+      edges[last] = sentinel;
+      --last;
+      continue;
+    }
+    // An edge starting more sub-rows up than int32 counts is moved along its line: the
+    // additions of a walk that long would have drifted off it.
+    const double first = std::trunc(e.top + 0.5);
+    e.x = first >= -2147483648.0 ? addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(-first))
+                                 : e.x + -first * e.slope;
+    ++i;
+  }
+}
+
+template <AEUtil::HostPixel P>
+void PolygonRasterizer<P>::fillSubRow(std::int32_t r, bool lastSubRow) {
+  while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) == r) --pending;
+
+  // An edge is active on sub-rows trunc(top + 0.5) <= r < trunc(bottom + 0.5).
+  for (std::ptrdiff_t i = pending + 1; i <= last;) {
+    if (saturatingTrunc(edges[i].bottom + 0.5) == r) {
+      edges[i] = edges[last];
+      edges[last] = sentinel;
+      --last;
+    } else {
       ++i;
     }
-    r = 0;
   }
 
-  for (; r <= lastRow; ++r) {
-    while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) == r) --pending;
-
-    // An edge is active on sub-rows trunc(top + 0.5) <= r < trunc(bottom + 0.5).
-    for (std::ptrdiff_t i = pending + 1; i <= last;) {
-      if (saturatingTrunc(edges[i].bottom + 0.5) == r) {
-        edges[i] = edges[last];
-        edges[last] = sentinel;
-        --last;
-      } else {
-        ++i;
-      }
+  for (std::ptrdiff_t j = last - 1; j > pending; --j) {
+    if (!(edges[j + 1].x < edges[j].x)) continue;  // mostly in order from the last sub-row
+    const ScanEdge key = edges[j];
+    std::ptrdiff_t k = j;
+    while (k < last && edges[k + 1].x < key.x) {
+      edges[k] = edges[k + 1];
+      ++k;
     }
-
-    for (std::ptrdiff_t j = last - 1; j > pending; --j) {
-      if (!(edges[j + 1].x < edges[j].x)) continue;  // mostly in order from the last sub-row
-      const ScanEdge key = edges[j];
-      std::ptrdiff_t k = j;
-      while (k < last && edges[k + 1].x < key.x) {
-        edges[k] = edges[k + 1];
-        ++k;
-      }
-      edges[k] = key;
-    }
-
-    // 0 <= r < subHeight here.
-    std::int32_t winding = 0;
-    const ScanEdge* open = nullptr;
-    for (std::ptrdiff_t i = pending + 1; i <= last; ++i) {
-      const ScanEdge& e = edges[i];
-      winding += e.direction;
-      if (open == nullptr) {
-        open = &e;
-      } else if (winding == 0) {
-        accumulator.addSpan(r, saturatingTrunc(open->x + 0.5), saturatingTrunc(e.x + 0.5));
-        open = nullptr;
-      }
-    }
-
-    if (accumulator.ready || r == lastRow) accumulator.compositeRow(r >> 3, color);
-
-    for (std::ptrdiff_t i = pending + 1; i <= last; ++i) edges[i].x += edges[i].slope;
+    edges[k] = key;
   }
+
+  // 0 <= r < subHeight here.
+  std::int32_t winding = 0;
+  const ScanEdge* open = nullptr;
+  for (std::ptrdiff_t i = pending + 1; i <= last; ++i) {
+    const ScanEdge& e = edges[i];
+    winding += e.direction;
+    if (open == nullptr) {
+      open = &e;
+    } else if (winding == 0) {
+      accumulator.addSpan(r, saturatingTrunc(open->x + 0.5), saturatingTrunc(e.x + 0.5));
+      open = nullptr;
+    }
+  }
+
+  if (accumulator.ready || lastSubRow) accumulator.compositeRow(r >> 3, color);
+
+  for (std::ptrdiff_t i = pending + 1; i <= last; ++i) edges[i].x += edges[i].slope;
 }
 
 template class PolygonRasterizer<AEUtil::Pixel8>;

@@ -1,6 +1,7 @@
 // Transforms one closed outline into the dot layer and fills it anti-aliased.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +55,22 @@ class PolygonRasterizer {
   void transformVertices();
   bool isConvex() const;
   std::int32_t countVerticalTurns() const;
-  // Non-zero winding fill of any closed outline, over tx, ty as fillOutline left them.
+  // Non-zero winding fill of any closed outline, over tx, ty as fillOutline left them: the
+  // edge table, a skip over the sub-rows above the world, then one sub-row at a time.
   void fillGeneral();
+
+  // First and last sub-row of the outline's bounds, as the walk rounds vertex rows.
+  struct SubRowRange {
+    std::int32_t first, last;
+  };
+  // Edges from the vertices in sub-samples, sorted by top, none active yet.
+  SubRowRange buildEdgeTable();
+  // Brings the table to sub-row 0 in one step, for an outline that starts above the world.
+  void skipAboveWorld();
+  // Activates and retires edges, sorts the active ones by x, adds the spans of sub-row r
+  // (inside the world) and composites the pixel row when it is complete or r is the last
+  // sub-row walked; then advances the active edges to the next sub-row.
+  void fillSubRow(std::int32_t r, bool lastSubRow);
 
   std::vector<OutlineVertex> vertices;
   std::vector<ScanEdge> edges;
@@ -63,6 +78,10 @@ class PolygonRasterizer {
   // index, since edges of outlines far larger than the world may start above it or lie
   // right of it.
   const ScanEdge sentinel{-2147483648.0, 1.0, 2147483647.0, 1.0, -1};
+  // The walk's place in the table: edges above pending have started; the active ones run
+  // from pending + 1 to last.
+  std::ptrdiff_t pending = -1;
+  std::ptrdiff_t last = -1;
   DotCanvas<P>& canvas;
   PF_PixelPtr data;
   std::int32_t width;
