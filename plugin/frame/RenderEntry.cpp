@@ -9,9 +9,11 @@
 #include "frame/BaseFilter.h"
 #include "halftone/FrameDriver.h"
 #include "params/GetParamByCheckout.h"
+#include "params/ParamId.h"
 #include "params/ParamReadState.h"
 #include "params/ParamReading.h"
 #include "params/ParamRegistry.h"
+#include "params/PopupItems.h"
 #include "PixelTraits.h"
 #include "share/AEUtil/WorldSuite.h"
 
@@ -20,15 +22,16 @@ namespace {
 static_assert(std::is_trivially_copyable_v<RenderContext>,
               "the smart pre-render keeps its context in raw host memory");
 
-// Layer parameters that the smart render receives as worlds, by checkout number 1..4; the
-// input layer is checkout 0.
-constexpr A_long kLayerParamIds[] = {15, 45, 75, 105};
-constexpr A_long kLayerCount = 4;
+// Layer parameters that the smart render receives as worlds, by checkout number 1..4: the
+// mask target, then each effector's custom map. The input layer is checkout 0.
+constexpr A_long kLayerCount = 1 + kEffectorGroupCount;
 constexpr A_long kInputCheckout = 0;
 constexpr A_long kProbeOffset = 1000000;  // a sizing checkout that the smart render never uses
 
-constexpr std::int32_t kMaskNone = 2;
-constexpr std::int32_t kMaskLayer = 3;
+constexpr std::int32_t layerParamId(A_long checkoutId) {
+  if (checkoutId == 1) return paramId(ParamId::MaskTargetLayer);
+  return paramId(EffectorParam::CustomMapLayer, static_cast<int>(checkoutId - 1));
+}
 
 PF_LayerDef** layerField(ParamBlock& params, A_long checkoutId) {
   if (checkoutId == 1) return &params.maskTargetLayer;
@@ -61,7 +64,7 @@ PF_Err checkoutInput(PF_InData* in, PF_PreRenderExtra* extra, PF_CheckoutResult&
 // Asks the layer's size with a probe, then checks out the whole layer under its number.
 PF_Err checkoutLayerParams(PF_InData* in, PF_PreRenderExtra* extra) {
   for (A_long n = 1; n <= kLayerCount; ++n) {
-    const PF_ParamIndex index = ParamRegistry::instance().hostIndexOf(kLayerParamIds[n - 1]);
+    const PF_ParamIndex index = ParamRegistry::instance().hostIndexOf(layerParamId(n));
     PF_RenderRequest request{};
     request.field = PF_Field_FRAME;
     request.channel_mask = PF_ChannelMask_ARGB;
@@ -294,7 +297,8 @@ PF_Err prepareResultRectBase(PF_InData* in, PF_OutData*, PF_PreRenderExtra* extr
 PF_Err prepareResultRectCustom(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,
                                RenderContext& ctx) {
   const ParamBlock& params = ctx.params;
-  if (!params.invertMask && params.mask != kMaskNone && params.mask != kMaskLayer) {
+  const auto mask = static_cast<MaskMode>(params.mask);
+  if (!params.invertMask && mask != MaskMode::None && mask != MaskMode::Layer) {
     return prepareResultRectBase(in, out, extra, ctx);
   }
   PF_CheckoutResult result{};

@@ -6,6 +6,7 @@
 
 #include "halftone/ParamColor.h"
 #include "halftone/RandomColor.h"
+#include "params/PopupItems.h"
 
 namespace {
 
@@ -30,12 +31,14 @@ DotLayout<P>::DotLayout(const ParamBlock& frameParams, const PF_InData* inData,
   g.centerY = fixedToDouble(params.centerPosition.y);
   g.pivotX = g.centerX;
   g.pivotY = g.centerY;
-  if (params.globalRotationCenter >= 2 && params.globalRotationCenter <= 4) {
-    const FixedPoint& fx = params.effectors[params.globalRotationCenter - 2].position;
+  const std::int32_t firstEffector = itemNumber(GlobalRotationCenter::FX1);
+  if (params.globalRotationCenter >= firstEffector &&
+      params.globalRotationCenter <= itemNumber(GlobalRotationCenter::FX3)) {
+    const FixedPoint& fx = params.effectors[params.globalRotationCenter - firstEffector].position;
     g.pivotX = fixedToDouble(fx.x);
     g.pivotY = fixedToDouble(fx.y);
   }
-  if (params.distanceBetween == 2) {
+  if (params.distanceBetween == itemNumber(DistanceBetween::Centers)) {
     g.stepX = std::max(params.dotDistanceX, 1.0);
     g.stepY = std::max(params.dotDistanceY, 1.0);
   } else {
@@ -121,11 +124,11 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
   applyEffectors(effectors, byKey, dot);
   dot.color = randomColor(dot.color, rng, hueRange, saturationRange, valueRange);
 
-  switch (p.rotationType) {
-    case 1:
+  switch (static_cast<RotationType>(p.rotationType)) {
+    case RotationType::Normal:
       dot.rotation += theta;
       break;
-    case 2:
+    case RotationType::LookAtCenter:
       if (!(dot.x == geometry.pivotX && dot.y == geometry.pivotY)) {
         dot.rotation += std::atan2(dot.y - geometry.pivotY, dot.x - geometry.pivotX) - kHalfPi;
       }

@@ -16,7 +16,8 @@ std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const EffectorParams&
   const double px = params.position.x / 65536.0;
   const double py = params.position.y / 65536.0;
   const double angle = params.angle / 65536.0;
-  switch (static_cast<EffectMapKind>(params.effectMap)) {
+  const auto kind = static_cast<EffectMapKind>(params.effectMap);
+  switch (kind) {
     case EffectMapKind::UseCustomMap: {
       const EdgeMode mode = edgeModeForTiling(params.tiling);
       if (!mapLayerPresent(params)) {
@@ -34,13 +35,11 @@ std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const EffectorParams&
     case EffectMapKind::Radial:
     case EffectMapKind::RadialMirror:
       return std::make_shared<RadialEffectMap>(
-          px, py, params.effectMap == static_cast<std::int32_t>(EffectMapKind::RadialMirror),
-          params.size, params.falloff);
+          px, py, kind == EffectMapKind::RadialMirror, params.size, params.falloff);
     case EffectMapKind::Linear:
     case EffectMapKind::LinearMirror:
       return std::make_shared<LinearEffectMap>(
-          px, py, params.effectMap == static_cast<std::int32_t>(EffectMapKind::LinearMirror),
-          angle, params.size, params.falloff);
+          px, py, kind == EffectMapKind::LinearMirror, angle, params.size, params.falloff);
     default:
       return std::make_shared<LinearEffectMap>(px, py, false, angle, params.size,
                                                params.falloff);

@@ -6,17 +6,8 @@
 
 #include "halftone/BaseEffectMap.h"
 #include "params/ParamBlock.h"
+#include "params/PopupItems.h"
 #include "PixelTraits.h"
-
-// Effect Map popup items: "Use Custom Map|(-|Radial|Radial Mirror|Linear|Linear Mirror".
-enum class EffectMapKind : std::int32_t {
-  UseCustomMap = 1,
-  Separator = 2,
-  Radial = 3,
-  RadialMirror = 4,
-  Linear = 5,
-  LinearMirror = 6
-};
 
 // Whether an effector's custom map layer is there: a layer set to none is checked out
 // without pixels.

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "halftone/ColorHsv.h"
 #include "halftone/EffectMapFactory.h"
 #include "halftone/ParamColor.h"
+#include "params/PopupItems.h"
 #include "raster/BlendModes.h"
 
 namespace {
@@ -38,10 +40,16 @@ typename AEUtil::PixelTraits<P>::Channel moveChannel(typename AEUtil::PixelTrait
 }  // namespace
 
 std::int32_t blendModeForItem(std::int32_t item) {
-  // Item 2 and item 10 are the menu's separator lines.
-  static constexpr std::int32_t kModes[] = {1, 1, 2, 3, 4, 5, 6, 7, 8, 1, 9, 10, 11, 12};
-  if (item < 1 || item > 14) return 1;
-  return kModes[item - 1];
+  using M = BlendMode;
+  // By item number; the menu's two separator lines blend as Normal.
+  static constexpr BlendMode kModes[] = {
+      M::Normal,   M::Normal,  M::Add,        M::Subtract,  M::Multiply,
+      M::Screen,   M::Overlay, M::HardLight,  M::SoftLight, M::Normal,
+      M::Darken,   M::Lighten, M::Difference, M::Exclusion};
+  static_assert(std::ssize(kModes) == itemNumber(BlendModeItem::Exclusion));
+  if (item < itemNumber(BlendModeItem::Normal) || item > itemNumber(BlendModeItem::Exclusion))
+    return static_cast<std::int32_t>(M::Normal);
+  return static_cast<std::int32_t>(kModes[item - 1]);
 }
 
 template <AEUtil::HostPixel P>
@@ -98,7 +106,7 @@ void applyEffector(const EffectorState<P>& e, bool keyOrder, DotWork<P>& dot) {
     if (dot.key == -1.0 || d2 <= dot.key) dot.key = d2;
   }
 
-  if (e.mapKind == static_cast<std::int32_t>(EffectMapKind::UseCustomMap) && e.pick &&
+  if (e.mapKind == itemNumber(EffectMapKind::UseCustomMap) && e.pick &&
       e.layerMap != nullptr) {
     if (edgeModeForTiling(e.tiling) == EdgeMode::None) {
       // Without tiling a dot outside the layer keeps its colour instead of turning black.

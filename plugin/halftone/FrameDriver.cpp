@@ -6,16 +6,13 @@
 #include <new>
 
 #include "halftone/DotLayout.h"
+#include "params/PopupItems.h"
 #include "raster/DotCanvas.h"
 #include "share/AEUtil/EffectWorldPtr.h"
 #include "share/AEUtil/SuiteCache.h"
 #include "share/AEUtil/WorldSuite.h"
 
 namespace {
-
-constexpr std::int32_t kMaskNormal = 1;
-constexpr std::int32_t kMaskNone = 2;
-constexpr std::int32_t kMaskLayer = 3;
 
 // Host rectangles hold 16-bit values; the narrowing is the host interface's own.
 constexpr A_short s16(A_long v) { return static_cast<A_short>(v); }
@@ -87,8 +84,9 @@ PF_Err FrameDriver<P>::run() {
   }
   if (err) return err;
 
+  const auto maskMode = static_cast<MaskMode>(params.mask);
   PF_Rect src;
-  if (!isSmartRender || (params.mask == kMaskNormal && !params.invertMask)) {
+  if (!isSmartRender || (maskMode == MaskMode::Normal && !params.invertMask)) {
     src = PF_Rect{s16(input.origin_y), s16(input.origin_x), s16(input.origin_y + input.height),
                   s16(input.origin_x + input.width)};
   } else {
@@ -96,16 +94,16 @@ PF_Err FrameDriver<P>::run() {
   }
 
   PF_MaskWorld mask{};
-  if (params.invertMask && params.mask != kMaskNone) mask.what_is_mask = PF_MaskFlag_INVERTED;
+  if (params.invertMask && maskMode != MaskMode::None) mask.what_is_mask = PF_MaskFlag_INVERTED;
   const PF_MaskWorld* maskArg = nullptr;
-  if (params.mask == kMaskLayer) {
+  if (maskMode == MaskMode::Layer) {
     if (const PF_LayerDef* target = params.maskTargetLayer) {
       mask.mask = *target;
       mask.offset.h = centredOffset(output.origin_x, output.width, target->width);
       mask.offset.v = centredOffset(output.origin_y, output.height, target->height);
     }
     maskArg = &mask;
-  } else if (params.mask == kMaskNormal) {
+  } else if (maskMode == MaskMode::Normal) {
     mask.mask = input;
     if (params.invertMask) {
       mask.offset.h = s16(input.origin_x);

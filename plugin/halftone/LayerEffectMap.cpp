@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "params/PopupItems.h"
+
 namespace {
 
 // floor(t + 0.5) as a 32-bit integer. Positions beyond the 32-bit range (and NaN) become
@@ -25,10 +27,10 @@ P opaqueBlack() {
 }  // namespace
 
 EdgeMode edgeModeForTiling(std::int32_t tilingItem) {
-  switch (tilingItem) {
-    case 2: return EdgeMode::Repeat;
-    case 3: return EdgeMode::Mirror;
-    case 4: return EdgeMode::ExtendEdge;
+  switch (static_cast<Tiling>(tilingItem)) {
+    case Tiling::Repeat: return EdgeMode::Repeat;
+    case Tiling::Mirror: return EdgeMode::Mirror;
+    case Tiling::ExtendEdge: return EdgeMode::ExtendEdge;
     default: return EdgeMode::None;
   }
 }

@@ -4,8 +4,10 @@
 #include <cstddef>
 
 #include "params/ParamBlock.h"
+#include "params/ParamId.h"
 #include "params/ParamRegistry.h"
 #include "params/ParamRow.h"
+#include "params/PopupItems.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ using K = ParamKind;
 using T = ParamTemplate;
 
 struct GlobalRow {
-  std::int32_t id;
+  ParamId id;
   const char* name;
   ParamRow row;
 };
@@ -23,99 +25,101 @@ constexpr bool kPercent = true;
 constexpr bool kPlain = false;
 
 const GlobalRow kGlobalRows[] = {
-    {1, "Dot Shape",
+    {ParamId::DotShape, "Dot Shape",
      popup({offsetof(ParamBlock, dotShape), sizeof ParamBlock::dotShape}, 6,
            "Circle|Square|Round Square|Cross|Star|Diamond", 1)},
-    {2, "Dot Color",
+    {ParamId::DotColor, "Dot Color",
      color({offsetof(ParamBlock, dotColor), sizeof ParamBlock::dotColor}, {255, 255, 125, 20})},
-    {3, "Dot Size",
+    {ParamId::DotSize, "Dot Size",
      floatSlider({offsetof(ParamBlock, dotSize), sizeof ParamBlock::dotSize}, 0, 1000, 0, 100, 1,
                  kPlain, 10)},
-    {4, "Dot Aspect",
+    {ParamId::DotAspect, "Dot Aspect",
      floatSlider({offsetof(ParamBlock, dotAspect), sizeof ParamBlock::dotAspect}, -100, 100,
                  -100, 100, 1, kPercent, 0)},
-    {5, "Dot Rotation",
+    {ParamId::DotRotation, "Dot Rotation",
      simpleRow(K::Angle, {offsetof(ParamBlock, dotRotation), sizeof ParamBlock::dotRotation})},
-    {6, "Rotation Type",
+    {ParamId::RotationType, "Rotation Type",
      popup({offsetof(ParamBlock, rotationType), sizeof ParamBlock::rotationType}, 3,
-           "Normal|Look At Center|Fix Dot Angle", 1)},
-    {7, "Dot Opacity",
+           "Normal|Look At Center|Fix Dot Angle", itemNumber(RotationType::Normal))},
+    {ParamId::DotOpacity, "Dot Opacity",
      floatSlider({offsetof(ParamBlock, dotOpacity), sizeof ParamBlock::dotOpacity}, 0, 100, 0,
                  100, 1, kPercent, 100)},
-    {8, "Distance Between",
+    {ParamId::DistanceBetween, "Distance Between",
      popup({offsetof(ParamBlock, distanceBetween), sizeof ParamBlock::distanceBetween}, 2,
-           "Dots|Centers", 1, T::Supervise)},
-    {9, "Dot Distance X",
+           "Dots|Centers", itemNumber(DistanceBetween::Dots), T::Supervise)},
+    {ParamId::DotDistanceX, "Dot Distance X",
      floatSlider({offsetof(ParamBlock, dotDistanceX), sizeof ParamBlock::dotDistanceX}, 0,
                  10000, 0, 100, 1, kPlain, 20)},
-    {10, "Dot Distance Y",
+    {ParamId::DotDistanceY, "Dot Distance Y",
      floatSlider({offsetof(ParamBlock, dotDistanceY), sizeof ParamBlock::dotDistanceY}, 0,
                  10000, 0, 100, 1, kPlain, 20)},
-    {11, "Center Position",
+    {ParamId::CenterPosition, "Center Position",
      simpleRow(K::Point,
                {offsetof(ParamBlock, centerPosition), sizeof ParamBlock::centerPosition}, 50)},
-    {125, "Center Dot to Front",
+    {ParamId::CenterDotToFront, "Center Dot to Front",
      simpleRow(K::Checkbox,
                {offsetof(ParamBlock, centerDotToFront), sizeof ParamBlock::centerDotToFront})},
-    {12, "Global Rotation",
+    {ParamId::GlobalRotation, "Global Rotation",
      simpleRow(K::Angle,
                {offsetof(ParamBlock, globalRotation), sizeof ParamBlock::globalRotation})},
-    {13, "Global Rotation Center",
+    {ParamId::GlobalRotationCenter, "Global Rotation Center",
      popup({offsetof(ParamBlock, globalRotationCenter), sizeof ParamBlock::globalRotationCenter},
-           4, "Center|FX1|FX2|FX3", 1)},
-    {14, "Mask", popup({offsetof(ParamBlock, mask), sizeof ParamBlock::mask}, 3,
-                       "Normal|None|Layer", 1)},
-    {15, "Mask Target Layer",
+           4, "Center|FX1|FX2|FX3", itemNumber(GlobalRotationCenter::Center))},
+    {ParamId::Mask, "Mask",
+     popup({offsetof(ParamBlock, mask), sizeof ParamBlock::mask}, 3, "Normal|None|Layer",
+           itemNumber(MaskMode::Normal))},
+    {ParamId::MaskTargetLayer, "Mask Target Layer",
      simpleRow(K::Layer,
                {offsetof(ParamBlock, maskTargetLayer), sizeof ParamBlock::maskTargetLayer},
                PF_LayerDefault_NONE)},
-    {16, "Invert Mask",
+    {ParamId::InvertMask, "Invert Mask",
      simpleRow(K::Checkbox, {offsetof(ParamBlock, invertMask), sizeof ParamBlock::invertMask})},
-    {17, "Clear Background",
+    {ParamId::ClearBackground, "Clear Background",
      simpleRow(K::Checkbox,
                {offsetof(ParamBlock, clearBackground), sizeof ParamBlock::clearBackground})},
-    {18, "Randomize", simpleRow(K::Topic, kNoField)},
-    {20, "Random Interval",
+    {ParamId::Randomize, "Randomize", simpleRow(K::Topic, kNoField)},
+    {ParamId::RandomInterval, "Random Interval",
      intSlider({offsetof(ParamBlock, randomInterval), sizeof ParamBlock::randomInterval}, 0,
                1000, 0, 60, 0, T::CannotInterp)},
-    {132, "Random Array",
+    {ParamId::RandomArray, "Random Array",
      intSlider({offsetof(ParamBlock, randomArray), sizeof ParamBlock::randomArray}, 0, 10, 0, 10,
                0, T::CannotInterp)},
-    {21, "Random Seed",
+    {ParamId::RandomSeed, "Random Seed",
      intSlider({offsetof(ParamBlock, randomSeed), sizeof ParamBlock::randomSeed}, 0, 10000, 0,
                100, 0, T::CannotInterp)},
-    {22, "Size",
+    {ParamId::RandomSize, "Size",
      floatSlider({offsetof(ParamBlock, randomSize), sizeof ParamBlock::randomSize}, 0, 50, 0, 1,
                  2, kPlain, 0)},
-    {23, "Aspect",
+    {ParamId::RandomAspect, "Aspect",
      floatSlider({offsetof(ParamBlock, randomAspect), sizeof ParamBlock::randomAspect}, 0, 50, 0,
                  1, 2, kPlain, 0)},
-    {24, "Rotation",
+    {ParamId::RandomRotation, "Rotation",
      floatSlider({offsetof(ParamBlock, randomRotation), sizeof ParamBlock::randomRotation}, 0,
                  50, 0, 1, 2, kPlain, 0)},
-    {25, "Opacity",
+    {ParamId::RandomOpacity, "Opacity",
      floatSlider({offsetof(ParamBlock, randomOpacity), sizeof ParamBlock::randomOpacity}, 0, 50,
                  0, 1, 2, kPlain, 0)},
-    {26, "Distance X",
+    {ParamId::RandomDistanceX, "Distance X",
      floatSlider({offsetof(ParamBlock, randomDistanceX), sizeof ParamBlock::randomDistanceX}, 0,
                  50, 0, 1, 2, kPlain, 0)},
-    {27, "Distance Y",
+    {ParamId::RandomDistanceY, "Distance Y",
      floatSlider({offsetof(ParamBlock, randomDistanceY), sizeof ParamBlock::randomDistanceY}, 0,
                  50, 0, 1, 2, kPlain, 0)},
-    {32, "H", simpleRow(K::Angle, {offsetof(ParamBlock, randomHue), sizeof ParamBlock::randomHue})},
-    {33, "S",
+    {ParamId::RandomHue, "H",
+     simpleRow(K::Angle, {offsetof(ParamBlock, randomHue), sizeof ParamBlock::randomHue})},
+    {ParamId::RandomSaturation, "S",
      floatSlider({offsetof(ParamBlock, randomSaturation), sizeof ParamBlock::randomSaturation},
                  0, 100, 0, 100, 1, kPercent, 0)},
-    {34, "V",
+    {ParamId::RandomValue, "V",
      floatSlider({offsetof(ParamBlock, randomValue), sizeof ParamBlock::randomValue}, 0, 100, 0,
                  100, 1, kPercent, 0)},
-    {19, "", simpleRow(K::EndTopic, kNoField)},
+    {ParamId::RandomizeEnd, "", simpleRow(K::EndTopic, kNoField)},
 };
 
 }  // namespace
 
 void buildParameterList() {
-  for (const GlobalRow& g : kGlobalRows) addParamRow(g.row, g.id, g.name);
-  for (int n = 1; n <= 3; ++n) addEffectorGroup(n);
+  for (const GlobalRow& g : kGlobalRows) addParamRow(g.row, paramId(g.id), g.name);
+  for (int n = 1; n <= kEffectorGroupCount; ++n) addEffectorGroup(n);
   ParamRegistry::instance().finalize();
 }

@@ -11,6 +11,7 @@
 #include "frame/RenderEntry.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
+#include "params/PopupItems.h"
 #include "support/FakeBasicSuite.h"
 #include "support/TestWorld.h"
 
@@ -255,14 +256,14 @@ TEST(RenderEntryClassic, PremiereGetsAnExactCopyAndNoParameterIsRead) {
 TEST(RenderEntryClassic, ReadsRendersAndReleasesEveryValue) {
   RecordingRenderHost host;
   RecordingFilter filter;
-  host.values[kMaskIndex] = 2;
+  host.values[kMaskIndex] = itemNumber(MaskMode::None);
   ASSERT_EQ(render(host, filter), PF_Err_NONE);
   ASSERT_EQ(filter.frames, 1);
   EXPECT_FALSE(filter.seen.isSmartRender);
   EXPECT_EQ(filter.seen.pixelFormat, PF_PixelFormat_ARGB32);
   EXPECT_EQ(filter.seen.inputWorld, &host.inputParam.u.ld);
   EXPECT_EQ(filter.seen.outputWorld, &host.output.get());
-  EXPECT_EQ(filter.seen.params.mask, 2);
+  EXPECT_EQ(filter.seen.params.mask, itemNumber(MaskMode::None));
   EXPECT_FALSE(host.checkedOut.empty());
   // Layer parameters are read too on this path.
   EXPECT_NE(std::find(host.checkedOut.begin(), host.checkedOut.end(), kMaskTargetIndex),
@@ -358,35 +359,37 @@ TEST(RenderEntrySmartPreRender, ProbesEachLayerThenChecksOutItsWholeSize) {
 TEST(RenderEntrySmartPreRender, OutputRectangleFollowsTheMask) {
   struct Case {
     const char* what;
-    A_long mask, invert;
+    MaskMode mask;
+    A_long invert;
     PF_LRect hostRect;
     PF_LRect result, maxResult;
     PF_RenderOutputFlags flags;
   };
   const Case cases[] = {
       {"normal: union with the input's",
-       1,
+       MaskMode::Normal,
        0,
        {0, 0, 0, 0},
        {10, 20, 300, 200},
        {0, 0, 960, 540},
        0},
       {"normal: merged into the host's",
-       1,
+       MaskMode::Normal,
        0,
        {5, 30, 400, 100},
        {5, 20, 400, 200},
        {0, 0, 960, 540},
        0},
-      {"none", 2, 0, {5, 30, 400, 100}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
-      {"layer", 3, 0, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
-      {"normal inverted", 1, 1, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
+      {"none", MaskMode::None, 0, {5, 30, 400, 100}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
+      {"layer", MaskMode::Layer, 0, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
+      {"normal inverted", MaskMode::Normal, 1, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingRenderHost host;
     RecordingFilter filter;
-    host.values[kMaskIndex] = c.mask;
+    host.values[kMaskIndex] = itemNumber(c.mask);
     host.values[kInvertMaskIndex] = c.invert;
     host.preOutput.result_rect = c.hostRect;
     host.preOutput.max_result_rect = c.hostRect;
@@ -422,7 +425,7 @@ TEST(RenderEntrySmartPreRender, WholeLayerRectangleRoundsHalfUp) {
     SCOPED_TRACE(c.width);
     RecordingRenderHost host;
     RecordingFilter filter;
-    host.values[kMaskIndex] = 2;
+    host.values[kMaskIndex] = itemNumber(MaskMode::None);
     host.in.width = c.width;
     host.in.height = c.height;
     host.in.downsample_x = c.dx;
@@ -470,14 +473,14 @@ TEST(RenderEntrySmartPreRender, FailureLeavesNothingBehind) {
 TEST(RenderEntrySmartRender, RendersTheKeptContextWithItsLayersAndChecksAllBackIn) {
   RecordingRenderHost host;
   RecordingFilter filter;
-  host.values[kMaskIndex] = 3;
+  host.values[kMaskIndex] = itemNumber(MaskMode::Layer);
   preparedSmartRender(host, filter);
   host.checkedOut.clear();
   ASSERT_EQ(RenderEntry::smartRender(filter, &host.in, &host.out, &host.renderExtra), PF_Err_NONE);
   ASSERT_EQ(filter.frames, 1);
   const RenderContext& ctx = filter.seen;
   EXPECT_TRUE(ctx.isSmartRender);
-  EXPECT_EQ(ctx.params.mask, 3);
+  EXPECT_EQ(ctx.params.mask, itemNumber(MaskMode::Layer));
   EXPECT_EQ(ctx.inData, &host.in);
   EXPECT_EQ(ctx.inputWorld, &host.input.get());
   EXPECT_EQ(ctx.outputWorld, &host.output.get());
@@ -568,7 +571,8 @@ TEST(RenderEntrySmartRender, MissingOrUnlockableDataIsInternalDamage) {
 TEST(RenderEntrySmartPreRender, BaseFilterOutputCoversTheInputWhateverTheMask) {
   RecordingRenderHost host;
   BaseFilter filter;
-  host.values[kMaskIndex] = 2;  // None: the custom filter would cover the whole layer
+  // The custom filter would cover the whole layer.
+  host.values[kMaskIndex] = itemNumber(MaskMode::None);
   host.preOutput.result_rect = PF_LRect{5, 30, 400, 100};
   ASSERT_EQ(RenderEntry::smartPreRender(filter, &host.in, &host.out, &host.preExtra),
             PF_Err_NONE);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "params/PopupItems.h"
 #include "support/FakeBasicSuite.h"
 #include "support/TestWorld.h"
 
@@ -143,16 +144,16 @@ struct Frame {
     p.dotColor = PF_Pixel{255, 255, 125, 20};
     p.dotSize = 10.0;
     p.dotOpacity = 100.0;
-    p.rotationType = 1;
-    p.distanceBetween = 1;
+    p.rotationType = itemNumber(RotationType::Normal);
+    p.distanceBetween = itemNumber(DistanceBetween::Dots);
     p.dotDistanceX = 10000.0;
     p.dotDistanceY = 10000.0;
     p.centerPosition = FixedPoint{15 << 16, 15 << 16};
-    p.globalRotationCenter = 1;
-    p.mask = 2;
+    p.globalRotationCenter = itemNumber(GlobalRotationCenter::Center);
+    p.mask = itemNumber(MaskMode::None);
     for (EffectorParams& e : p.effectors) {
-      e.effectMap = 3;
-      e.tiling = 4;
+      e.effectMap = itemNumber(EffectMapKind::Radial);
+      e.tiling = itemNumber(Tiling::ExtendEdge);
       e.size = 200.0;
       e.absSize = 20.0;
       e.offsetSize = 5.0;
@@ -284,11 +285,12 @@ TEST(FrameDriver, LengthsFollowTheDownsampling) {
 }
 
 TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
+  using M = MaskMode;
   static TestWorld<Pixel8> maskLayer(43, 37);
   struct Case {
     const char* what;
     bool smart;
-    std::int32_t mask;
+    MaskMode mask;
     bool invert;
     bool withLayer;
     bool masked;
@@ -299,18 +301,19 @@ TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
   };
   // The input sits at (2, 3) with its 40 x 40 pixels; the dot layer is 40 x 40.
   const Case cases[] = {
-      {"classic none", false, 2, false, false, false, 0, {3, 2, 43, 42}, 0, 0, 0},
-      {"classic none, invert ignored", false, 2, true, false, false, 0, {3, 2, 43, 42}, 0, 0, 0},
-      {"classic normal", false, 1, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
-      {"classic normal inverted", false, 1, true, false, true, PF_MaskFlag_INVERTED,
+      {"classic none", false, M::None, false, false, false, 0, {3, 2, 43, 42}, 0, 0, 0},
+      {"classic none, invert ignored", false, M::None, true, false, false, 0, {3, 2, 43, 42}, 0,
+       0, 0},
+      {"classic normal", false, M::Normal, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
+      {"classic normal inverted", false, M::Normal, true, false, true, PF_MaskFlag_INVERTED,
        {3, 2, 43, 42}, 2, 3, 40},
-      {"smart normal", true, 1, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
-      {"smart normal inverted", true, 1, true, false, true, PF_MaskFlag_INVERTED,
+      {"smart normal", true, M::Normal, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
+      {"smart normal inverted", true, M::Normal, true, false, true, PF_MaskFlag_INVERTED,
        {0, 0, 40, 40}, 2, 3, 40},
-      {"smart none", true, 2, false, false, false, 0, {0, 0, 40, 40}, 0, 0, 0},
+      {"smart none", true, M::None, false, false, false, 0, {0, 0, 40, 40}, 0, 0, 0},
       // (0 + 40 - 43) * 0.5 = -1.5 rounds to -1; (0 + 40 - 37) * 0.5 = 1.5 rounds to 2.
-      {"layer centred", false, 3, false, true, true, 0, {3, 2, 43, 42}, -1, 2, 43},
-      {"layer missing: zero record", true, 3, true, false, true, PF_MaskFlag_INVERTED,
+      {"layer centred", false, M::Layer, false, true, true, 0, {3, 2, 43, 42}, -1, 2, 43},
+      {"layer missing: zero record", true, M::Layer, true, false, true, PF_MaskFlag_INVERTED,
        {0, 0, 40, 40}, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -320,7 +323,7 @@ TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
     f.input.get().origin_y = 3;
     f.in.quality = PF_Quality_HI;
     f.isSmartRender = c.smart;
-    f.params.mask = c.mask;
+    f.params.mask = itemNumber(c.mask);
     f.params.invertMask = c.invert;
     f.params.maskTargetLayer = c.withLayer ? &maskLayer.get() : nullptr;
     ASSERT_EQ(f.run(), PF_Err_NONE);

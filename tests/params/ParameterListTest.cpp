@@ -2,15 +2,19 @@
 // ranges and popup items, checked against tables written out independently of the builder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "ParamTestSupport.h"
 #include "params/ParamAddFloatSlider.h"
 #include "params/ParamAddSlider.h"
 #include "params/ParamBlock.h"
+#include "params/ParamId.h"
+#include "params/PopupItems.h"
 
 namespace {
 
@@ -392,6 +396,77 @@ TEST(ParameterList, PopupItemsAndTypeSpecificFields) {
   for (int index : {40, 70, 100}) {
     EXPECT_EQ(host.added[static_cast<std::size_t>(index - 1)].u.ld.dephault,
               PF_LayerDefault_MYSELF);
+  }
+}
+
+// The code names popup items by number; each name must be the item at that place in the
+// menu the host shows, separators included, and the last one the menu's last item.
+TEST(ParameterList, NamedPopupItemsAreTheMenusItems) {
+  const ParamRegistry& reg = builtRegistry();
+  const RecordingHost& host = registeredHost();
+  struct Case {
+    std::int32_t id;
+    std::int32_t item;
+    const char* text;
+  };
+  const std::int32_t effectMap2 = paramId(EffectorParam::EffectMap, 2);
+  const std::int32_t tiling3 = paramId(EffectorParam::Tiling, 3);
+  const std::int32_t blendMode1 = paramId(EffectorParam::BlendMode, 1);
+  const Case cases[] = {
+      {paramId(ParamId::RotationType), itemNumber(RotationType::Normal), "Normal"},
+      {paramId(ParamId::RotationType), itemNumber(RotationType::LookAtCenter), "Look At Center"},
+      {paramId(ParamId::RotationType), itemNumber(RotationType::FixDotAngle), "Fix Dot Angle"},
+      {paramId(ParamId::DistanceBetween), itemNumber(DistanceBetween::Dots), "Dots"},
+      {paramId(ParamId::DistanceBetween), itemNumber(DistanceBetween::Centers), "Centers"},
+      {paramId(ParamId::GlobalRotationCenter), itemNumber(GlobalRotationCenter::Center), "Center"},
+      {paramId(ParamId::GlobalRotationCenter), itemNumber(GlobalRotationCenter::FX1), "FX1"},
+      {paramId(ParamId::GlobalRotationCenter), itemNumber(GlobalRotationCenter::FX2), "FX2"},
+      {paramId(ParamId::GlobalRotationCenter), itemNumber(GlobalRotationCenter::FX3), "FX3"},
+      {paramId(ParamId::Mask), itemNumber(MaskMode::Normal), "Normal"},
+      {paramId(ParamId::Mask), itemNumber(MaskMode::None), "None"},
+      {paramId(ParamId::Mask), itemNumber(MaskMode::Layer), "Layer"},
+      {effectMap2, itemNumber(EffectMapKind::UseCustomMap), "Use Custom Map"},
+      {effectMap2, itemNumber(EffectMapKind::Separator), "(-"},
+      {effectMap2, itemNumber(EffectMapKind::Radial), "Radial"},
+      {effectMap2, itemNumber(EffectMapKind::RadialMirror), "Radial Mirror"},
+      {effectMap2, itemNumber(EffectMapKind::Linear), "Linear"},
+      {effectMap2, itemNumber(EffectMapKind::LinearMirror), "Linear Mirror"},
+      {tiling3, itemNumber(Tiling::None), "None"},
+      {tiling3, itemNumber(Tiling::Repeat), "Repeat"},
+      {tiling3, itemNumber(Tiling::Mirror), "Mirror"},
+      {tiling3, itemNumber(Tiling::ExtendEdge), "Extend Edge"},
+      {blendMode1, itemNumber(BlendModeItem::Normal), "Normal"},
+      {blendMode1, itemNumber(BlendModeItem::Separator1), "(-"},
+      {blendMode1, itemNumber(BlendModeItem::Add), "Add"},
+      {blendMode1, itemNumber(BlendModeItem::Substract), "Substract"},
+      {blendMode1, itemNumber(BlendModeItem::Multiply), "Multiply"},
+      {blendMode1, itemNumber(BlendModeItem::Screen), "Screen"},
+      {blendMode1, itemNumber(BlendModeItem::Overlay), "Overlay"},
+      {blendMode1, itemNumber(BlendModeItem::HardLight), "Hard Light"},
+      {blendMode1, itemNumber(BlendModeItem::SoftLight), "Soft Light"},
+      {blendMode1, itemNumber(BlendModeItem::Separator2), "(-"},
+      {blendMode1, itemNumber(BlendModeItem::Darken), "Darken"},
+      {blendMode1, itemNumber(BlendModeItem::Lighten), "Lighten"},
+      {blendMode1, itemNumber(BlendModeItem::Difference), "Difference"},
+      {blendMode1, itemNumber(BlendModeItem::Exclusion), "Exclusion"},
+  };
+  std::map<std::int32_t, std::int32_t> lastNamed;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.id) + " item " + std::to_string(c.item));
+    const std::int32_t index = reg.hostIndexOf(c.id);
+    ASSERT_GT(index, 0);
+    const PF_ParamDef& def = host.added[static_cast<std::size_t>(index - 1)];
+    ASSERT_EQ(def.param_type, PF_Param_POPUP);
+    const std::string items = def.u.pd.u.namesptr;
+    std::size_t start = 0;
+    for (std::int32_t n = 1; n < c.item; ++n) start = items.find('|', start) + 1;
+    EXPECT_EQ(items.substr(start, items.find('|', start) - start), c.text);
+    lastNamed[c.id] = std::max(lastNamed[c.id], c.item);
+  }
+  for (const auto& [id, last] : lastNamed) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(host.added[static_cast<std::size_t>(reg.hostIndexOf(id) - 1)].u.pd.num_choices,
+              last);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "HostError.h"
 #include "PluginModule.h"
 #include "World.h"
+#include "params/PopupItems.h"
 #include "support/PixelPrinters.h"
 
 namespace {
@@ -48,7 +49,6 @@ enum Param : A_long {
   kRandomOpacity = 26,
 };
 constexpr A_long kSquare = 2;
-constexpr A_long kMaskNormal = 1, kMaskNone = 2, kMaskLayer = 3;
 
 constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
 constexpr RenderPath kPaths[] = {RenderPath::Classic, RenderPath::Smart};
@@ -208,7 +208,7 @@ TEST(PipelineRender, OneSquareDotAtEveryDepthByBothPathsAndResolutions) {
     forEveryDepthAndPath([&](Depth depth, RenderPath path) {
       Pipeline p(40, 40);
       p.oneSquareDot(10, 15, 15);
-      p.instance->setValue(kMask, ParamValue::popup(kMaskNone));
+      p.instance->setValue(kMask, ParamValue::popup(itemNumber(MaskMode::None)));
       p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
       const World input(40, 40, depth);
       const World got = p.render(input, depth, path, c.downsample);
@@ -222,13 +222,13 @@ TEST(PipelineRender, OneSquareDotAtEveryDepthByBothPathsAndResolutions) {
 TEST(PipelineRender, ClassicAndSmartPathsAgree) {
   struct Case {
     const char* what;
-    A_long mask;
+    MaskMode mask;
     bool invert, clear;
   };
   const Case cases[] = {
-      {"normal mask over the source", kMaskNormal, false, false},
-      {"inverted normal mask", kMaskNormal, true, false},
-      {"no mask, cleared", kMaskNone, false, true},
+      {"normal mask over the source", MaskMode::Normal, false, false},
+      {"inverted normal mask", MaskMode::Normal, true, false},
+      {"no mask, cleared", MaskMode::None, false, true},
   };
   for (const Case& c : cases) {
     for (Depth depth : kDepths) {
@@ -239,7 +239,7 @@ TEST(PipelineRender, ClassicAndSmartPathsAgree) {
       p.instance->setValue(kDotDistanceY, ParamValue::floatSlider(7));
       p.instance->setValue(kGlobalRotation, ParamValue::angle(fixed(17)));
       p.instance->setValue(kRandomSize, ParamValue::floatSlider(0.4));
-      p.instance->setValue(kMask, ParamValue::popup(c.mask));
+      p.instance->setValue(kMask, ParamValue::popup(itemNumber(c.mask)));
       p.instance->setValue(kInvertMask, ParamValue::checkbox(c.invert));
       p.instance->setValue(kClearBackground, ParamValue::checkbox(c.clear));
       const World input = noiseLayer(64, 48, depth, 5, false);
@@ -281,7 +281,7 @@ TEST(PipelineRender, MaskLayerIsCentredOnTheOutputRoundingHalvesUp) {
   forEveryDepthAndPath([](Depth depth, RenderPath path) {
     Pipeline p(40, 40);
     p.oneSquareDot(40, 20, 20);
-    p.instance->setValue(kMask, ParamValue::popup(kMaskLayer));
+    p.instance->setValue(kMask, ParamValue::popup(itemNumber(MaskMode::Layer)));
     p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
     // 23 x 22 opaque: offsets (40 - 23) / 2 = 8.5 -> 9 and (40 - 22) / 2 = 9.
     auto mask = std::make_shared<World>(23, 22, Depth::Bits8);
@@ -346,20 +346,20 @@ TEST(PipelineRender, WithheldSuiteFailsWithBadCallbackParam) {
 TEST(PipelineRender, SmartRendersLeaveNoHandleBehind) {
   struct Case {
     const char* what;
-    A_long mask;
+    MaskMode mask;
     const char* withheld;
   };
   const Case cases[] = {
-      {"a finished frame", kMaskNormal, nullptr},
-      {"a mask layer parameter without a layer", kMaskLayer, nullptr},
-      {"a smart render that fails", kMaskNormal, kPFFillMatteSuite},
+      {"a finished frame", MaskMode::Normal, nullptr},
+      {"a mask layer parameter without a layer", MaskMode::Layer, nullptr},
+      {"a smart render that fails", MaskMode::Normal, kPFFillMatteSuite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pfhost::HostOptions options;
     if (c.withheld) options.withheldSuites = {c.withheld};
     Pipeline p(40, 40, options);
-    p.instance->setValue(kMask, ParamValue::popup(c.mask));
+    p.instance->setValue(kMask, ParamValue::popup(itemNumber(c.mask)));
     const World input = noiseLayer(40, 40, Depth::Bits32, 4, false);
     const std::size_t before = pfhost::HandleStore::liveCount();
     for (int i = 0; i < 3; ++i) {
