@@ -1,9 +1,15 @@
-// Pixel operations: one template per operation over the three pixel types.
+// Pixel operations row by row: the pixel types are chosen once per call, and each row is
+// walked with its source, mask and destination set up once. Every result is the one the
+// per-pixel double arithmetic below gives; the rows only skip work whose outcome is known.
 #include "Transfer.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace pfhost::transfer {
 
@@ -11,6 +17,9 @@ namespace {
 
 using AEUtil::PixelTraits;
 using Units = std::array<double, 4>;  // alpha, red, green, blue at full scale 1
+
+template <class P>
+using ChannelOf = typename PixelTraits<P>::Channel;
 
 struct Box {
   A_long left, top, right, bottom;
@@ -35,23 +44,31 @@ P* rowOf(const PF_EffectWorld& world, A_long y) {
                               static_cast<std::ptrdiff_t>(y) * world.rowbytes);
 }
 
+// c / 255 for every 8-bit channel, the same correctly rounded quotients as at run time.
+constexpr std::array<double, 256> kUnit8 = [] {
+  std::array<double, 256> units{};
+  for (int c = 0; c < 256; ++c) units[c] = static_cast<double>(c) / 255;
+  return units;
+}();
+
 template <class P>
-double unitOf(typename PixelTraits<P>::Channel c) {
+double unitOf(ChannelOf<P> c) {
   if constexpr (PixelTraits<P>::kIsFloat) {
     return c;
+  } else if constexpr (sizeof(ChannelOf<P>) == 1) {
+    return kUnit8[c];
   } else {
     return static_cast<double>(c) / PixelTraits<P>::kFull;
   }
 }
 
 template <class P>
-typename PixelTraits<P>::Channel channelOf(double unit) {
-  using Channel = typename PixelTraits<P>::Channel;
+ChannelOf<P> channelOf(double unit) {
   if constexpr (PixelTraits<P>::kIsFloat) {
-    return static_cast<Channel>(unit);
+    return static_cast<ChannelOf<P>>(unit);
   } else {
     const double scaled = std::round(std::clamp(unit, 0.0, 1.0) * PixelTraits<P>::kFull);
-    return static_cast<Channel>(scaled);
+    return static_cast<ChannelOf<P>>(scaled);
   }
 }
 
@@ -65,12 +82,61 @@ P pixelOf(const Units& u) {
   return {channelOf<P>(u[0]), channelOf<P>(u[1]), channelOf<P>(u[2]), channelOf<P>(u[3])};
 }
 
+// One channel from depth S to depth D through its full-scale value. An integer source has
+// few enough values for a table of all of them, made once per pair of depths.
+template <class S, class D>
+class ChannelMap {
+ public:
+  static const ChannelMap& instance() {
+    static const ChannelMap map;
+    return map;
+  }
+  ChannelOf<D> operator()(ChannelOf<S> c) const {
+    if constexpr (PixelTraits<S>::kIsFloat) {
+      return channelOf<D>(unitOf<S>(c));
+    } else {
+      return table[c];
+    }
+  }
+
+ private:
+  static constexpr std::size_t kValues =
+      PixelTraits<S>::kIsFloat ? 1 : std::size_t{1} << (8 * sizeof(ChannelOf<S>));
+  ChannelMap() {
+    if constexpr (!PixelTraits<S>::kIsFloat)
+      for (std::size_t c = 0; c < kValues; ++c)
+        table[c] = channelOf<D>(unitOf<S>(static_cast<ChannelOf<S>>(c)));
+  }
+  std::array<ChannelOf<D>, kValues> table{};
+};
+
 template <class S, class D>
 D convertPixel(const S& s) {
   if constexpr (std::is_same_v<S, D>) {
     return s;  // same type: bits kept as they are
   } else {
-    return pixelOf<D>(unitsOf(s));
+    const ChannelMap<S, D>& map = ChannelMap<S, D>::instance();
+    return {map(s.alpha), map(s.red), map(s.green), map(s.blue)};
+  }
+}
+
+// Copies n pixels. A row of the same type that a forward walk would read after writing it
+// (the same world, shifted right) is walked pixel by pixel, as the copy is defined; any other
+// row of the same type is moved as bytes.
+template <class S, class D>
+void copyRow(const S* in, D* out, A_long n) {
+  if constexpr (std::is_same_v<S, D>) {
+    const auto from = reinterpret_cast<std::uintptr_t>(in);
+    const auto to = reinterpret_cast<std::uintptr_t>(out);
+    if (to > from && to < from + static_cast<std::uintptr_t>(n) * sizeof(S)) {
+      for (A_long x = 0; x < n; ++x) out[x] = in[x];
+    } else {
+      std::memmove(out, in, static_cast<std::size_t>(n) * sizeof(S));
+    }
+  } else {
+    const ChannelMap<S, D>& map = ChannelMap<S, D>::instance();
+    for (A_long x = 0; x < n; ++x)
+      out[x] = {map(in[x].alpha), map(in[x].red), map(in[x].green), map(in[x].blue)};
   }
 }
 
@@ -101,55 +167,103 @@ void fillBox(const PF_Pixel& color, const Box& box, PF_EffectWorld& world) {
   } else {
     value = convertPixel<PF_Pixel, P>(color);
   }
-  for (A_long y = box.top; y < box.bottom; ++y)
-    std::fill(rowOf<P>(world, y) + box.left, rowOf<P>(world, y) + box.right, value);
+  P* first = rowOf<P>(world, box.top) + box.left;
+  std::fill(first, first + box.width(), value);
+  const std::size_t bytes = static_cast<std::size_t>(box.width()) * sizeof(P);
+  for (A_long y = box.top + 1; y < box.bottom; ++y)
+    std::memcpy(rowOf<P>(world, y) + box.left, first, bytes);
+}
+
+// Equal sizes: the overlap of the source with the destination rectangle, row by row.
+template <class S, class D>
+void copyExact(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, const Box& to) {
+  const Box inside = clip(to, dst);
+  const Box source = clip(from, src);
+  const A_long shiftX = from.left - to.left;  // source column of destination column x: x + shiftX
+  const A_long shiftY = from.top - to.top;
+  const A_long x0 = std::max(inside.left, source.left - shiftX);
+  const A_long x1 = std::min(inside.right, source.right - shiftX);
+  const A_long y0 = std::max(inside.top, source.top - shiftY);
+  const A_long y1 = std::min(inside.bottom, source.bottom - shiftY);
+  if (x0 >= x1) return;
+  for (A_long y = y0; y < y1; ++y)
+    copyRow(rowOf<S>(src, y + shiftY) + x0 + shiftX, rowOf<D>(dst, y) + x0, x1 - x0);
+}
+
+// Pixel centres mapped onto pixel centres: destination pixel i of `to` samples the source at
+// (i + 0.5) * scale + start.
+double sourceAt(A_long i, double scale, A_long start) { return (i + 0.5) * scale + start; }
+
+// floor(f) inside [low, high), tested on f itself so that no far sample is converted.
+bool landsIn(double f, A_long low, A_long high) { return f >= low && f < high; }
+
+template <class S, class D>
+void copyNearest(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, const Box& to) {
+  const Box inside = clip(to, dst);
+  const Box source = clip(from, src);
+  const double sx = static_cast<double>(from.width()) / to.width();
+  const double sy = static_cast<double>(from.height()) / to.height();
+  std::vector<A_long> columns(static_cast<std::size_t>(inside.width()), -1);  // -1: no pixel
+  for (A_long x = inside.left; x < inside.right; ++x) {
+    const double fx = sourceAt(x - to.left, sx, from.left);
+    if (landsIn(fx, source.left, source.right))
+      columns[x - inside.left] = static_cast<A_long>(std::floor(fx));
+  }
+  for (A_long y = inside.top; y < inside.bottom; ++y) {
+    const double fy = sourceAt(y - to.top, sy, from.top);
+    if (!landsIn(fy, source.top, source.bottom)) continue;
+    const S* in = rowOf<S>(src, static_cast<A_long>(std::floor(fy)));
+    D* out = rowOf<D>(dst, y) + inside.left;
+    for (A_long i = 0; i < inside.width(); ++i)
+      if (columns[i] >= 0) out[i] = convertPixel<S, D>(in[columns[i]]);
+  }
+}
+
+// The two source pixels and their weights along one axis for one destination pixel.
+struct Taps {
+  bool inside;  // the sample falls within the source
+  A_long at[2];
+  double weight[2];
+};
+
+Taps tapsAt(double f, A_long low, A_long high) {
+  Taps taps{f >= low && f < high, {low, low}, {0.0, 0.0}};
+  if (!taps.inside) return taps;
+  const double g = f - 0.5;
+  const auto first = static_cast<A_long>(std::floor(g));
+  const double t = g - first;
+  taps.at[0] = std::clamp<A_long>(first, low, high - 1);
+  taps.at[1] = std::clamp<A_long>(first + 1, low, high - 1);
+  taps.weight[0] = 1.0 - t;
+  taps.weight[1] = t;
+  return taps;
 }
 
 template <class S, class D>
-void copyBox(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, const Box& to,
-             Filter filter) {
+void copyBilinear(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from,
+                  const Box& to) {
   const Box inside = clip(to, dst);
   const Box source = clip(from, src);
-  if (source.empty()) return;
-  // Equal sizes never resample, so a copy is bit-exact whatever the filter.
-  const bool exact = from.width() == to.width() && from.height() == to.height();
   const double sx = static_cast<double>(from.width()) / to.width();
   const double sy = static_cast<double>(from.height()) / to.height();
+  std::vector<Taps> columns(static_cast<std::size_t>(inside.width()));
+  for (A_long x = inside.left; x < inside.right; ++x)
+    columns[x - inside.left] = tapsAt(sourceAt(x - to.left, sx, from.left), source.left,
+                                      source.right);
   for (A_long y = inside.top; y < inside.bottom; ++y) {
-    D* out = rowOf<D>(dst, y);
-    for (A_long x = inside.left; x < inside.right; ++x) {
-      if (exact) {
-        const A_long u = from.left + (x - to.left);
-        const A_long v = from.top + (y - to.top);
-        if (u < source.left || u >= source.right || v < source.top || v >= source.bottom) continue;
-        out[x] = convertPixel<S, D>(rowOf<S>(src, v)[u]);
-        continue;
-      }
-      const double fx = (x - to.left + 0.5) * sx + from.left;
-      const double fy = (y - to.top + 0.5) * sy + from.top;
-      if (filter == Filter::Nearest) {
-        const auto u = static_cast<A_long>(std::floor(fx));
-        const auto v = static_cast<A_long>(std::floor(fy));
-        if (u < source.left || u >= source.right || v < source.top || v >= source.bottom) continue;
-        out[x] = convertPixel<S, D>(rowOf<S>(src, v)[u]);
-        continue;
-      }
-      if (fx < source.left || fx >= source.right || fy < source.top || fy >= source.bottom)
-        continue;
-      const double gx = fx - 0.5;
-      const double gy = fy - 0.5;
-      const auto x0 = static_cast<A_long>(std::floor(gx));
-      const auto y0 = static_cast<A_long>(std::floor(gy));
-      const double tx = gx - x0;
-      const double ty = gy - y0;
+    const Taps row = tapsAt(sourceAt(y - to.top, sy, from.top), source.top, source.bottom);
+    if (!row.inside) continue;
+    const S* lines[2] = {rowOf<S>(src, row.at[0]), rowOf<S>(src, row.at[1])};
+    D* out = rowOf<D>(dst, y) + inside.left;
+    for (A_long i = 0; i < inside.width(); ++i) {
+      const Taps& column = columns[i];
+      if (!column.inside) continue;
       Units sum{};
       double weightSum = 0.0;
       for (int j = 0; j < 2; ++j) {
-        for (int i = 0; i < 2; ++i) {
-          const A_long u = std::clamp<A_long>(x0 + i, source.left, source.right - 1);
-          const A_long v = std::clamp<A_long>(y0 + j, source.top, source.bottom - 1);
-          const double w = (i ? tx : 1.0 - tx) * (j ? ty : 1.0 - ty);
-          const Units p = unitsOf(rowOf<S>(src, v)[u]);
+        for (int k = 0; k < 2; ++k) {
+          const double w = column.weight[k] * row.weight[j];
+          const Units p = unitsOf(lines[j][column.at[k]]);
           // Colours weighted by alpha, so transparent neighbours lend no colour.
           sum[0] += w * p[0];
           for (int c = 1; c < 4; ++c) sum[c] += w * p[0] * p[c];
@@ -158,42 +272,152 @@ void copyBox(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, co
       }
       if (weightSum > 0.0)
         for (int c = 1; c < 4; ++c) sum[c] /= weightSum;
-      out[x] = pixelOf<D>(sum);
+      out[i] = pixelOf<D>(sum);
     }
   }
 }
 
-double maskAlphaAt(const PF_MaskWorld& mask, A_long x, A_long y) {
-  const PF_EffectWorld& world = mask.mask;
-  const A_long u = x - mask.offset.h;
-  const A_long v = y - mask.offset.v;
-  if (world.data == nullptr || u < 0 || v < 0 || u >= world.width || v >= world.height) return 0.0;
-  const auto depth = depthOf(world);
-  if (!depth) return 0.0;
-  return AEUtil::withPixelType(
-      pixelFormatOf(*depth),
-      [&]<class M>(std::type_identity<M>) { return unitOf<M>(rowOf<M>(world, v)[u].alpha); },
-      [] { return 0.0; });
-}
-
-// Straight-alpha "over": a = source alpha, b = destination alpha left showing through;
-// colours are averaged by those weights and divided by the resulting alpha.
+// Straight-alpha "over" of s onto d, the source alpha scaled by `factor`: a = source alpha,
+// b = destination alpha left showing through; colours are averaged by those weights and
+// divided by the resulting alpha.
 template <class P>
-P inFront(const P& s, const P& d, double factor) {
-  using Channel = typename PixelTraits<P>::Channel;
+void composeOver(const P& s, P& d, double factor) {
+  using Traits = PixelTraits<P>;
   // The full-strength case keeps the source alpha bits as they are.
-  const Channel alpha = factor == 1.0 ? s.alpha : channelOf<P>(unitOf<P>(s.alpha) * factor);
+  const ChannelOf<P> alpha = factor == 1.0 ? s.alpha : channelOf<P>(unitOf<P>(s.alpha) * factor);
   const double a = unitOf<P>(alpha);
-  if (a <= 0.0) return d;
-  if (unitOf<P>(d.alpha) <= 0.0 || a >= 1.0) return {alpha, s.red, s.green, s.blue};
+  if constexpr (Traits::kIsFloat) {
+    if (a <= 0.0) return;
+    if (d.alpha <= 0.0f || a >= 1.0) {
+      d = {alpha, s.red, s.green, s.blue};
+      return;
+    }
+  } else {
+    if (alpha == 0) return;
+    if (d.alpha == 0 || alpha >= Traits::kFull) {
+      d = {alpha, s.red, s.green, s.blue};
+      return;
+    }
+  }
   const Units su = unitsOf(s);
   const Units du = unitsOf(d);
   const double b = du[0] * (1.0 - a);
   const double outAlpha = a + b;
   Units out{outAlpha, 0, 0, 0};
   for (int c = 1; c < 4; ++c) out[c] = (su[c] * a + du[c] * b) / outAlpha;
-  return pixelOf<P>(out);
+  d = pixelOf<P>(out);
 }
+
+// The alpha bits that make a pixel fully transparent when all are clear (either zero float).
+template <class P>
+std::uint32_t alphaBits(const P& p) {
+  if constexpr (PixelTraits<P>::kIsFloat) {
+    return std::bit_cast<std::uint32_t>(p.alpha) & 0x7fffffffu;
+  } else {
+    return p.alpha;
+  }
+}
+
+// Composites n source pixels over the destination, pixel i scaled by factorAt(i). With
+// finite factors a transparent source pixel leaves its destination as it is, so runs of
+// them are passed over eight at a time.
+template <class P, class FactorAt>
+void composeSpan(const P* in, P* out, A_long n, bool finiteFactors, FactorAt&& factorAt) {
+  constexpr A_long kBlock = 8;
+  A_long i = 0;
+  if (finiteFactors) {
+    while (i < n) {
+      if (i + kBlock <= n) {
+        std::uint32_t bits = 0;
+        for (A_long k = 0; k < kBlock; ++k) bits |= alphaBits(in[i + k]);
+        if (bits == 0) {
+          i += kBlock;
+          continue;
+        }
+      }
+      const A_long end = std::min(i + kBlock, n);
+      for (; i < end; ++i)
+        if (alphaBits(in[i]) != 0) composeOver(in[i], out[i], factorAt(i));
+    }
+    return;
+  }
+  for (; i < n; ++i) composeOver(in[i], out[i], factorAt(i));
+}
+
+// The mask's alpha times the composite opacity at a destination pixel, or its complement
+// when inverted; where the mask has no pixel its alpha counts as 0.
+struct MaskFactor {
+  double opacity;
+  bool inverted;
+  double of(double m) const {
+    double factor = opacity;
+    factor *= inverted ? 1.0 - m : m;
+    return factor;
+  }
+};
+
+template <class P>
+struct TransferRows {
+  const PF_EffectWorld& src;
+  PF_EffectWorld& dst;
+  Box target;          // in the destination
+  A_long shiftX;       // source column of destination column x: x + shiftX
+  A_long shiftY;
+
+  const P* sourceRow(A_long y) const { return rowOf<P>(src, y + shiftY) + target.left + shiftX; }
+  P* targetRow(A_long y) const { return rowOf<P>(dst, y) + target.left; }
+
+  // Destination columns [x0, x1) of row y at one factor for all.
+  void constantSpan(A_long y, A_long x0, A_long x1, double factor) const {
+    if (x0 >= x1) return;
+    // An integer world scaled to 0 keeps every destination pixel.
+    if (!PixelTraits<P>::kIsFloat && factor == 0.0) return;
+    composeSpan(sourceRow(y) + (x0 - target.left), targetRow(y) + (x0 - target.left), x1 - x0,
+                std::isfinite(factor), [factor](A_long) { return factor; });
+  }
+
+  void constant(double factor) const {
+    for (A_long y = target.top; y < target.bottom; ++y)
+      constantSpan(y, target.left, target.right, factor);
+  }
+
+  // Rows through a mask of pixel type M: the part of each row over the mask takes its alpha
+  // there, the rest the factor of a missing mask pixel.
+  template <class M>
+  void masked(const PF_MaskWorld& mask, const MaskFactor& factor) const {
+    const PF_EffectWorld& world = mask.mask;
+    const double outside = factor.of(0.0);
+    const A_long maskLeft = std::clamp<A_long>(mask.offset.h, target.left, target.right);
+    const A_long maskRight =
+        std::clamp<A_long>(mask.offset.h + std::max<A_long>(world.width, 0), maskLeft, target.right);
+    std::array<double, 256> byAlpha8{};
+    if constexpr (sizeof(ChannelOf<M>) == 1)
+      for (int c = 0; c < 256; ++c) byAlpha8[c] = factor.of(unitOf<M>(static_cast<ChannelOf<M>>(c)));
+    for (A_long y = target.top; y < target.bottom; ++y) {
+      const A_long v = y - mask.offset.v;
+      if (v < 0 || v >= world.height) {
+        constantSpan(y, target.left, target.right, outside);
+        continue;
+      }
+      // Left to right, as a world composited onto itself must be.
+      constantSpan(y, target.left, maskLeft, outside);
+      if (maskLeft < maskRight) {
+        const M* alphas = rowOf<M>(world, v) + (maskLeft - mask.offset.h);
+        const auto factorAt = [&](A_long i) {
+          if constexpr (sizeof(ChannelOf<M>) == 1) {
+            return byAlpha8[alphas[i].alpha];
+          } else {
+            return factor.of(unitOf<M>(alphas[i].alpha));
+          }
+        };
+        composeSpan(sourceRow(y) + (maskLeft - target.left),
+                    targetRow(y) + (maskLeft - target.left), maskRight - maskLeft,
+                    !PixelTraits<M>::kIsFloat, factorAt);
+      }
+      constantSpan(y, maskRight, target.right, outside);
+    }
+  }
+};
 
 template <class P>
 void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeMode& mode,
@@ -202,6 +426,7 @@ void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeM
   const Box target = clip({destX + source.left - from.left, destY + source.top - from.top,
                            destX + source.right - from.left, destY + source.bottom - from.top},
                           dst);
+  if (target.empty()) return;
   double opacity;
   // 16-bit worlds take the 16-bit opacity, as the mode record offers both.
   if constexpr (std::is_same_v<P, PF_Pixel16>) {
@@ -209,19 +434,15 @@ void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeM
   } else {
     opacity = mode.opacity / 255.0;
   }
-  const bool inverted = mask != nullptr && (mask->what_is_mask & PF_MaskFlag_INVERTED);
-  for (A_long y = target.top; y < target.bottom; ++y) {
-    const P* in = rowOf<P>(src, y - destY + from.top);
-    P* out = rowOf<P>(dst, y);
-    for (A_long x = target.left; x < target.right; ++x) {
-      double factor = opacity;
-      if (mask != nullptr) {
-        const double m = maskAlphaAt(*mask, x, y);
-        factor *= inverted ? 1.0 - m : m;
-      }
-      out[x] = inFront(in[x - destX + from.left], out[x], factor);
-    }
-  }
+  const TransferRows<P> rows{src, dst, target, from.left - destX, from.top - destY};
+  if (mask == nullptr) return rows.constant(opacity);
+  const MaskFactor factor{opacity, (mask->what_is_mask & PF_MaskFlag_INVERTED) != 0};
+  const auto depth = depthOf(mask->mask);
+  if (mask->mask.data == nullptr || !depth) return rows.constant(factor.of(0.0));
+  AEUtil::withPixelType(
+      pixelFormatOf(*depth),
+      [&]<class M>(std::type_identity<M>) { rows.template masked<M>(*mask, factor); },
+      [&] { rows.constant(factor.of(0.0)); });
 }
 
 }  // namespace
@@ -249,7 +470,16 @@ PF_Err copy(const PF_EffectWorld& src, PF_EffectWorld& dst, const PF_Rect* srcRe
   if (src.data == nullptr || dst.data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   return withTwoTypes(src, dst,
                       [&]<class S, class D>(std::type_identity<S>, std::type_identity<D>) {
-                        copyBox<S, D>(src, dst, from, to, filter);
+                        if (clip(from, src).empty()) return PF_Err_NONE;
+                        // Equal sizes never resample, so a copy is bit-exact whatever the
+                        // filter.
+                        if (from.width() == to.width() && from.height() == to.height()) {
+                          copyExact<S, D>(src, dst, from, to);
+                        } else if (filter == Filter::Nearest) {
+                          copyNearest<S, D>(src, dst, from, to);
+                        } else {
+                          copyBilinear<S, D>(src, dst, from, to);
+                        }
                         return PF_Err_NONE;
                       });
 }
@@ -275,6 +505,9 @@ PF_Err transferRect(PF_ModeFlags flags, const PF_Rect* srcRect, const PF_EffectW
 }
 
 World resample(const PF_EffectWorld& src, A_long width, A_long height, Depth depth) {
+  // Nothing to scale or convert: one pass over the bytes.
+  if (src.width == width && src.height == height && depthOf(src) == depth)
+    return World::copyOf(src);
   World out(width, height, depth);
   if (src.data != nullptr && src.width > 0 && src.height > 0) {
     const PF_Err err = copy(src, out.effectWorld(), nullptr, nullptr, Filter::Nearest);

@@ -49,10 +49,18 @@ std::optional<Depth> depthOf(const PF_EffectWorld& world) {
   return depthOf(world.host_pixel_format);
 }
 
-World::World(A_long width, A_long height, Depth depth) : bits(depth) {
+namespace {
+
+void checkSize(A_long width, A_long height) {
   if (width < 0 || height < 0)
     throw HostError("cannot make a world of " + std::to_string(width) + " x " +
                     std::to_string(height) + " pixels (sizes are 0 or more)");
+}
+
+}  // namespace
+
+World::World(A_long width, A_long height, Depth depth) : bits(depth) {
+  checkSize(width, height);
   record.width = width;
   record.height = height;
   record.rowbytes = static_cast<A_long>(static_cast<std::size_t>(width) * pixelSizeOf(depth));
@@ -98,15 +106,22 @@ World& World::operator=(World&& other) noexcept {
 World World::copyOf(const PF_EffectWorld& source) {
   const auto depth = depthOf(source);
   if (!depth) throw HostError("cannot copy a world of an unknown pixel format");
-  World copy(source.width, source.height, *depth);
+  if (source.data == nullptr) return World(source.width, source.height, *depth);
+  World copy(0, 0, *depth);
+  checkSize(source.width, source.height);
+  copy.record.width = source.width;
+  copy.record.height = source.height;
+  copy.record.rowbytes =
+      static_cast<A_long>(static_cast<std::size_t>(source.width) * pixelSizeOf(*depth));
+  // The pixels are appended row by row, so each byte is written once, never cleared first.
   const std::size_t rowLength = static_cast<std::size_t>(copy.record.rowbytes);
-  if (source.data != nullptr) {
-    for (A_long y = 0; y < source.height; ++y)
-      std::memcpy(copy.pixels.data() + y * rowLength,
-                  static_cast<const std::uint8_t*>(source.data) +
-                      static_cast<std::ptrdiff_t>(y) * source.rowbytes,
-                  rowLength);
+  copy.pixels.reserve(rowLength * static_cast<std::size_t>(source.height));
+  for (A_long y = 0; y < source.height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(source.data) +
+                      static_cast<std::ptrdiff_t>(y) * source.rowbytes;
+    copy.pixels.insert(copy.pixels.end(), row, row + rowLength);
   }
+  copy.bind();
   return copy;
 }
 

@@ -1,0 +1,221 @@
+// A whole frame through the host library and the effect's smart render, against the same
+// frame's dot layout and drawing alone and one copy of the frame's bytes.
+//
+//   frame_bench [--plugin PATH] [--only WORKLOAD]
+//
+// Prints a table per workload and depth, then one line each:
+//   frame <workload> <depth> threads=<n> frame_ms=<x> dots_ms=<y> memcpy_ms=<z>
+// Every figure is the median of timed runs after one warm-up run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "../../tests/support/DefaultParams.h"
+#include "EffectInstance.h"
+#include "Host.h"
+#include "HostError.h"
+#include "PluginModule.h"
+#include "World.h"
+#include "halftone/DotLayout.h"
+
+namespace {
+
+using pfhost::Depth;
+using pfhost::ParamValue;
+using pfhost::World;
+
+// Host indices of the parameters the workloads set.
+enum Param : A_long {
+  kDotSize = 3,
+  kDotDistanceX = 9,
+  kDotDistanceY = 10,
+  kRandomSize = 23,
+  kRandomOpacity = 26,
+  kEnableEffector1 = 34,
+  kCustomMapLayer1 = 40,
+};
+
+// One frame to render: the effect's parameters as host values and as the layout reads them.
+struct Workload {
+  const char* name;
+  A_long width, height;
+  double dotSize, distance, randomSize, randomOpacity;
+  bool effector;  // the first effector on, radial, with a map layer present
+};
+
+// The frames of the rasterizer and layout benchmarks: the default frame in HD and 4K, dense
+// dots with an effector, and large dots on the same grid pitch as the rasterizer's.
+constexpr Workload kWorkloads[] = {
+    {"default1080", 1920, 1080, 10.0, 20.0, 0.0, 0.0, false},
+    {"default4k", 3840, 2160, 10.0, 20.0, 0.0, 0.0, false},
+    {"dense4k", 3840, 2160, 6.0, 2.0, 0.3, 0.3, true},
+    {"large1080", 1920, 1080, 200.0, 20.0, 0.0, 0.0, false},
+};
+
+constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
+
+template <class Each>
+void withDepth(Depth depth, Each&& each) {
+  switch (depth) {
+    case Depth::Bits8: return each(std::type_identity<AEUtil::Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<AEUtil::Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<AEUtil::Pixel32>{});
+  }
+}
+
+// Median milliseconds of `run` over at least five runs and about half a second.
+double medianMs(const std::function<void()>& run) {
+  using Clock = std::chrono::steady_clock;
+  run();
+  std::vector<double> times;
+  const auto start = Clock::now();
+  while (times.size() < 5 || (times.size() < 200 && Clock::now() - start < std::chrono::milliseconds(500))) {
+    const auto t0 = Clock::now();
+    run();
+    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+  return times[times.size() / 2];
+}
+
+// An opaque seeded picture at `depth`, as a decoded video frame would be.
+World inputFrame(A_long width, A_long height, Depth depth) {
+  World world(width, height, depth);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> noise(0, 31);
+  withDepth(depth, [&]<class P>(std::type_identity<P>) {
+    using Traits = AEUtil::PixelTraits<P>;
+    auto channel = [](int v) {
+      if constexpr (Traits::kIsFloat) {
+        return static_cast<float>(v) / 255.0f;
+      } else {
+        return static_cast<typename Traits::Channel>(v * Traits::kFull / 255);
+      }
+    };
+    for (A_long y = 0; y < height; ++y)
+      for (A_long x = 0; x < width; ++x)
+        world.at<P>(x, y) = {channel(255), channel((x * 255 / width + noise(rng)) % 256),
+                             channel((y * 255 / height + noise(rng)) % 256),
+                             channel(noise(rng) * 8)};
+  });
+  return world;
+}
+
+ParamBlock layoutParams(const Workload& w, PF_EffectWorld* mapLayer) {
+  ParamBlock p = defaultParams(w.width, w.height);
+  p.dotSize = w.dotSize;
+  p.dotDistanceX = p.dotDistanceY = w.distance;
+  p.randomSize = w.randomSize;
+  p.randomOpacity = w.randomOpacity;
+  if (w.effector) {
+    p.effectors[0].enable = 1;
+    p.effectors[0].customMapLayer = mapLayer;
+  }
+  return p;
+}
+
+// The layout and drawing of the frame's dots into a cleared dot layer, as layout_bench times it.
+double dotsMs(const Workload& w, Depth depth) {
+  double ms = 0.0;
+  withDepth(depth, [&]<class P>(std::type_identity<P>) {
+    World layer(w.width, w.height, depth);
+    World mapLayer(64, 64, depth);
+    const ParamBlock params = layoutParams(w, &mapLayer.effectWorld());
+    const std::size_t bytes = static_cast<std::size_t>(layer.effectWorld().rowbytes) *
+                              static_cast<std::size_t>(w.height);
+    ms = medianMs([&] {
+      std::memset(layer.effectWorld().data, 0, bytes);
+      DotCanvas<P> canvas(layer.effectWorld());
+      if (runDotLayout<P>(params, nullptr, canvas) != PF_Err_NONE)
+        throw pfhost::HostError("the dot layout failed");
+    });
+  });
+  return ms;
+}
+
+double memcpyMs(const Workload& w, Depth depth) {
+  const std::size_t bytes =
+      static_cast<std::size_t>(w.width) * w.height * pfhost::pixelSizeOf(depth);
+  std::vector<std::uint8_t> from(bytes, 1), to(bytes, 0);
+  return medianMs([&] {
+    std::memcpy(to.data(), from.data(), bytes);
+    asm volatile("" : : "r"(to.data()) : "memory");
+  });
+}
+
+double frameMs(pfhost::Host& host, const Workload& w, Depth depth) {
+  auto instance = host.createInstance(w.width, w.height);
+  instance->setValue(kDotSize, ParamValue::floatSlider(w.dotSize));
+  instance->setValue(kDotDistanceX, ParamValue::floatSlider(w.distance));
+  instance->setValue(kDotDistanceY, ParamValue::floatSlider(w.distance));
+  instance->setValue(kRandomSize, ParamValue::floatSlider(w.randomSize));
+  instance->setValue(kRandomOpacity, ParamValue::floatSlider(w.randomOpacity));
+  if (w.effector) {
+    instance->setValue(kEnableEffector1, ParamValue::checkbox(true));
+    instance->setLayer(kCustomMapLayer1, std::make_shared<World>(64, 64, Depth::Bits8));
+  }
+  const World input = inputFrame(w.width, w.height, depth);
+  pfhost::RenderRequest request;
+  request.depth = depth;
+  request.path = pfhost::RenderPath::Smart;
+  request.input = &input;
+  return medianMs([&] {
+    World out = instance->render(request);
+    asm volatile("" : : "r"(out.effectWorld().data) : "memory");
+  });
+}
+
+struct Row {
+  const char* workload;
+  int depth;
+  double frame, dots, memcpy;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string pluginPath = std::string(DOTSCREEN_BINARY_DIR) + "/lib/libdotscreen.so";
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
+      pluginPath = argv[++i];
+    } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+      only = argv[++i];
+    } else {
+      std::fprintf(stderr, "frame_bench: unknown option '%s' (accepted: --plugin PATH, --only WORKLOAD)\n",
+                   argv[i]);
+      return 1;
+    }
+  }
+  try {
+    pfhost::Host host(pfhost::PluginModule::load(pluginPath));
+    std::vector<Row> rows;
+    std::printf("%-12s %5s %10s %10s %10s %18s\n", "workload", "depth", "frame_ms", "dots_ms",
+                "memcpy_ms", "(frame-dots)/copy");
+    for (const Workload& w : kWorkloads) {
+      if (!only.empty() && only != w.name) continue;
+      for (Depth depth : kDepths) {
+        const Row row{w.name, static_cast<int>(depth), frameMs(host, w, depth), dotsMs(w, depth),
+                      memcpyMs(w, depth)};
+        std::printf("%-12s %5d %10.3f %10.3f %10.3f %18.2f\n", row.workload, row.depth, row.frame,
+                    row.dots, row.memcpy, (row.frame - row.dots) / row.memcpy);
+        std::fflush(stdout);
+        rows.push_back(row);
+      }
+    }
+    for (const Row& row : rows)
+      std::printf("frame %s %dbit threads=1 frame_ms=%.3f dots_ms=%.3f memcpy_ms=%.3f\n",
+                  row.workload, row.depth, row.frame, row.dots, row.memcpy);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "frame_bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,323 @@
+// The row operations against the per-pixel reference: seeded random worlds, rectangles,
+// masks and opacities at every depth, and 8-bit "over" through one mask value exhaustively.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "ReferenceTransfer.h"
+#include "Transfer.h"
+#include "support/PixelPrinters.h"
+
+namespace pfhost {
+namespace {
+
+using AEUtil::Pixel16;
+using AEUtil::Pixel32;
+using AEUtil::Pixel8;
+
+constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
+
+template <class Each>
+void withDepth(Depth depth, Each&& each) {
+  switch (depth) {
+    case Depth::Bits8: return each(std::type_identity<Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<Pixel32>{});
+  }
+}
+
+int pick(std::mt19937& rng, int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(rng);
+}
+
+// A channel that is often at either end of its range and sometimes beyond full scale (16-bit
+// values above 32768, floats outside 0..1 and negative zero; infinities and NaN when asked).
+template <class P>
+typename AEUtil::PixelTraits<P>::Channel channel(std::mt19937& rng, bool nonFinite) {
+  using Traits = AEUtil::PixelTraits<P>;
+  const int kind = pick(rng, 0, 9);
+  if constexpr (Traits::kIsFloat) {
+    if (nonFinite && kind == 4) return std::numeric_limits<float>::infinity();
+    if (nonFinite && kind == 5) return std::numeric_limits<float>::quiet_NaN();
+    if (kind == 0) return 0.0f;
+    if (kind == 1) return 1.0f;
+    if (kind == 2) return -0.0f;
+    if (kind == 3) return std::uniform_real_distribution<float>(-0.5f, 1.5f)(rng);
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(rng);
+  } else {
+    using Channel = typename Traits::Channel;
+    if (kind == 0) return 0;
+    if (kind == 1) return static_cast<Channel>(Traits::kFull);
+    if (kind == 2 && sizeof(Channel) == 2) return static_cast<Channel>(pick(rng, 32769, 65535));
+    return static_cast<Channel>(pick(rng, 0, static_cast<int>(Traits::kFull)));
+  }
+}
+
+// A world of random pixels; a third of them transparent, as in a dot layer.
+World randomWorld(std::mt19937& rng, A_long width, A_long height, Depth depth,
+                  bool nonFinite = false) {
+  World world(width, height, depth);
+  withDepth(depth, [&]<class P>(std::type_identity<P>) {
+    for (A_long y = 0; y < height; ++y)
+      for (A_long x = 0; x < width; ++x) {
+        P& p = world.at<P>(x, y);
+        p = {channel<P>(rng, nonFinite), channel<P>(rng, nonFinite), channel<P>(rng, nonFinite),
+             channel<P>(rng, nonFinite)};
+        if (pick(rng, 0, 2) == 0) p.alpha = 0;
+      }
+  });
+  return world;
+}
+
+World randomWorld(std::mt19937& rng, Depth depth, bool nonFinite = false) {
+  return randomWorld(rng, pick(rng, 1, 24), pick(rng, 1, 12), depth, nonFinite);
+}
+
+// The record of a window into `world` starting at (x, y): rows longer than the window.
+PF_EffectWorld windowOf(World& world, A_long x, A_long y) {
+  PF_EffectWorld record = world.effectWorld();
+  record.data = static_cast<std::uint8_t*>(record.data) + y * record.rowbytes +
+                x * static_cast<A_long>(pixelSizeOf(world.depth()));
+  record.width -= x;
+  record.height -= y;
+  return record;
+}
+
+// A rectangle around a world of `width` x `height`: inside, across an edge, outside, empty,
+// or none (the whole world).
+std::optional<PF_Rect> randomRect(std::mt19937& rng, A_long width, A_long height) {
+  if (pick(rng, 0, 5) == 0) return std::nullopt;
+  PF_Rect r;
+  r.left = static_cast<A_short>(pick(rng, -4, width + 2));
+  r.top = static_cast<A_short>(pick(rng, -4, height + 2));
+  r.right = static_cast<A_short>(r.left + pick(rng, -1, width + 4));
+  r.bottom = static_cast<A_short>(r.top + pick(rng, -1, height + 4));
+  return r;
+}
+
+const PF_Rect* orNull(const std::optional<PF_Rect>& rect) { return rect ? &*rect : nullptr; }
+
+std::string firstDifference(const World& got, const World& want) {
+  if (got.width() != want.width() || got.height() != want.height() ||
+      got.depth() != want.depth())
+    return "worlds of different shapes";
+  std::string text;
+  withDepth(got.depth(), [&]<class P>(std::type_identity<P>) {
+    for (A_long y = 0; y < got.height() && text.empty(); ++y)
+      for (A_long x = 0; x < got.width() && text.empty(); ++x) {
+        const P& g = got.at<P>(x, y);
+        const P& w = want.at<P>(x, y);
+        if (std::memcmp(&g, &w, sizeof(P)) == 0) continue;
+        std::ostringstream os;
+        os << "pixel (" << x << ", " << y << "): got ";
+        PrintTo(g, &os);
+        os << ", want ";
+        PrintTo(w, &os);
+        text = os.str();
+      }
+  });
+  return text;
+}
+
+TEST(TransferEquivalence, FillMatchesTheReference) {
+  for (unsigned n = 0; n < 600; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const Depth depth = kDepths[n % 3];
+    const World start = randomWorld(rng, depth);
+    const PF_Pixel color{static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255))};
+    const auto rect = randomRect(rng, start.width(), start.height());
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::fill(color, orNull(rect), fast.effectWorld()),
+              reference::fill(color, orNull(rect), slow.effectWorld()));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+TEST(TransferEquivalence, CopyMatchesTheReferenceBetweenAnyDepths) {
+  for (unsigned n = 0; n < 3000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const Depth from = kDepths[n % 3];
+    const Depth to = kDepths[(n / 3) % 3];
+    const auto filter = (n / 9) % 2 ? transfer::Filter::Bilinear : transfer::Filter::Nearest;
+    World src = randomWorld(rng, from);
+    const World start = randomWorld(rng, to);
+    std::optional<PF_Rect> srcRect = randomRect(rng, src.width(), src.height());
+    std::optional<PF_Rect> dstRect = randomRect(rng, start.width(), start.height());
+    if (n % 4 == 0 && srcRect && dstRect) {  // equal sizes: the exact copy
+      dstRect->right = static_cast<A_short>(dstRect->left + srcRect->right - srcRect->left);
+      dstRect->bottom = static_cast<A_short>(dstRect->top + srcRect->bottom - srcRect->top);
+    }
+    const PF_EffectWorld source =
+        n % 5 == 0 ? windowOf(src, src.width() / 2, src.height() / 2) : src.effectWorld();
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::copy(source, fast.effectWorld(), orNull(srcRect), orNull(dstRect), filter),
+              reference::copy(source, slow.effectWorld(), orNull(srcRect), orNull(dstRect),
+                              filter));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+TEST(TransferEquivalence, CopyWithinOneWorldMatchesTheReference) {
+  for (unsigned n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const World start = randomWorld(rng, kDepths[n % 3]);
+    const auto srcRect = randomRect(rng, start.width(), start.height());
+    auto dstRect = srcRect;
+    if (dstRect) {  // the same size, shifted by up to two pixels each way
+      const auto dx = static_cast<A_short>(pick(rng, -2, 2));
+      const auto dy = static_cast<A_short>(pick(rng, -2, 2));
+      dstRect->left += dx, dstRect->right += dx, dstRect->top += dy, dstRect->bottom += dy;
+    }
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::copy(fast.effectWorld(), fast.effectWorld(), orNull(srcRect),
+                             orNull(dstRect), transfer::Filter::Nearest),
+              reference::copy(slow.effectWorld(), slow.effectWorld(), orNull(srcRect),
+                              orNull(dstRect), transfer::Filter::Nearest));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+PF_CompositeMode randomMode(std::mt19937& rng) {
+  PF_CompositeMode mode{};
+  mode.xfer = PF_Xfer_IN_FRONT;
+  const int kind = pick(rng, 0, 3);
+  mode.opacity = static_cast<A_u_char>(kind == 0 ? 255 : kind == 1 ? 0 : pick(rng, 0, 255));
+  mode.opacitySu = static_cast<A_u_short>(kind == 0 ? 32768 : kind == 1 ? 0 : pick(rng, 0, 40000));
+  return mode;
+}
+
+TEST(TransferEquivalence, InFrontMatchesTheReferenceThroughAnyMask) {
+  for (unsigned n = 0; n < 4000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const Depth depth = kDepths[n % 3];
+    const World src = randomWorld(rng, depth);
+    const World start = randomWorld(rng, depth);
+    World maskWorld = randomWorld(rng, kDepths[(n / 3) % 3]);
+    const auto srcRect = randomRect(rng, src.width(), src.height());
+    const PF_CompositeMode mode = randomMode(rng);
+    PF_MaskWorld mask{};
+    const int maskKind = pick(rng, 0, 5);  // 0: none, 1: a record without a world, else a world
+    if (maskKind >= 2) mask.mask = maskWorld.effectWorld();
+    if (maskKind == 5) mask.mask = windowOf(maskWorld, maskWorld.width() / 3, 0);
+    mask.offset = {static_cast<A_short>(pick(rng, -8, 12)), static_cast<A_short>(pick(rng, -8, 20))};
+    if (pick(rng, 0, 1)) mask.what_is_mask = PF_MaskFlag_INVERTED;
+    const PF_MaskWorld* maskArg = maskKind == 0 ? nullptr : &mask;
+    const A_long destX = pick(rng, -10, 20), destY = pick(rng, -6, 10);
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, orNull(srcRect), src.effectWorld(),
+                                     mode, maskArg, destX, destY, fast.effectWorld()),
+              reference::transferRect(PF_MF_Alpha_STRAIGHT, orNull(srcRect), src.effectWorld(),
+                                      mode, maskArg, destX, destY, slow.effectWorld()));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+// Float worlds may hold infinities and NaN: a transparent pixel scaled by them is no longer
+// transparent, so nothing may be passed over on its alpha alone.
+TEST(TransferEquivalence, InFrontOfNonFiniteFloatsMatchesTheReference) {
+  for (unsigned n = 0; n < 1000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const World src = randomWorld(rng, Depth::Bits32, true);
+    const World start = randomWorld(rng, Depth::Bits32, true);
+    const World maskWorld = randomWorld(rng, Depth::Bits32, true);
+    PF_MaskWorld mask{};
+    mask.mask = maskWorld.effectWorld();
+    mask.offset = {static_cast<A_short>(pick(rng, -4, 4)), static_cast<A_short>(pick(rng, -8, 8))};
+    if (n % 2) mask.what_is_mask = PF_MaskFlag_INVERTED;
+    const PF_MaskWorld* maskArg = n % 3 == 0 ? nullptr : &mask;
+    const PF_CompositeMode mode = randomMode(rng);
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                     maskArg, 0, 0, fast.effectWorld()),
+              reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                      maskArg, 0, 0, slow.effectWorld()));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+TEST(TransferEquivalence, InFrontOntoItselfMatchesTheReference) {
+  for (unsigned n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const World start = randomWorld(rng, kDepths[n % 3]);
+    const PF_CompositeMode mode = randomMode(rng);
+    const A_long destX = pick(rng, -3, 3), destY = pick(rng, -2, 2);
+    World fast = start, slow = start;
+    PF_MaskWorld fastMask{}, slowMask{};
+    fastMask.mask = fast.effectWorld();
+    slowMask.mask = slow.effectWorld();
+    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, fast.effectWorld(), mode,
+                                     &fastMask, destX, destY, fast.effectWorld()),
+              reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, slow.effectWorld(), mode,
+                                      &slowMask, destX, destY, slow.effectWorld()));
+    EXPECT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
+// Every source alpha over every destination alpha (x and y of a 256 x 256 world), with 256
+// colour pairs per channel, through one mask value, plain and inverted.
+TEST(TransferEquivalence, EightBitOverOneMaskValueExhaustively) {
+  World src(256, 256, Depth::Bits8), start(256, 256, Depth::Bits8);
+  World maskWorld(256, 256, Depth::Bits8);
+  for (A_long y = 0; y < 256; ++y)
+    for (A_long x = 0; x < 256; ++x) maskWorld.at<Pixel8>(x, y).alpha = 51;
+  for (const PF_MaskFlags flags : {PF_MaskFlag_NONE, PF_MaskFlag_INVERTED}) {
+    PF_MaskWorld mask{};
+    mask.mask = maskWorld.effectWorld();
+    mask.what_is_mask = flags;
+    for (int k = 0; k < 256; ++k) {
+      SCOPED_TRACE(::testing::Message() << "colour step " << k << ", mask flags " << flags);
+      const auto c = [](int v) { return static_cast<A_u_char>(v & 255); };
+      for (A_long y = 0; y < 256; ++y)
+        for (A_long x = 0; x < 256; ++x) {
+          src.at<Pixel8>(x, y) = {c(x), c(k), c(255 - k), c(k * 7 + y)};
+          start.at<Pixel8>(x, y) = {c(y), c(k * 13 + 5 + x), c(k), c(255 - k)};
+        }
+      World fast = start, slow = start;
+      PF_CompositeMode mode{};
+      mode.xfer = PF_Xfer_IN_FRONT;
+      mode.opacity = 255;
+      ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                       &mask, 0, 0, fast.effectWorld()),
+                PF_Err_NONE);
+      ASSERT_EQ(reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                        &mask, 0, 0, slow.effectWorld()),
+                PF_Err_NONE);
+      ASSERT_EQ(firstDifference(fast, slow), "");
+    }
+  }
+}
+
+TEST(TransferEquivalence, ResampleMatchesTheReferenceCopy) {
+  for (unsigned n = 0; n < 300; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const World src = randomWorld(rng, kDepths[n % 3]);
+    const Depth depth = kDepths[(n / 3) % 3];
+    const bool same = n % 2 == 0;
+    const A_long width = same ? src.width() : pick(rng, 1, 30);
+    const A_long height = same ? src.height() : pick(rng, 1, 30);
+    World want(width, height, depth);
+    ASSERT_EQ(reference::copy(src.effectWorld(), want.effectWorld(), nullptr, nullptr,
+                              transfer::Filter::Nearest),
+              PF_Err_NONE);
+    EXPECT_EQ(firstDifference(transfer::resample(src.effectWorld(), width, height, depth), want),
+              "");
+  }
+}
+
+}  // namespace
+}  // namespace pfhost
