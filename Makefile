@@ -27,6 +27,7 @@ test: test-default test-asan
 
 bench: build
 	build/bin/raster_bench --compare
+	build/bin/frame_bench
 
 clean:
 	rm -rf build build-asan
