@@ -7,7 +7,7 @@
 
 #include "DotPainter.h"
 #include "PF_World.h"
-#include "raster/DotCanvas.h"
+#include "halftone/DotLayout.h"
 
 template <AEUtil::HostPixel P>
 class DotscreenPainter final : public DotPainter {

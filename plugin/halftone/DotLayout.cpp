@@ -1,4 +1,4 @@
-// Frame set-up and the attributes of one dot.
+// Frame set-up, the attributes of one dot and its drawing.
 #include "halftone/DotLayout.h"
 
 #include <algorithm>
@@ -176,6 +176,16 @@ void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder) {
 }
 
 template <AEUtil::HostPixel P>
+std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot) {
+  if (dot.width == 0.0 || dot.height == 0.0) return 0;
+  canvas.color = dot.color;
+  canvas.transform.place(dot.x, dot.y, dot.rotation);
+  canvas.addShape(static_cast<DotShape>(dot.shape), dot.width, dot.height);
+  canvas.transform = CanvasTransform{};
+  return 0;
+}
+
+template <AEUtil::HostPixel P>
 PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
                 const PF_InData* inData) {
   const auto total = static_cast<std::int64_t>(records.size());
@@ -212,6 +222,9 @@ template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool);
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel32>>&);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool);
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
+template std::int32_t drawDot(DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);
 template PF_Err drawDots(DotCanvas<AEUtil::Pixel8>&,
                          const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*);
 template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel8>&);

@@ -61,6 +61,12 @@ bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t 
 template <AEUtil::HostPixel P>
 void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder);
 
+// Draws one dot: its outline centred on (x, y), turned by rotation (clockwise on screen),
+// in its colour; the canvas transform is the identity again afterwards. Zero width or height
+// and unknown shapes draw nothing. Always returns 0.
+template <AEUtil::HostPixel P>
+std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot);
+
 // Draws the records in their order, reporting progress after each one when `inData` is
 // given. Returns 0, or the progress callback's first non-zero answer, after which nothing
 // more is drawn.

@@ -1,4 +1,4 @@
-// Dot outlines: the six shape builders and drawDot.
+// Dot outlines: the placing transform and the six shape builders.
 #include "raster/DotCanvas.h"
 
 #include <algorithm>
@@ -18,6 +18,18 @@ constexpr std::size_t kLastIndex = 719;  // of the half-degree tables
 constexpr std::int32_t kLiteralVertexLimit = 1 << 20;
 
 }  // namespace
+
+void CanvasTransform::place(double x, double y, double rotation) {
+  tx += a * x + b * y;
+  ty += c * x + d * y;
+  const double s = std::sin(rotation);
+  const double k = std::cos(rotation);
+  const double a0 = a, b0 = b, c0 = c, d0 = d;
+  a = a0 * k + b0 * s;
+  b = b0 * k - a0 * s;
+  c = c0 * k + d0 * s;
+  d = d0 * k - c0 * s;
+}
 
 template <AEUtil::HostPixel P>
 DotCanvas<P>::DotCanvas(const PF_EffectWorld& world)
@@ -183,38 +195,17 @@ void DotCanvas<P>::addDiamond(double w, double h) {
 }
 
 template <AEUtil::HostPixel P>
-std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot) {
-  if (dot.width == 0.0 || dot.height == 0.0) return 0;
-  canvas.color = dot.color;
-
-  CanvasTransform& m = canvas.transform;
-  m.tx += m.a * dot.x + m.b * dot.y;
-  m.ty += m.c * dot.x + m.d * dot.y;
-  const double s = std::sin(dot.rotation);
-  const double k = std::cos(dot.rotation);
-  const double a = m.a, b = m.b, c = m.c, d = m.d;
-  m.a = a * k + b * s;
-  m.b = b * k - a * s;
-  m.c = c * k + d * s;
-  m.d = d * k - c * s;
-
-  const double w = dot.width;
-  const double h = dot.height;
-  switch (static_cast<DotShape>(dot.shape)) {
-    case DotShape::Circle: canvas.addCircle(0.0, 0.0, w, h); break;
-    case DotShape::Square: canvas.addSquare(w * -0.5, h * -0.5, w, h); break;
-    case DotShape::RoundSquare: canvas.addRoundSquare(0.0, 0.0, w, h); break;
-    case DotShape::Cross: canvas.addCross(0.0, 0.0, w, h); break;
-    case DotShape::Star: canvas.addStar(0.0, 0.0, w, h); break;
-    case DotShape::Diamond: canvas.addDiamond(w, h); break;
+void DotCanvas<P>::addShape(DotShape shape, double w, double h) {
+  switch (shape) {
+    case DotShape::Circle: addCircle(0.0, 0.0, w, h); break;
+    case DotShape::Square: addSquare(w * -0.5, h * -0.5, w, h); break;
+    case DotShape::RoundSquare: addRoundSquare(0.0, 0.0, w, h); break;
+    case DotShape::Cross: addCross(0.0, 0.0, w, h); break;
+    case DotShape::Star: addStar(0.0, 0.0, w, h); break;
+    case DotShape::Diamond: addDiamond(w, h); break;
   }
-  m = CanvasTransform{};
-  return 0;
 }
 
 template class DotCanvas<AEUtil::Pixel8>;
 template class DotCanvas<AEUtil::Pixel16>;
 template class DotCanvas<AEUtil::Pixel32>;
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);

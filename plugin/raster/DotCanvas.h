@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "PF_World.h"
-#include "halftone/DotRecord.h"
 #include "raster/PolygonRasterizer.h"
 #include "PixelTraits.h"
 
@@ -18,14 +17,19 @@ struct CanvasTransform {
   bool isIdentity() const {
     return a == 1.0 && b == 0.0 && tx == 0.0 && c == 0.0 && d == 1.0 && ty == 0.0;
   }
+
+  // Moves the outline origin to (x, y) and then turns the outline by `rotation` radians
+  // (clockwise on screen), both composed onto the current map.
+  void place(double x, double y, double rotation);
 };
 
-// Shape numbers of DotRecord::shape, as the "Dot Shape" popup orders them.
+// The shapes, numbered as the "Dot Shape" popup orders them.
 enum class DotShape : std::int32_t { Circle = 1, Square, RoundSquare, Cross, Star, Diamond };
 
-// Views (does not own) the dot-layer world and owns its rasterizer. Between two drawDot
-// calls the transform is the identity. Each builder empties the rasterizer's lists, appends
-// its outline in outline coordinates and fills it through the current transform.
+// Views (does not own) the dot-layer world and owns its rasterizer. Whoever places an
+// outline with the transform sets it back to the identity afterwards. Each builder empties
+// the rasterizer's lists, appends its outline in outline coordinates and fills it through the
+// current transform.
 template <AEUtil::HostPixel P>
 class DotCanvas {
  public:
@@ -43,6 +47,9 @@ class DotCanvas {
   // Pentagram: five points of an ellipse joined by every second point.
   void addStar(double cx, double cy, double w, double h);
   void addDiamond(double w, double h);
+  // The shape's outline in a w x h box centred on the outline origin; a number that names
+  // no shape adds nothing.
+  void addShape(DotShape shape, double w, double h);
 
   PF_PixelPtr data;
   std::int32_t width;
@@ -52,8 +59,3 @@ class DotCanvas {
   P color{};
   PolygonRasterizer<P> rasterizer;
 };
-
-// Draws one dot: its outline centred on (x, y), turned by rotation (clockwise on screen),
-// in its colour. Zero width or height and unknown shapes draw nothing. Always returns 0.
-template <AEUtil::HostPixel P>
-std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot);

@@ -115,7 +115,7 @@ TEST(ConvexFiller, ShapesRouteToTheirFiller) {
     for (int degrees = 0; degrees < 360; degrees += 7) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(degrees);
-      drawDot(canvas, DotRecord<Pixel8>{-1.0, 32, 32, kCoverageColor, 20, 14,
+      fillShape(canvas, PlacedShape<Pixel8>{32, 32, kCoverageColor, 20, 14,
                                         degrees * 0.017453292519943295, c.shape});
       const PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
       EXPECT_EQ(r.isConvex() && r.countVerticalTurns() == 2, c.convex);
@@ -134,7 +134,7 @@ TEST(ConvexFiller, RoundSquareTakesEitherRoute) {
   int convex = 0;
   int general = 0;
   for (int degrees = 0; degrees < 360; ++degrees) {
-    drawDot(canvas, DotRecord<Pixel8>{-1.0, 32.3, 31.7, kCoverageColor, 10, 10,
+    fillShape(canvas, PlacedShape<Pixel8>{32.3, 31.7, kCoverageColor, 10, 10,
                                       degrees * 0.017453292519943295, 3});
     const PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
     (r.isConvex() && r.countVerticalTurns() == 2 ? convex : general) += 1;

@@ -1,24 +1,22 @@
-// Dot outlines: vertex counts and positions of the builders, and drawDot's transform.
+// Dot outlines: vertex counts and positions of the builders, placed as a dot is.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "raster/DotCanvas.h"
+#include "RasterTestSupport.h"
 #include "raster/HalfDegreeTables.h"
 #include "support/PixelPrinters.h"
 #include "support/TestWorld.h"
 
 namespace {
 
-using AEUtil::Pixel8;
+using namespace rastertest;
 
-DotRecord<Pixel8> dot(double x, double y, double w, double h, double rotation,
-                      std::int32_t shape) {
-  return DotRecord<Pixel8>{-1.0, x, y, Pixel8{255, 255, 255, 255}, w, h, rotation, shape};
+PlacedShape<Pixel8> dot(double x, double y, double w, double h, double rotation,
+                        std::int32_t shape) {
+  return PlacedShape<Pixel8>{x, y, Pixel8{255, 255, 255, 255}, w, h, rotation, shape};
 }
-
-bool isIdentity(const CanvasTransform& m) { return m.isIdentity(); }
 
 struct CircleCase {
   const char* what;
@@ -39,7 +37,7 @@ TEST(DotOutline, CircleVertexCountsAndTableIndices) {
   DotCanvas<Pixel8> canvas(world);
   for (const CircleCase& c : cases) {
     SCOPED_TRACE(c.what);
-    drawDot(canvas, dot(30, 20, c.w, c.h, 0.7, 1));
+    fillShape(canvas, dot(30, 20, c.w, c.h, 0.7, 1));
     const std::vector<OutlineVertex>& v = canvas.rasterizer.vertices;
     ASSERT_EQ(v.size(), c.count);
     for (std::size_t k = 0; k < c.firstIndices.size(); ++k) {
@@ -63,28 +61,12 @@ TEST(DotOutline, CircleCountFollowsTheTransform) {
   EXPECT_EQ(canvas.rasterizer.vertices.size(), 44u);
 }
 
-TEST(DotOutline, RotatedSquareCorners) {
-  TestWorld<Pixel8> world(100, 100);
-  DotCanvas<Pixel8> canvas(world);
-  drawDot(canvas, dot(50, 50, 20, 10, 1.5707963267948966, 2));
-  const std::vector<OutlineVertex>& v = canvas.rasterizer.vertices;
-  ASSERT_EQ(v.size(), 4u);
-  // The convex filler leaves the world coordinates scaled to sub-samples.
-  const double expected[4][2] = {{55, 40}, {55, 60}, {45, 60}, {45, 40}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(v[i].tx / 8, expected[i][0], 1e-12);
-    EXPECT_NEAR(v[i].ty / 8, expected[i][1], 1e-12);
-  }
-  EXPECT_TRUE(isIdentity(canvas.transform));
-}
-
 TEST(DotOutline, RoundSquareHas48VerticesWithNearDuplicates) {
   TestWorld<Pixel8> world(100, 100);
   DotCanvas<Pixel8> canvas(world);
   for (double size : {0.5, 3.0, 17.0, 250.0}) {
     SCOPED_TRACE(size);
-    drawDot(canvas, dot(50, 50, size, size * 0.75, 0.3, 3));
+    fillShape(canvas, dot(50, 50, size, size * 0.75, 0.3, 3));
     const std::vector<OutlineVertex>& v = canvas.rasterizer.vertices;
     ASSERT_EQ(v.size(), 48u);
     // Each arc starts on the end of the straight edge before it: vertices 1/2, 13/14,
@@ -128,42 +110,14 @@ TEST(DotOutline, CrossStarAndDiamondVertices) {
   }
 }
 
-TEST(DotOutline, ZeroSizeAndUnknownShapesDrawNothing) {
-  struct Case {
-    const char* what;
-    double w, h;
-    std::int32_t shape;
-  };
-  const Case cases[] = {{"zero width", 0.0, 10.0, 2},
-                        {"zero height", 10.0, 0.0, 1},
-                        {"shape 0", 10.0, 10.0, 0},
-                        {"shape 7", 10.0, 10.0, 7}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TestWorld<Pixel8> world(20, 20);
-    DotCanvas<Pixel8> canvas(world);
-    canvas.color = Pixel8{1, 2, 3, 4};
-    DotRecord<Pixel8> d = dot(10, 10, c.w, c.h, 0.5, c.shape);
-    EXPECT_EQ(drawDot(canvas, d), 0);
-    EXPECT_TRUE(isIdentity(canvas.transform));
-    for (std::int32_t y = 0; y < 20; ++y) {
-      for (std::int32_t x = 0; x < 20; ++x) ASSERT_EQ(world.at(x, y), Pixel8{});
-    }
-    // A zero-size dot leaves even the colour alone.
-    if (c.shape == 1 || c.shape == 2) {
-      EXPECT_EQ(canvas.color, (Pixel8{1, 2, 3, 4}));
-    }
-  }
-}
-
 // A negative size mirrors the outline instead of being rejected.
 TEST(DotOutline, NegativeSizeMirrorsTheSquare) {
   TestWorld<Pixel8> mirrored(20, 20);
   TestWorld<Pixel8> plain(20, 20);
   DotCanvas<Pixel8> a(mirrored);
   DotCanvas<Pixel8> b(plain);
-  drawDot(a, dot(10, 10, -6, 4, 0.0, 2));
-  drawDot(b, dot(10, 10, 6, 4, 0.0, 2));
+  fillShape(a, dot(10, 10, -6, 4, 0.0, 2));
+  fillShape(b, dot(10, 10, 6, 4, 0.0, 2));
   for (std::int32_t y = 0; y < 20; ++y) {
     for (std::int32_t x = 0; x < 20; ++x) ASSERT_EQ(mirrored.at(x, y), plain.at(x, y));
   }

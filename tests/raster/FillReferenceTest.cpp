@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "RasterTestSupport.h"
 #include "raster/ComposePixel.h"
 #include "raster/DotCanvas.h"
 #include "support/PixelPrinters.h"
@@ -19,6 +20,8 @@ namespace {
 using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;
+using rastertest::PlacedShape;
+using rastertest::fillShape;
 using Outline = std::vector<std::pair<double, double>>;
 using SpanList = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
@@ -296,7 +299,7 @@ TEST(FillReference, FarAndLargeOutlinesMatchPlainScanFills) {
     } else {
       const auto shape = static_cast<std::int32_t>(1 + rng() % 6);
       const double rotation = rng() % 4 == 0 ? 0.0 : 6.283185307179586 * unit(rng);
-      drawDot(canvas, DotRecord<Pixel8>{-1.0, x, y, color, size, size * (0.3 + 0.7 * unit(rng)),
+      fillShape(canvas, PlacedShape<Pixel8>{x, y, color, size, size * (0.3 + 0.7 * unit(rng)),
                                         rotation, shape});
       // The convex filler leaves its vertices scaled by 8, which keeps both tests' outcome.
       convex = r.isConvex() && r.countVerticalTurns() == 2;

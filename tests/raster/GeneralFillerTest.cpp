@@ -15,7 +15,7 @@ using namespace rastertest;
 TEST(GeneralFiller, StarFillsItsCentreAndPoints) {
   TestWorld<Pixel8> world(100, 100);
   DotCanvas<Pixel8> canvas(world);
-  drawDot(canvas, DotRecord<Pixel8>{-1.0, 50, 50, kCoverageColor, 40, 40, 0.0, 5});
+  fillShape(canvas, PlacedShape<Pixel8>{50, 50, kCoverageColor, 40, 40, 0.0, 5});
   // The central pentagon has winding number 2 and must not be a hole.
   EXPECT_EQ(world.at(50, 50).alpha, 64);
   EXPECT_EQ(world.at(49, 51).alpha, 64);
@@ -37,7 +37,7 @@ TEST(GeneralFiller, StarFillsItsCentreAndPoints) {
 TEST(GeneralFiller, UnrotatedCrossFillsItsArms) {
   TestWorld<Pixel8> world(200, 200);
   DotCanvas<Pixel8> canvas(world);
-  drawDot(canvas, DotRecord<Pixel8>{-1.0, 100, 100, kCoverageColor, 40, 40, 0.0, 4});
+  fillShape(canvas, PlacedShape<Pixel8>{100, 100, kCoverageColor, 40, 40, 0.0, 4});
   EXPECT_FALSE(canvas.rasterizer.isConvex());
   // Arms from 94 to 105.99999999999999: columns 94..105 whole; the inclusive span end
   // reaches one sub-sample into column 106.

@@ -17,9 +17,9 @@ namespace {
 
 using namespace rastertest;
 
-DotRecord<Pixel8> dot(double x, double y, double w, double h, double rotation,
-                      std::int32_t shape) {
-  return DotRecord<Pixel8>{-1.0, x, y, kCoverageColor, w, h, rotation, shape};
+PlacedShape<Pixel8> dot(double x, double y, double w, double h, double rotation,
+                        std::int32_t shape) {
+  return PlacedShape<Pixel8>{x, y, kCoverageColor, w, h, rotation, shape};
 }
 
 // Pixels whose coverage differs from the expected one, at most a few reported.
@@ -53,7 +53,7 @@ TEST(HugeDot, CoversTheWholeWorldAtAnySize) {
                                           << rotation);
         TestWorld<Pixel8> world(64, 64);
         DotCanvas<Pixel8> canvas(world);
-        drawDot(canvas, dot(32, 32, size, size * 0.8, rotation, shape));
+        fillShape(canvas, dot(32, 32, size, size * 0.8, rotation, shape));
         expectCoverage(world, [](std::int32_t, std::int32_t) { return 64; });
         if (shape == 1) {
           EXPECT_LE(canvas.rasterizer.vertices.size(), 720u);
@@ -68,7 +68,7 @@ TEST(HugeDot, EdgesInsideTheWorldStayInPlace) {
   const double big = 1e9;
   struct Case {
     const char* what;
-    DotRecord<Pixel8> dot;
+    PlacedShape<Pixel8> dot;
     std::int32_t (*coverage)(std::int32_t x, std::int32_t y);
   };
   const Case cases[] = {
@@ -100,14 +100,14 @@ TEST(HugeDot, EdgesInsideTheWorldStayInPlace) {
     SCOPED_TRACE(c.what);
     TestWorld<Pixel8> world(64, 64);
     DotCanvas<Pixel8> canvas(world);
-    drawDot(canvas, c.dot);
+    fillShape(canvas, c.dot);
     expectCoverage(world, c.coverage);
   }
 }
 
 // The circle builder before it took each half-degree index once: one vertex per step of
-// the accumulated angle, repeated indices included, under the transform drawDot sets.
-void fillCircleWithRepeats(DotCanvas<Pixel8>& canvas, const DotRecord<Pixel8>& d) {
+// the accumulated angle, repeated indices included, under the transform a placed dot gets.
+void fillCircleWithRepeats(DotCanvas<Pixel8>& canvas, const PlacedShape<Pixel8>& d) {
   const double s = std::sin(d.rotation);
   const double k = std::cos(d.rotation);
   canvas.transform = CanvasTransform{k, -s, d.x, s, k, d.y};
@@ -136,7 +136,7 @@ void fillCircleWithRepeats(DotCanvas<Pixel8>& canvas, const DotRecord<Pixel8>& d
   canvas.transform = CanvasTransform{};
 }
 
-// Circles of 1000 pixels and more repeat table indices, and drawDot keeps the repeats. Beyond
+// Circles of 1000 pixels and more repeat table indices, and the circle builder keeps the repeats. Beyond
 // a million vertices it takes each index once instead; dropping the repeats leaves every
 // pixel as it was, in either filler (a round circle is convex; a flat one crossing the
 // world far off its centre still is, and both are also compared through the general one).
@@ -151,7 +151,7 @@ TEST(HugeDot, CircleWithoutRepeatedIndicesFillsTheSame) {
     // Centres from the middle of the world out to where only the rim crosses it.
     const double reach = 0.5 * w * unit(rng);
     const double x = 40 + reach * std::cos(rotation * 3), y = 40 + reach * std::sin(rotation * 3);
-    const DotRecord<Pixel8> d = dot(x, y, w, h, rotation, 1);
+    const PlacedShape<Pixel8> d = dot(x, y, w, h, rotation, 1);
 
     using Outline = std::vector<std::pair<double, double>>;
     const auto outlineOf = [](const DotCanvas<Pixel8>& canvas) {
@@ -163,7 +163,7 @@ TEST(HugeDot, CircleWithoutRepeatedIndicesFillsTheSame) {
     TestWorld<Pixel8> deduplicated(80, 80);
     TestWorld<Pixel8> repeated(80, 80);
     DotCanvas<Pixel8> c(drawn);
-    drawDot(c, d);
+    fillShape(c, d);
     DotCanvas<Pixel8> b(repeated);
     fillCircleWithRepeats(b, d);
     const Outline twice = outlineOf(b);

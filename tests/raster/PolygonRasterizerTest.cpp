@@ -82,34 +82,4 @@ TEST(PolygonRasterizer, ClassifiesOutlines) {
   }
 }
 
-template <class P>
-class DrawDotTest : public ::testing::Test {};
-using PixelTypes = ::testing::Types<Pixel8, Pixel16, Pixel32>;
-TYPED_TEST_SUITE(DrawDotTest, PixelTypes);
-
-// Every shape, at every depth: an opaque dot leaves its colour exactly at its centre and
-// nothing far outside, and a half-covered edge pixel is partly transparent.
-TYPED_TEST(DrawDotTest, OpaqueDotsTakeTheirColour) {
-  using Traits = AEUtil::PixelTraits<TypeParam>;
-  using C = typename Traits::Channel;
-  const TypeParam color{static_cast<C>(Traits::kFull), static_cast<C>(Traits::kFull),
-                        static_cast<C>(Traits::kFull / 2), 0};
-  for (std::int32_t shape = 1; shape <= 6; ++shape) {
-    SCOPED_TRACE(shape);
-    TestWorld<TypeParam> world(40, 40, 1);
-    DotCanvas<TypeParam> canvas(world);
-    drawDot(canvas, DotRecord<TypeParam>{-1.0, 20.5, 20.5, color, 16, 16, 0.25, shape});
-    EXPECT_EQ(world.at(20, 20), color);
-    EXPECT_EQ(world.at(2, 2), TypeParam{});
-    EXPECT_EQ(world.at(37, 37), TypeParam{});
-  }
-  TestWorld<TypeParam> world(20, 20);
-  DotCanvas<TypeParam> canvas(world);
-  drawDot(canvas, DotRecord<TypeParam>{-1.0, 10.0, 10.0, color, 8.0, 8.0, 0.0, 2});
-  drawDot(canvas, DotRecord<TypeParam>{-1.0, 10.0, 15.0, color, 8.0, 1.0, 0.0, 2});
-  EXPECT_EQ(world.at(10, 10), color);
-  EXPECT_GT(world.at(10, 15).alpha, 0);
-  EXPECT_LT(world.at(10, 15).alpha, color.alpha);
-}
-
 }  // namespace

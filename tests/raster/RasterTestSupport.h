@@ -1,4 +1,5 @@
-// Helpers for the filler tests: coverage maps and outlines fed straight to a filler.
+// Helpers for the filler tests: coverage maps, outlines fed straight to a filler, and shapes
+// placed as a dot is.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,26 @@ inline void fillWith(DotCanvas<Pixel8>& canvas, Filler filler,
   } else {
     r.fillGeneral();
   }
+}
+
+// One shape's box centred on (x, y), turned by `rotation` radians, in its colour.
+template <class P>
+struct PlacedShape {
+  double x, y;
+  P color;
+  double width, height;
+  double rotation;
+  std::int32_t shape;  // DotShape's number
+};
+
+// Fills the shape's outline placed through the canvas transform, which is the identity again
+// afterwards.
+template <class P>
+void fillShape(DotCanvas<P>& canvas, const PlacedShape<P>& s) {
+  canvas.color = s.color;
+  canvas.transform.place(s.x, s.y, s.rotation);
+  canvas.addShape(static_cast<DotShape>(s.shape), s.width, s.height);
+  canvas.transform = CanvasTransform{};
 }
 
 // Counts pixels whose alpha is not 0.
