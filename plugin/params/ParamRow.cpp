@@ -3,16 +3,7 @@
 
 #include <memory>
 
-#include "params/ParamAddAngle.h"
-#include "params/ParamAddCheckbox.h"
-#include "params/ParamAddColor.h"
-#include "params/ParamAddFloatSlider.h"
-#include "params/ParamAddLayer.h"
-#include "params/ParamAddPoint.h"
-#include "params/ParamAddPopup.h"
-#include "params/ParamAddSlider.h"
-#include "params/ParamAddTopic.h"
-#include "params/ParamEndTopic.h"
+#include "params/ParamDescriptors.h"
 #include "params/ParamRegistry.h"
 
 namespace {

@@ -3,8 +3,7 @@
 
 #include <memory>
 
-#include "params/ParamAddTopic.h"
-#include "params/ParamEndTopic.h"
+#include "params/ParamDescriptors.h"
 #include "params/ParamRegistry.h"
 
 TopicScope::TopicScope(std::int32_t groupId, std::int32_t groupEndId, const char* groupName,

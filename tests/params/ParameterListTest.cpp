@@ -10,9 +10,8 @@
 #include <string>
 
 #include "ParamTestSupport.h"
-#include "params/ParamAddFloatSlider.h"
-#include "params/ParamAddSlider.h"
 #include "params/ParamBlock.h"
+#include "params/ParamDescriptors.h"
 #include "params/ParamId.h"
 #include "params/PopupItems.h"
 
