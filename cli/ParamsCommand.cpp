@@ -2,7 +2,6 @@
 // values and enabled states of an instance given the values on the command line.
 #include "ParamsCommand.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "ArgumentReader.h"
 #include "CliError.h"
 #include "EffectSession.h"
+#include "JsonDocument.h"
 #include "Preset.h"
 
 namespace cli {
@@ -33,49 +33,38 @@ constexpr const char* kUsage =
     "  --plugin PATH       the effect to load (default: libdotscreen.so of this build)\n"
     "  --help              show this text\n";
 
-// Shortest text that reads back as the same number, independent of the locale.
-std::string number(double v) {
-  char text[64];
-  auto result = std::to_chars(text, text + sizeof text, v);
-  return std::string(text, result.ptr);
-}
+Json fixedNumber(PF_Fixed v) { return jsonNumber(v / 65536.0); }
 
-std::string fixedNumber(PF_Fixed v) { return number(v / 65536.0); }
-
-std::string colorText(const PF_Pixel& c) {
-  return "[" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-         std::to_string(c.blue) + "]";
-}
+Json colorJson(const PF_Pixel& c) { return Json::array({c.red, c.green, c.blue}); }
 
 // The registered default; null for parameters without a value of their own.
-std::string describeDefault(const PF_ParamDef& def) {
+Json describeDefault(const PF_ParamDef& def) {
   const PF_ParamDefUnion& u = def.u;
   switch (def.param_type) {
-    case PF_Param_SLIDER: return std::to_string(u.sd.dephault);
-    case PF_Param_FLOAT_SLIDER: return number(u.fs_d.dephault);
+    case PF_Param_SLIDER: return u.sd.dephault;
+    case PF_Param_FLOAT_SLIDER: return jsonNumber(u.fs_d.dephault);
     case PF_Param_ANGLE: return fixedNumber(u.ad.dephault);
-    case PF_Param_POPUP: return std::to_string(u.pd.dephault);
-    case PF_Param_CHECKBOX: return std::to_string(static_cast<int>(u.bd.dephault));
+    case PF_Param_POPUP: return u.pd.dephault;
+    case PF_Param_CHECKBOX: return static_cast<int>(u.bd.dephault);
     case PF_Param_POINT:
-      return "[" + fixedNumber(u.td.x_dephault) + ", " + fixedNumber(u.td.y_dephault) + "]";
-    case PF_Param_COLOR: return colorText(u.cd.dephault);
-    default: return "null";
+      return Json::array({fixedNumber(u.td.x_dephault), fixedNumber(u.td.y_dephault)});
+    case PF_Param_COLOR: return colorJson(u.cd.dephault);
+    default: return nullptr;
   }
 }
 
 // The value in force, of the default's kind; points in layer pixels.
-std::string describeValue(const PF_ParamDef& def) {
+Json describeValue(const PF_ParamDef& def) {
   const PF_ParamDefUnion& u = def.u;
   switch (def.param_type) {
-    case PF_Param_SLIDER: return std::to_string(u.sd.value);
-    case PF_Param_FLOAT_SLIDER: return number(u.fs_d.value);
+    case PF_Param_SLIDER: return u.sd.value;
+    case PF_Param_FLOAT_SLIDER: return jsonNumber(u.fs_d.value);
     case PF_Param_ANGLE: return fixedNumber(u.ad.value);
-    case PF_Param_POPUP: return std::to_string(u.pd.value);
-    case PF_Param_CHECKBOX: return std::to_string(static_cast<int>(u.bd.value));
-    case PF_Param_POINT:
-      return "[" + fixedNumber(u.td.x_value) + ", " + fixedNumber(u.td.y_value) + "]";
-    case PF_Param_COLOR: return colorText(u.cd.value);
-    default: return "null";
+    case PF_Param_POPUP: return u.pd.value;
+    case PF_Param_CHECKBOX: return static_cast<int>(u.bd.value);
+    case PF_Param_POINT: return Json::array({fixedNumber(u.td.x_value), fixedNumber(u.td.y_value)});
+    case PF_Param_COLOR: return colorJson(u.cd.value);
+    default: return nullptr;
   }
 }
 
@@ -96,56 +85,46 @@ const char* className(PF_ParamType type) {
   }
 }
 
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 struct Row {
   int index;
   int id;
   std::string name;
   const char* className;
-  std::string dflt;
-  std::string value;
+  Json dflt;
+  Json value;
   bool enabled;
 };
+
+// A value in the table: "-" for none, arrays as "[a, b]".
+std::string cell(const Json& v) {
+  if (v.is_null()) return "-";
+  if (!v.is_array()) return v.dump();
+  std::string text;
+  for (const Json& item : v) text += (text.empty() ? "" : ", ") + item.dump();
+  return "[" + text + "]";
+}
 
 void printTable(const std::vector<Row>& rows) {
   std::printf("%5s %5s  %-24s %-21s %-22s %-22s %s\n", "index", "id", "name", "class", "default",
               "value", "enabled");
-  const auto dash = [](const std::string& v) { return v == "null" ? "-" : v.c_str(); };
   for (const Row& r : rows) {
     std::printf("%5d %5d  %-24s %-21s %-22s %-22s %s\n", r.index, r.id, r.name.c_str(), r.className,
-                dash(r.dflt), dash(r.value), r.enabled ? "yes" : "no");
+                cell(r.dflt).c_str(), cell(r.value).c_str(), r.enabled ? "yes" : "no");
   }
 }
 
 void printJson(const std::vector<Row>& rows) {
-  std::string out = "[\n";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    out += "  {\"index\": " + std::to_string(r.index) + ", \"id\": " + std::to_string(r.id) +
-           ", \"name\": " + jsonString(r.name) + ", \"class\": " + jsonString(r.className) +
-           ", \"default\": " + r.dflt + ", \"value\": " + r.value +
-           ", \"enabled\": " + (r.enabled ? "true" : "false") + "}";
-    out += i + 1 < rows.size() ? ",\n" : "\n";
+  Json list = Json::array();
+  for (const Row& r : rows) {
+    list.push_back({{"index", r.index},
+                    {"id", r.id},
+                    {"name", r.name},
+                    {"class", r.className},
+                    {"default", r.dflt},
+                    {"value", r.value},
+                    {"enabled", r.enabled}});
   }
-  out += "]\n";
-  std::fputs(out.c_str(), stdout);
+  std::fputs((list.dump(2) + "\n").c_str(), stdout);
 }
 
 struct ParamsArgs {

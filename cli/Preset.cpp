@@ -3,33 +3,30 @@
 
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 #include "AtomicFile.h"
 #include "CliError.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "ParamValueParser.h"
 
 namespace cli {
 
 namespace {
 
-std::string numberText(double v) { return Json(v).dump(); }
-
 // A JSON value as the text --set would take.
-std::string valueText(const Json& v, const std::string& where) {
-  if (v.isString()) return v.asString();
-  if (v.isNumber()) return numberText(v.asNumber());
-  if (v.isBool()) return v.asBool() ? "on" : "off";
-  if (v.isArray() && !v.asArray().empty()) {
+std::string valueText(const JsonDocument& doc, const Json& v, const std::string& what) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number()) return jsonNumber(v.get<double>()).dump();
+  if (v.is_boolean()) return v.get<bool>() ? "on" : "off";
+  if (v.is_array() && !v.empty()) {
     std::string text;
-    for (const Json& item : v.asArray()) {
-      if (!item.isNumber()) throw usageError(where + ": an array value holds numbers only");
-      text += (text.empty() ? "" : ",") + numberText(item.asNumber());
+    for (const Json& item : v) {
+      if (!item.is_number()) doc.fail(item, what + ": an array value holds numbers only");
+      text += (text.empty() ? "" : ",") + jsonNumber(item.get<double>()).dump();
     }
     return text;
   }
-  throw usageError(where + ": give a string, a number, true/false or an array of numbers");
+  doc.fail(v, what + ": give a string, a number, true/false or an array of numbers");
 }
 
 // The value in preset form: numbers stay numbers, colours "#RRGGBB", points [x, y].
@@ -37,11 +34,23 @@ Json presetValue(const ParamInfo& param, const ParamValue& value) {
   if (const auto* i = std::get_if<std::int32_t>(&value)) {
     if (param.def.param_type == PF_Param_CHECKBOX) return Json(*i != 0);
     if (param.def.param_type == PF_Param_POPUP) return Json(formatParamValue(param, value));
-    return Json(static_cast<double>(*i));
+    return Json(*i);
   }
-  if (const auto* d = std::get_if<double>(&value)) return Json(*d);
-  if (const auto* p = std::get_if<PointValue>(&value)) return Json(Json::Array{p->x, p->y});
+  if (const auto* d = std::get_if<double>(&value)) return jsonNumber(*d);
+  if (const auto* p = std::get_if<PointValue>(&value))
+    return Json::array({jsonNumber(p->x), jsonNumber(p->y)});
   return Json(formatParamValue(param, value));
+}
+
+// Runs `read` (a name lookup or a value check), placing its refusal at `at` in the file.
+template <class Read>
+decltype(auto) placed(const JsonDocument& doc, const Json& at, bool atName, Read read) {
+  try {
+    return read();
+  } catch (const CliError& e) {
+    if (atName) doc.failAtName(at, e.what());
+    doc.fail(at, e.what());
+  }
 }
 
 }  // namespace
@@ -54,38 +63,32 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  Json doc;
-  try {
-    doc = Json::parse(text.str());
-  } catch (const std::invalid_argument& e) {
-    throw usageError("bad preset '" + path.string() + "': " + e.what() + " (not valid JSON)");
-  }
-  const std::string where = "preset '" + path.string() + "'";
-  if (!doc.isObject())
-    throw usageError(where + ": expected an object with \"values\", \"keyframes\"");
-  for (const auto& [key, section] : doc.asObject()) {
-    if (key != "values" && key != "keyframes") {
-      throw usageError(where + ": unknown entry \"" + key + "\" (accepted: values, keyframes)");
-    }
-    if (!section.isObject()) throw usageError(where + ": \"" + key + "\" must be an object");
-  }
-  if (const Json* values = doc.member("values")) {
-    for (const auto& [name, value] : values->asObject()) {
-      const ParamInfo& param = settings.table().find(name);
-      settings.set(param, parseParamValue(param, valueText(value, where + ", \"" + name + "\"")));
+  const JsonDocument doc(text.str(), "preset '" + path.string() + "'");
+  const Json& root = doc.object(doc.root(), "a preset");
+  doc.onlyMembers(root, {"values", "keyframes"});
+  if (const Json* values = JsonDocument::find(root, "values")) {
+    doc.object(*values, "\"values\"");
+    for (auto it = values->begin(); it != values->end(); ++it) {
+      const ParamInfo& param =
+          placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
+      const std::string text = valueText(doc, it.value(), "\"" + it.key() + "\"");
+      settings.set(param, placed(doc, it.value(), false,
+                                 [&] { return parseParamValue(param, text); }));
     }
   }
-  if (const Json* keys = doc.member("keyframes")) {
-    for (const auto& [name, list] : keys->asObject()) {
-      const ParamInfo& param = settings.table().find(name);
-      const std::string at = where + ", keyframes of \"" + name + "\"";
-      if (!list.isArray()) throw usageError(at + ": give an array of [frame, value] pairs");
-      for (const Json& pair : list.asArray()) {
-        if (!pair.isArray() || pair.asArray().size() != 2 || !pair.asArray()[0].isNumber()) {
-          throw usageError(at + ": each keyframe is [frame, value]");
-        }
-        settings.key(param, pair.asArray()[0].asNumber(),
-                     parseParamValue(param, valueText(pair.asArray()[1], at)));
+  if (const Json* keys = JsonDocument::find(root, "keyframes")) {
+    doc.object(*keys, "\"keyframes\"");
+    for (auto it = keys->begin(); it != keys->end(); ++it) {
+      const ParamInfo& param =
+          placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
+      const std::string at = "keyframes of \"" + it.key() + "\"";
+      if (!it.value().is_array()) doc.fail(it.value(), at + ": give an array of [frame, value] pairs");
+      for (const Json& pair : it.value()) {
+        if (!pair.is_array() || pair.size() != 2) doc.fail(pair, at + ": each keyframe is [frame, value]");
+        const double frame = doc.number(pair[0], at + ": the frame");
+        const std::string text = valueText(doc, pair[1], at);
+        settings.key(param, frame,
+                     placed(doc, pair[1], false, [&] { return parseParamValue(param, text); }));
       }
     }
   }
@@ -93,22 +96,20 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
 
 void savePreset(const std::filesystem::path& path, const ParamSettings& settings, int layerWidth,
                 int layerHeight) {
-  Json::Object values;
-  Json::Object keyframes;
+  Json values = Json::object();
+  Json keyframes = Json::object();
   for (const ParamInfo& param : settings.table().all()) {
     if (!param.settable()) continue;
-    values.emplace_back(param.name,
-                        presetValue(param, settings.valueOf(param, layerWidth, layerHeight)));
+    values[param.name] = presetValue(param, settings.valueOf(param, layerWidth, layerHeight));
     const auto keys = settings.keyframes().find(param.index);
     if (keys == settings.keyframes().end()) continue;
-    Json::Array list;
+    Json& list = keyframes[param.name] = Json::array();
     for (const Keyframe& k : keys->second)
-      list.push_back(Json(Json::Array{k.frame, presetValue(param, k.value)}));
-    keyframes.emplace_back(param.name, Json(std::move(list)));
+      list.push_back(Json::array({jsonNumber(k.frame), presetValue(param, k.value)}));
   }
-  Json::Object doc{{"values", Json(std::move(values))}};
-  if (!keyframes.empty()) doc.emplace_back("keyframes", Json(std::move(keyframes)));
-  AtomicFile::write(path, Json(std::move(doc)).dump() + "\n");
+  Json doc = {{"values", std::move(values)}};
+  if (!keyframes.empty()) doc["keyframes"] = std::move(keyframes);
+  AtomicFile::write(path, doc.dump(2) + "\n");
 }
 
 }  // namespace cli

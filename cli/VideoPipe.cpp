@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "CliError.h"
-#include "Json.h"
+#include "JsonDocument.h"
 
 namespace cli {
 
@@ -124,28 +124,27 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   bool video = false;
   try {
     const Json doc = Json::parse(text);
-    const Json* streams = doc.member("streams");
-    for (const Json& s : streams && streams->isArray() ? streams->asArray() : Json::Array{}) {
-      const Json* type = s.member("codec_type");
-      if (!type || !type->isString()) continue;
-      if (type->asString() == "audio") info.hasAudio = true;
-      if (type->asString() != "video" || video) continue;
+    const auto streams = doc.find("streams");
+    for (const Json& s : streams != doc.end() && streams->is_array() ? *streams : Json::array()) {
+      const std::string type = s.value("codec_type", "");
+      if (type == "audio") info.hasAudio = true;
+      if (type != "video" || video) continue;
       video = true;
       const auto number = [&](const char* key) {
-        const Json* v = s.member(key);
-        return v && v->isNumber()   ? v->asNumber()
-               : v && v->isString() ? std::strtod(v->asString().c_str(), nullptr)
-                                    : -1.0;
+        const auto v = s.find(key);
+        return v != s.end() && v->is_number()   ? v->get<double>()
+               : v != s.end() && v->is_string() ? std::strtod(v->get_ref<const std::string&>().c_str(), nullptr)
+                                                : -1.0;
       };
       const auto string = [&](const char* key) {
-        const Json* v = s.member(key);
-        return v && v->isString() ? v->asString() : std::string();
+        const auto v = s.find(key);
+        return v != s.end() && v->is_string() ? v->get<std::string>() : std::string();
       };
       info.width = static_cast<std::int32_t>(number("width"));
       info.height = static_cast<std::int32_t>(number("height"));
       info.fps = parseRate(string("avg_frame_rate"));
       if (info.fps <= 0.0) info.fps = parseRate(string("r_frame_rate"));
-      info.frameCount = s.member("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
+      info.frameCount = s.contains("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
       const std::string pix = string("pix_fmt");
       // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
       // packed 16-bit RGB formats that also do hold fewer bits per channel.
@@ -153,7 +152,7 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
                   !pix.starts_with("bgr5") && !pix.starts_with("rgb4") &&
                   !pix.starts_with("bgr4");
     }
-  } catch (const std::invalid_argument&) {
+  } catch (const Json::exception&) {
     throw failure("cannot read '" + path.string() + "': ffprobe's description is not readable");
   }
   if (!video || info.width <= 0 || info.height <= 0) {

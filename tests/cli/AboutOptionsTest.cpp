@@ -9,7 +9,7 @@
 
 #include "CliError.h"
 #include "CliRunner.h"
-#include "Json.h"
+#include "JsonDocument.h"
 #include "TerminalDialog.h"
 
 namespace {
@@ -27,8 +27,8 @@ class AboutOptions : public ScratchFolder {
     const CliResult r = run({"params", "--json"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     const cli::Json list = cli::Json::parse(r.out);
-    for (const cli::Json& e : list.asArray())
-      if (e.member("name")->asString() == "Dot Size") return e.member("default")->asNumber();
+    for (const cli::Json& e : list)
+      if (e.at("name") == "Dot Size") return e.at("default").get<double>();
     return -1;
   }
 };

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "CliRunner.h"
-#include "Json.h"
+#include "JsonDocument.h"
 
 namespace {
 
@@ -28,38 +28,38 @@ class ParamsCommand : public ScratchFolder {
 };
 
 const cli::Json& entry(const cli::Json& list, const std::string& name) {
-  for (const cli::Json& e : list.asArray())
-    if (e.member("name")->asString() == name) return e;
+  for (const cli::Json& e : list)
+    if (e.at("name") == name) return e;
   throw std::runtime_error("no parameter " + name);
 }
 
 bool enabled(const cli::Json& list, const std::string& name) {
-  return entry(list, name).member("enabled")->asBool();
+  return entry(list, name).at("enabled").get<bool>();
 }
 
 TEST_F(ParamsCommand, ListsEveryParameterWithAValueOfTheDefaultsKind) {
   const cli::Json list = listing({"--size", "200x100"});
-  ASSERT_EQ(list.asArray().size(), 122u);
+  ASSERT_EQ(list.size(), 122u);
   int index = 1;
-  for (const cli::Json& e : list.asArray()) {
-    SCOPED_TRACE(e.member("name")->asString());
-    EXPECT_EQ(e.member("index")->asNumber(), index++);
+  for (const cli::Json& e : list) {
+    SCOPED_TRACE(e.at("name").get<std::string>());
+    EXPECT_EQ(e.at("index"), index++);
     for (const char* key : {"id", "name", "class", "default", "value", "enabled"})
-      EXPECT_NE(e.member(key), nullptr) << key;
-    const cli::Json& dflt = *e.member("default");
-    const cli::Json& value = *e.member("value");
-    EXPECT_EQ(dflt.isNumber(), value.isNumber());
-    EXPECT_EQ(dflt.isArray(), value.isArray());
-    EXPECT_EQ(dflt.isNull(), value.isNull());
-    if (e.member("class")->asString() != "ParamAddPoint" && dflt.isNumber()) {
-      EXPECT_EQ(dflt.asNumber(), value.asNumber());  // nothing was set
+      EXPECT_TRUE(e.contains(key)) << key;
+    const cli::Json& dflt = e.at("default");
+    const cli::Json& value = e.at("value");
+    EXPECT_EQ(dflt.is_number(), value.is_number());
+    EXPECT_EQ(dflt.is_array(), value.is_array());
+    EXPECT_EQ(dflt.is_null(), value.is_null());
+    if (e.at("class") != "ParamAddPoint" && dflt.is_number()) {
+      EXPECT_EQ(dflt.get<double>(), value.get<double>());  // nothing was set
     }
   }
   // Point defaults are in percent of the layer, values in its pixels.
   const cli::Json& centre = entry(list, "Center Position");
-  EXPECT_EQ(centre.member("class")->asString(), "ParamAddPoint");
-  EXPECT_EQ(centre.member("default")->dump(), "[50, 50]");
-  EXPECT_EQ(centre.member("value")->dump(), "[100, 50]");
+  EXPECT_EQ(centre.at("class"), "ParamAddPoint");
+  EXPECT_EQ(centre.at("default"), cli::Json::array({50, 50}));
+  EXPECT_EQ(centre.at("value"), cli::Json::array({100, 50}));
 }
 
 TEST_F(ParamsCommand, EnabledStatesFollowTheValuesGiven) {
@@ -90,8 +90,8 @@ TEST_F(ParamsCommand, EnabledStatesFollowTheValuesGiven) {
     EXPECT_TRUE(enabled(list, "Enable Effector 1"));
   }
   const cli::Json set = listing({"--set", "Dot Size=33"});
-  EXPECT_EQ(entry(set, "Dot Size").member("value")->asNumber(), 33);
-  EXPECT_EQ(entry(set, "Dot Size").member("default")->asNumber(), 10);
+  EXPECT_EQ(entry(set, "Dot Size").at("value"), 33);
+  EXPECT_EQ(entry(set, "Dot Size").at("default"), 10);
 }
 
 TEST_F(ParamsCommand, TableShowsValuesAndEnabledStates) {

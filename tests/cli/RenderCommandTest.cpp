@@ -11,6 +11,7 @@
 #include "CliError.h"
 #include "CliRunner.h"
 #include "ImageFile.h"
+#include "JsonDocument.h"
 #include "support/PixelPrinters.h"
 
 namespace {
@@ -175,11 +176,10 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
       join({"render", "solid:40x40", "-o", path("set.png"), "--save-preset", path("p.json")},
            kOneSquare));
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
-  std::ifstream file(path("p.json"));
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("\"Dot Shape\": \"Square\""), std::string::npos) << text;
-  EXPECT_NE(text.find("\"Center Position\": [15, 15]"), std::string::npos) << text;
-  EXPECT_NE(text.find("\"Clear Background\": true"), std::string::npos) << text;
+  const cli::Json values = cli::Json::parse(std::ifstream(path("p.json"))).at("values");
+  EXPECT_EQ(values.at("Dot Shape"), "Square");
+  EXPECT_EQ(values.at("Center Position"), cli::Json::array({15, 15}));
+  EXPECT_EQ(values.at("Clear Background"), true);
 
   const auto loaded =
       runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset", path("p.json")});
@@ -190,11 +190,9 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
   const auto only = runDotscreen({"render", "solid:40x40", "--preset", path("p.json"), "--key",
                                   "Dot Size@5=20", "--save-preset", path("q.json")});
   ASSERT_EQ(only.exitCode, 0) << only.err;
-  std::ifstream second(path("q.json"));
-  const std::string saved2((std::istreambuf_iterator<char>(second)),
-                           std::istreambuf_iterator<char>());
-  EXPECT_NE(saved2.find("\"Dot Shape\": \"Square\""), std::string::npos) << saved2;
-  EXPECT_NE(saved2.find("\"Dot Size\": [\n      [5, 20]"), std::string::npos) << saved2;
+  const cli::Json second = cli::Json::parse(std::ifstream(path("q.json")));
+  EXPECT_EQ(second.at("values").at("Dot Shape"), "Square");
+  EXPECT_EQ(second.at("keyframes").at("Dot Size"), cli::Json::parse("[[5, 20]]"));
   EXPECT_TRUE(strayFiles({"set.png", "p.json", "preset.png", "q.json"}).empty());
 }
 
