@@ -4,26 +4,23 @@
 #include <memory>
 #include <string>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "OptionTable.h"
 #include "TerminalDialog.h"
 
 namespace cli {
 
 namespace {
 
-constexpr const char* kAboutHelp =
+constexpr const char* kAboutIntro =
     "usage: dotscreen [-L JP|EN] about [--shift] [--plugin PATH]\n"
     "\n"
     "Prints the effect's About text. -L before the command chooses the effect's interface\n"
     "language (JP Japanese, any other code English; without it the locale's code page\n"
     "decides: Japanese for Shift_JIS).\n"
-    "\n"
-    "  --shift        as with the Shift key held down: the build number is shown too\n"
-    "  --plugin PATH  the effect to load (default: libdotscreen.so of this build)\n"
-    "  --help         show this text\n";
+    "\n";
 
 // The effect separates its lines with carriage returns.
 std::string withNewlines(std::string text) {
@@ -38,23 +35,13 @@ std::string withNewlines(std::string text) {
 int runAboutCommand(const std::vector<std::string>& args) {
   bool shift = false;
   std::optional<std::filesystem::path> plugin;
-  ArgumentReader r("about", args);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (w == "-h" || w == "--help") {
-      std::fputs(kAboutHelp, stdout);
-      return 0;
-    }
-    if (w == "--shift") {
-      shift = true;
-    } else if (w == "--plugin") {
-      plugin = r.value();
-    } else if (r.isOption()) {
-      r.unknown();
-    } else {
-      throw usageError("unexpected argument '" + w + "' (see 'dotscreen about --help')");
-    }
-  }
+  OptionTable options("about", kAboutIntro);
+  options
+      .flag({"--shift"}, "as with the Shift key held down: the build number is shown too",
+            [&] { shift = true; })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { plugin = v; });
+  if (!options.parse(args)) return 0;
   TerminalDialog::Settings keys;
   keys.shift = shift;
   EffectSession session(locatePlugin(plugin), nullptr, std::make_shared<TerminalDialog>(keys));

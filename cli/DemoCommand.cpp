@@ -4,21 +4,22 @@
 #include <filesystem>
 #include <string>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "ImageFile.h"
+#include "OptionTable.h"
 #include "ParamSettings.h"
 
 namespace cli {
 
 namespace {
 
-constexpr const char* kDemoHelp = R"(usage: dotscreen demo [-o FILE] [--plugin PATH]
+constexpr const char* kDemoIntro = R"(usage: dotscreen demo [-o FILE] [--plugin PATH]
 
 Renders a built-in sample picture with circles, a radial effector and random colour, and
 writes it to FILE (default dotscreen-demo.png).
+
 )";
 
 constexpr std::int32_t kWidth = 640;
@@ -58,22 +59,13 @@ Image samplePicture() {
 int runDemoCommand(const std::vector<std::string>& args) {
   std::filesystem::path output = "dotscreen-demo.png";
   std::optional<std::filesystem::path> plugin;
-  ArgumentReader r("demo", args);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (w == "-h" || w == "--help") {
-      std::fputs(kDemoHelp, stdout);
-      return 0;
-    } else if (w == "-o" || w == "--output") {
-      output = r.value();
-    } else if (w == "--plugin") {
-      plugin = r.value();
-    } else if (r.isOption()) {
-      r.unknown();
-    } else {
-      throw usageError("unexpected '" + w + "' (see 'dotscreen demo --help')");
-    }
-  }
+  OptionTable options("demo", kDemoIntro);
+  options
+      .value({"-o", "--output"}, "FILE", "the picture to write (default dotscreen-demo.png)",
+             [&](const std::string& v) { output = v; })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { plugin = v; });
+  if (!options.parse(args)) return 0;
   if (!isWritableImageName(output)) {
     throw usageError("cannot write '" + output.string() +
                      "': unknown image extension (use .png, .tif, .exr or .jpg)");

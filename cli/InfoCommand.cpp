@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "HostError.h"
+#include "OptionTable.h"
 #include "PF_Commands.h"
 #include "PluginModule.h"
 
@@ -14,10 +14,11 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kInfoHelp = R"(usage: dotscreen info [PLUGIN]
+constexpr const char* kInfoIntro = R"(usage: dotscreen info [PLUGIN]
 
 Prints the property list of an effect plug-in: name, category, match name, entry point,
 versions and capability flags. PLUGIN defaults to this build's libdotscreen.so.
+
 )";
 
 struct FlagName {
@@ -73,17 +74,12 @@ std::string versionText(A_u_long v) {
 
 int runInfoCommand(const std::vector<std::string>& args) {
   std::optional<std::filesystem::path> path;
-  ArgumentReader r("info", args);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (w == "-h" || w == "--help") {
-      std::fputs(kInfoHelp, stdout);
-      return 0;
-    }
-    if (r.isOption()) r.unknown();
+  OptionTable options("info", kInfoIntro);
+  options.positional([&](const std::string& w) {
     if (path) throw usageError("more than one PLUGIN given (see 'dotscreen info --help')");
     path = w;
-  }
+  });
+  if (!options.parse(args)) return 0;
   const auto file = locatePlugin(path);
   std::shared_ptr<pfhost::PluginModule> module;
   try {

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "OptionTable.h"
 #include "Preset.h"
 #include "TerminalDialog.h"
 
@@ -17,7 +17,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kOptionsHelp =
+constexpr const char* kOptionsIntro =
     "usage: dotscreen [-L JP|EN] options [--press BUTTON] [--set \"NAME=VALUE\"]...\n"
     "                 [--preset FILE.json] [--size WxH] [--plugin PATH]\n"
     "\n"
@@ -27,14 +27,7 @@ constexpr const char* kOptionsHelp =
     "next start of dotscreen: 'dotscreen params' then shows the new defaults.\n"
     "\n"
     "On a terminal, press the number of a button; Escape or q cancels.\n"
-    "\n"
-    "  --press BUTTON      press a button without asking: 2001 (store), 2002 (restore),\n"
-    "                      1 (OK), 2 (Cancel) or close (the close box)\n"
-    "  --set \"NAME=VALUE\"  a value to store (repeatable)\n"
-    "  --preset FILE.json  values to store (repeatable; --set wins)\n"
-    "  --size WxH          the layer that point values are in pixels of (default 1920x1080)\n"
-    "  --plugin PATH       the effect to load (default: libdotscreen.so of this build)\n"
-    "  --help              show this text\n";
+    "\n";
 
 constexpr A_long kStoreButton = 2001;
 constexpr A_long kRestoreButton = 2002;
@@ -65,34 +58,21 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   std::int32_t width = 1920;
   std::int32_t height = 1080;
   std::optional<std::filesystem::path> plugin;
-  ArgumentReader r("options", args);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (w == "-h" || w == "--help") {
-      std::fputs(kOptionsHelp, stdout);
-      return 0;
-    }
-    if (w == "--press") {
-      dialog.press = TerminalDialog::parsePress(r.value());
-    } else if (w == "--set") {
-      sets.push_back(r.value());
-    } else if (w == "--preset") {
-      presets.push_back(r.value());
-    } else if (w == "--size") {
-      const std::string v = r.value();
-      const std::size_t x = v.find_first_of("xX");
-      if (x == std::string::npos)
-        throw usageError("bad --size '" + v + "' (give WxH, e.g. 1920x1080)");
-      width = parseIntOption("--size", v.substr(0, x), 1, 32767);
-      height = parseIntOption("--size", v.substr(x + 1), 1, 32767);
-    } else if (w == "--plugin") {
-      plugin = r.value();
-    } else if (r.isOption()) {
-      r.unknown();
-    } else {
-      throw usageError("unexpected argument '" + w + "' (see 'dotscreen options --help')");
-    }
-  }
+  OptionTable options("options", kOptionsIntro);
+  options
+      .value({"--press"}, "BUTTON",
+             "press a button without asking: 2001 (store), 2002 (restore),\n"
+             "1 (OK), 2 (Cancel) or close (the close box)",
+             [&](const std::string& v) { dialog.press = TerminalDialog::parsePress(v); })
+      .value({"--set"}, "\"NAME=VALUE\"", "a value to store (repeatable)",
+             [&](const std::string& v) { sets.push_back(v); })
+      .value({"--preset"}, "FILE.json", "values to store (repeatable; --set wins)",
+             [&](const std::string& v) { presets.push_back(v); })
+      .value({"--size"}, "WxH", "the layer that point values are in pixels of (default 1920x1080)",
+             [&](const std::string& v) { std::tie(width, height) = parseSizeOption("--size", v); })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { plugin = v; });
+  if (!options.parse(args)) return 0;
 
   auto terminal = std::make_shared<TerminalDialog>(dialog);
   EffectSession session(locatePlugin(plugin), nullptr, terminal);

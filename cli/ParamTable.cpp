@@ -1,10 +1,7 @@
 // Parameter lookup by name and the suggestions shown for a misspelt one.
 #include "ParamTable.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstring>
-#include <numeric>
 
 #include "CliError.h"
 
@@ -41,55 +38,21 @@ ParamTable::ParamTable(const std::vector<PF_ParamDef>& defs) {
   }
 }
 
-std::size_t editDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  std::iota(row.begin(), row.end(), std::size_t{0});
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 std::vector<std::string> ParamTable::nearestNames(const std::string& name) const {
-  std::vector<std::pair<std::size_t, const ParamInfo*>> ranked;
+  std::vector<std::string> settable;
   for (const ParamInfo& p : params) {
-    if (p.settable()) ranked.emplace_back(editDistance(name, p.name), &p);
+    if (p.settable()) settable.push_back(p.name);
   }
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<std::string> names;
-  for (const auto& [distance, p] : ranked) {
-    if (names.size() == 3 || distance > std::max<std::size_t>(3, name.size() / 2)) break;
-    names.push_back(p->name);
-  }
-  return names;
+  return cli::nearestNames(name, settable);
 }
 
 const ParamInfo& ParamTable::find(const std::string& name) const {
   for (const ParamInfo& p : params) {
     if (p.settable() && p.name == name) return p;
   }
-  std::string message = "unknown parameter '" + name + "'";
-  const auto near = nearestNames(name);
-  if (!near.empty()) {
-    message += " (did you mean ";
-    for (std::size_t i = 0; i < near.size(); ++i) {
-      message += (i == 0 ? "'" : i + 1 == near.size() ? " or '" : ", '") + near[i] + "'";
-    }
-    message += "?";
-  } else {
-    message += " (";
-  }
-  message += " 'dotscreen params' lists every name)";
-  throw usageError(message);
+  const std::string hint = didYouMean(nearestNames(name));
+  throw usageError("unknown parameter '" + name + "' (" + (hint.empty() ? "" : hint + " ") +
+                   "'dotscreen params' lists every name)");
 }
 
 }  // namespace cli

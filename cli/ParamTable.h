@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "NearestNames.h"
 #include "PF_Params.h"
 
 namespace cli {
@@ -56,8 +57,5 @@ class ParamTable {
  private:
   std::vector<ParamInfo> params;
 };
-
-// Case-insensitive Levenshtein distance.
-std::size_t editDistance(const std::string& a, const std::string& b);
 
 }  // namespace cli

@@ -3,19 +3,21 @@
 #include "ParamsCommand.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "EffectSession.h"
 #include "JsonDocument.h"
+#include "OptionTable.h"
 #include "Preset.h"
 
 namespace cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kIntro =
     "usage: dotscreen params [--json] [--set \"NAME=VALUE\"]... [--preset FILE.json]\n"
     "                        [--size WxH] [--plugin PATH]\n"
     "\n"
@@ -25,13 +27,7 @@ constexpr const char* kUsage =
     "parameter for those values. Sliders and popups show numbers, angles degrees, checkboxes\n"
     "0 or 1, colours [r, g, b]; point defaults are in percent of the layer, point values in\n"
     "layer pixels.\n"
-    "\n"
-    "  --json              a JSON array of {index, id, name, class, default, value, enabled}\n"
-    "  --set \"NAME=VALUE\"  a value, as 'dotscreen render' takes it (repeatable)\n"
-    "  --preset FILE.json  values from a preset (repeatable; --set wins)\n"
-    "  --size WxH          the layer the values are for (default 1920x1080)\n"
-    "  --plugin PATH       the effect to load (default: libdotscreen.so of this build)\n"
-    "  --help              show this text\n";
+    "\n";
 
 Json fixedNumber(PF_Fixed v) { return jsonNumber(v / 65536.0); }
 
@@ -129,7 +125,6 @@ void printJson(const std::vector<Row>& rows) {
 
 struct ParamsArgs {
   bool json = false;
-  bool help = false;
   std::vector<std::string> sets;
   std::vector<std::string> presets;
   std::int32_t width = 1920;
@@ -137,34 +132,23 @@ struct ParamsArgs {
   std::optional<std::filesystem::path> plugin;
 };
 
-ParamsArgs parseParamsArgs(const std::vector<std::string>& words) {
+// The arguments, or nothing when --help was given and printed.
+std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words) {
   ParamsArgs a;
-  ArgumentReader r("params", words);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (!r.isOption())
-      throw usageError("unexpected argument '" + w + "' (see 'dotscreen params --help')");
-    if (w == "--json") {
-      a.json = true;
-    } else if (w == "-h" || w == "--help") {
-      a.help = true;
-    } else if (w == "--set") {
-      a.sets.push_back(r.value());
-    } else if (w == "--preset") {
-      a.presets.push_back(r.value());
-    } else if (w == "--size") {
-      const std::string v = r.value();
-      const std::size_t x = v.find_first_of("xX");
-      if (x == std::string::npos)
-        throw usageError("bad --size '" + v + "' (give WxH, e.g. 1920x1080)");
-      a.width = parseIntOption("--size", v.substr(0, x), 1, 32767);
-      a.height = parseIntOption("--size", v.substr(x + 1), 1, 32767);
-    } else if (w == "--plugin") {
-      a.plugin = r.value();
-    } else {
-      r.unknown();
-    }
-  }
+  OptionTable options("params", kIntro);
+  options.flag({"--json"}, "a JSON array of {index, id, name, class, default, value, enabled}",
+               [&] { a.json = true; })
+      .value({"--set"}, "\"NAME=VALUE\"", "a value, as 'dotscreen render' takes it (repeatable)",
+             [&](const std::string& v) { a.sets.push_back(v); })
+      .value({"--preset"}, "FILE.json", "values from a preset (repeatable; --set wins)",
+             [&](const std::string& v) { a.presets.push_back(v); })
+      .value({"--size"}, "WxH", "the layer the values are for (default 1920x1080)",
+             [&](const std::string& v) {
+               std::tie(a.width, a.height) = parseSizeOption("--size", v);
+             })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { a.plugin = v; });
+  if (!options.parse(words)) return std::nullopt;
   return a;
 }
 
@@ -201,12 +185,8 @@ int listParams(const ParamsArgs& a) {
 }  // namespace
 
 int runParamsCommand(const std::vector<std::string>& args) {
-  const ParamsArgs a = parseParamsArgs(args);
-  if (a.help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  return listParams(a);
+  const std::optional<ParamsArgs> a = parseParamsArgs(args);
+  return a ? listParams(*a) : 0;
 }
 
 }  // namespace cli

@@ -8,13 +8,13 @@
 #include <optional>
 #include <thread>
 
-#include "ArgumentReader.h"
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "FramePipeline.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
+#include "OptionTable.h"
 #include "Preset.h"
 #include "ProgressBar.h"
 #include "ProjectSettings.h"
@@ -23,7 +23,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char* kRenderHelp = R"(usage: dotscreen render INPUT -o OUTPUT [options]
+constexpr const char* kRenderIntro = R"(usage: dotscreen render INPUT -o OUTPUT [options]
 
 INPUT   an image (PNG, TIFF, OpenEXR, JPEG, ...), a sequence pattern (shot.####.png or
         shot.%04d.png), a video (.mp4 .mov .mkv .webm .avi .m4v), or solid:WxH[:#AARRGGBB]
@@ -31,30 +31,12 @@ OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4
         VP9); the input's audio is copied into a video output. Files take the render's depth
         where the format holds it: PNG 8 or 16 bits, JPEG 8, TIFF 8, 16 or float, OpenEXR float
 
-  --set "NAME=VALUE"       a parameter's value, by its exact name (repeatable)
-  --key "NAME@FRAME=VALUE" a keyframe (repeatable)
-  --preset FILE.json       values and keyframes by name (repeatable; --set/--key win)
-  --save-preset FILE.json  write the values in force (OUTPUT may then be left out)
-  --project FILE           start from a saved instance; --preset, --set and --key go on
-                           top (keyframes, the project's or a preset's, win over --set)
-  --save-project FILE      save the instance: values, keyframes, layers, sequence data
-                           (OUTPUT may then be left out)
-  --depth 8|16|32          bits per channel (default: the input's)
-  --path smart|classic     render path (default smart)
-  --downsample N | X,Y     render at 1/N of the size
-  --quality high|draft     (default high)
-  --frame N                frame time of a still (default 0)
-  --fps R                  frame rate (default: the video's, else 30)
-  --frames A-B             frames of a sequence, a video or an animated still
-  --jobs N                 frames rendered at once (default: the number of cores)
-  --plugin PATH            the effect to load (default: libdotscreen.so of this build)
-  --quiet                  no progress line
-  --stats                  read, render and write times per frame and in total
-
-Values: sliders a number; angles degrees; checkboxes on/off; popups an item's text or
-number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none or a file.
-'dotscreen params' lists every parameter.
 )";
+
+constexpr const char* kRenderNotes =
+    "Values: sliders a number; angles degrees; checkboxes on/off; popups an item's text or\n"
+    "number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none or a file.\n"
+    "'dotscreen params' lists every parameter.\n";
 
 std::atomic<bool> interrupted{false};
 
@@ -121,7 +103,6 @@ struct RenderArgs {
   std::optional<std::filesystem::path> plugin;
   bool quiet = false;
   bool stats = false;
-  bool help = false;
 };
 
 // One of a few words for an option, or CliError (exit 2) listing them.
@@ -140,67 +121,79 @@ T choose(const std::string& option, const std::string& text,
   throw usageError("bad " + option + " '" + text + "' (give " + accepted + ")");
 }
 
-RenderArgs parseRenderArgs(const std::vector<std::string>& words) {
+// The arguments, or nothing when --help was given and printed.
+std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words) {
   RenderArgs a;
-  ArgumentReader r("render", words);
-  while (!r.done()) {
-    const std::string w = r.next();
-    if (!r.isOption()) {
-      if (a.input) throw usageError("more than one INPUT: '" + *a.input + "' and '" + w + "'");
-      a.input = w;
-    } else if (w == "-h" || w == "--help") {
-      a.help = true;
-    } else if (w == "-o" || w == "--output") {
-      a.output = r.value();
-    } else if (w == "--set") {
-      a.sets.push_back(r.value());
-    } else if (w == "--key") {
-      a.keys.push_back(r.value());
-    } else if (w == "--preset") {
-      a.presets.push_back(r.value());
-    } else if (w == "--save-preset") {
-      a.savePreset = r.value();
-    } else if (w == "--project") {
-      a.project = r.value();
-    } else if (w == "--save-project") {
-      a.saveProject = r.value();
-    } else if (w == "--depth") {
-      a.depth = choose<Depth>(
-          "--depth", r.value(),
-          {{"8", Depth::Eight}, {"16", Depth::Sixteen}, {"32", Depth::Float}});
-    } else if (w == "--path") {
-      a.settings.path = choose<pfhost::RenderPath>(
-          "--path", r.value(),
-          {{"smart", pfhost::RenderPath::Smart}, {"classic", pfhost::RenderPath::Classic}});
-    } else if (w == "--quality") {
-      a.settings.quality = choose<PF_Quality>("--quality", r.value(),
-                                              {{"high", PF_Quality_HI}, {"draft", PF_Quality_LO}});
-    } else if (w == "--downsample") {
-      const std::string v = r.value();
-      const std::size_t comma = v.find(',');
-      a.settings.downsampleX = parseIntOption("--downsample", v.substr(0, comma), 1, 64);
-      a.settings.downsampleY = comma == std::string::npos
-                                   ? a.settings.downsampleX
-                                   : parseIntOption("--downsample", v.substr(comma + 1), 1, 64);
-    } else if (w == "--frame") {
-      a.stillFrame = parseIntOption("--frame", r.value(), -1000000, 1000000);
-    } else if (w == "--fps") {
-      a.fps = parsePositiveOption("--fps", r.value());
-    } else if (w == "--frames") {
-      a.frames = parseFrameRange(r.value());
-    } else if (w == "--jobs") {
-      a.jobs = parseIntOption("--jobs", r.value(), 1, 256);
-    } else if (w == "--plugin") {
-      a.plugin = r.value();
-    } else if (w == "--quiet" || w == "-q") {
-      a.quiet = true;
-    } else if (w == "--stats") {
-      a.stats = true;
-    } else {
-      r.unknown();
-    }
-  }
-  if (a.help) return a;
+  const auto into = [](auto& field) { return [&field](const std::string& v) { field = v; }; };
+  const auto onto = [](std::vector<std::string>& list) {
+    return [&list](const std::string& v) { list.push_back(v); };
+  };
+  OptionTable options("render", kRenderIntro, kRenderNotes);
+  options
+      .positional([&](const std::string& w) {
+        if (a.input) throw usageError("more than one INPUT: '" + *a.input + "' and '" + w + "'");
+        a.input = w;
+      })
+      .value({"-o", "--output"}, "OUTPUT", "the image, sequence or video to write",
+             into(a.output))
+      .value({"--set"}, "\"NAME=VALUE\"", "a parameter's value, by its exact name (repeatable)",
+             onto(a.sets))
+      .value({"--key"}, "\"NAME@FRAME=VALUE\"", "a keyframe (repeatable)", onto(a.keys))
+      .value({"--preset"}, "FILE.json",
+             "values and keyframes by name (repeatable; --set/--key win)", onto(a.presets))
+      .value({"--save-preset"}, "FILE.json",
+             "write the values in force (OUTPUT may then be left out)", into(a.savePreset))
+      .value({"--project"}, "FILE",
+             "start from a saved instance; --preset, --set and --key go on\n"
+             "top (keyframes, the project's or a preset's, win over --set)",
+             into(a.project))
+      .value({"--save-project"}, "FILE",
+             "save the instance: values, keyframes, layers, sequence data\n"
+             "(OUTPUT may then be left out)",
+             into(a.saveProject))
+      .value({"--depth"}, "8|16|32", "bits per channel (default: the input's)",
+             [&](const std::string& v) {
+               a.depth = choose<Depth>("--depth", v,
+                                       {{"8", Depth::Eight}, {"16", Depth::Sixteen},
+                                        {"32", Depth::Float}});
+             })
+      .value({"--path"}, "smart|classic", "render path (default smart)",
+             [&](const std::string& v) {
+               a.settings.path = choose<pfhost::RenderPath>(
+                   "--path", v,
+                   {{"smart", pfhost::RenderPath::Smart},
+                    {"classic", pfhost::RenderPath::Classic}});
+             })
+      .value({"--downsample"}, "N | X,Y", "render at 1/N of the size",
+             [&](const std::string& v) {
+               const std::size_t comma = v.find(',');
+               a.settings.downsampleX = parseIntOption("--downsample", v.substr(0, comma), 1, 64);
+               a.settings.downsampleY =
+                   comma == std::string::npos
+                       ? a.settings.downsampleX
+                       : parseIntOption("--downsample", v.substr(comma + 1), 1, 64);
+             })
+      .value({"--quality"}, "high|draft", "(default high)",
+             [&](const std::string& v) {
+               a.settings.quality = choose<PF_Quality>(
+                   "--quality", v, {{"high", PF_Quality_HI}, {"draft", PF_Quality_LO}});
+             })
+      .value({"--frame"}, "N", "frame time of a still (default 0)",
+             [&](const std::string& v) {
+               a.stillFrame = parseIntOption("--frame", v, -1000000, 1000000);
+             })
+      .value({"--fps"}, "R", "frame rate (default: the video's, else 30)",
+             [&](const std::string& v) { a.fps = parsePositiveOption("--fps", v); })
+      .value({"--frames"}, "A-B", "frames of a sequence, a video or an animated still",
+             [&](const std::string& v) { a.frames = parseFrameRange(v); })
+      .value({"--jobs"}, "N", "frames rendered at once (default: the number of cores)",
+             [&](const std::string& v) { a.jobs = parseIntOption("--jobs", v, 1, 256); })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             into(a.plugin))
+      .flag({"-q", "--quiet"}, "no progress line", [&] { a.quiet = true; })
+      .flag({"--stats"}, "read, render and write times per frame and in total",
+            [&] { a.stats = true; });
+  if (!options.parse(words)) return std::nullopt;
   if (!a.input) throw usageError("no INPUT given (see 'dotscreen render --help')");
   if (!a.output && !a.savePreset && !a.saveProject) {
     throw usageError("no OUTPUT given: add -o OUTPUT (see 'dotscreen render --help')");
@@ -299,12 +292,8 @@ int render(const RenderArgs& a) {
 }  // namespace
 
 int runRenderCommand(const std::vector<std::string>& args) {
-  const RenderArgs a = parseRenderArgs(args);
-  if (a.help) {
-    std::fputs(kRenderHelp, stdout);
-    return 0;
-  }
-  return render(a);
+  const std::optional<RenderArgs> a = parseRenderArgs(args);
+  return a ? render(*a) : 0;
 }
 
 }  // namespace cli
