@@ -1,0 +1,4 @@
+// Includes that point down or out of the tree.
+#pragma once
+#include <vector>
+#include "raster/Canvas.h"
