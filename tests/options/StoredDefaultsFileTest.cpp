@@ -6,6 +6,7 @@
 #include <string>
 
 #include "options/StoredDefaultsFile.h"
+#include "params/ParamId.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
 #include "platform/ShellFiles.h"
@@ -16,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr A_long kRandomSeedId = 21;  // integer slider, built-in default 0
-constexpr A_long kDotSizeId = 3;      // floating-point slider, built-in default 10
+constexpr A_long kRandomSeedId = paramId(ParamId::RandomSeed);  // integer slider, default 0
+constexpr A_long kDotSizeId = paramId(ParamId::DotSize);  // floating-point slider, default 10
 
 // An application-data folder of its own, with the settings file's folders in it.
 class StoredDefaultsFileTest : public testing::Test {
