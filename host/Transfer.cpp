@@ -62,13 +62,23 @@ double unitOf(ChannelOf<P> c) {
   }
 }
 
+// std::round of a value in [0, 65536), halves away from zero, without the library call:
+// x - floor(x) is exact there, so the comparison with one half decides as round does.
+inline A_long roundedChannel(double x) {
+  const auto whole = static_cast<A_long>(x);
+  return x - whole >= 0.5 ? whole + 1 : whole;
+}
+
 template <class P>
-ChannelOf<P> channelOf(double unit) {
+[[gnu::always_inline]] inline ChannelOf<P> channelOf(double unit) {
   if constexpr (PixelTraits<P>::kIsFloat) {
     return static_cast<ChannelOf<P>>(unit);
   } else {
-    const double scaled = std::round(std::clamp(unit, 0.0, 1.0) * PixelTraits<P>::kFull);
-    return static_cast<ChannelOf<P>>(scaled);
+    // NaN compares false both ways and passes the clamp; round gives NaN for it, so it takes
+    // the library's path.
+    const double scaled = std::clamp(unit, 0.0, 1.0) * PixelTraits<P>::kFull;
+    if (!(scaled >= 0.0)) return static_cast<ChannelOf<P>>(std::round(scaled));
+    return static_cast<ChannelOf<P>>(roundedChannel(scaled));
   }
 }
 
@@ -78,7 +88,7 @@ Units unitsOf(const P& p) {
 }
 
 template <class P>
-P pixelOf(const Units& u) {
+[[gnu::always_inline]] inline P pixelOf(const Units& u) {
   return {channelOf<P>(u[0]), channelOf<P>(u[1]), channelOf<P>(u[2]), channelOf<P>(u[3])};
 }
 
@@ -167,9 +177,14 @@ void fillBox(const PF_Pixel& color, const Box& box, PF_EffectWorld& world) {
   } else {
     value = convertPixel<PF_Pixel, P>(color);
   }
+  const std::size_t bytes = static_cast<std::size_t>(box.width()) * sizeof(P);
+  constexpr P kZero{};
+  if (std::memcmp(&value, &kZero, sizeof(P)) == 0) {
+    for (A_long y = box.top; y < box.bottom; ++y) std::memset(rowOf<P>(world, y) + box.left, 0, bytes);
+    return;
+  }
   P* first = rowOf<P>(world, box.top) + box.left;
   std::fill(first, first + box.width(), value);
-  const std::size_t bytes = static_cast<std::size_t>(box.width()) * sizeof(P);
   for (A_long y = box.top + 1; y < box.bottom; ++y)
     std::memcpy(rowOf<P>(world, y) + box.left, first, bytes);
 }
@@ -304,7 +319,12 @@ void composeOver(const P& s, P& d, double factor) {
   const double b = du[0] * (1.0 - a);
   const double outAlpha = a + b;
   Units out{outAlpha, 0, 0, 0};
-  for (int c = 1; c < 4; ++c) out[c] = (su[c] * a + du[c] * b) / outAlpha;
+  // Over an opaque destination the alpha often sums to exactly 1, and x / 1 is x.
+  if (outAlpha == 1.0) {
+    for (int c = 1; c < 4; ++c) out[c] = su[c] * a + du[c] * b;
+  } else {
+    for (int c = 1; c < 4; ++c) out[c] = (su[c] * a + du[c] * b) / outAlpha;
+  }
   d = pixelOf<P>(out);
 }
 
@@ -318,30 +338,48 @@ std::uint32_t alphaBits(const P& p) {
   }
 }
 
-// Composites n source pixels over the destination, pixel i scaled by factorAt(i). With
-// finite factors a transparent source pixel leaves its destination as it is, so runs of
-// them are passed over eight at a time.
-template <class P, class FactorAt>
-void composeSpan(const P* in, P* out, A_long n, bool finiteFactors, FactorAt&& factorAt) {
+// Whether `count` pixels are all transparent, read as 64-bit words: alpha comes first in
+// every pixel, so one mask over the words' union keeps the alpha bits only.
+template <class P, std::size_t count>
+bool allTransparent(const P* p) {
+  constexpr std::size_t kWords = count * sizeof(P) / 8;
+  std::uint64_t words[kWords];
+  std::memcpy(words, p, sizeof words);
+  std::uint64_t bits = 0;
+  if constexpr (sizeof(P) == 16) {
+    for (std::size_t k = 0; k < kWords; k += 2) bits |= words[k];  // alpha in the first word
+    return (bits & 0x7fffffffull) == 0;
+  } else {
+    for (std::size_t k = 0; k < kWords; ++k) bits |= words[k];
+    return (bits & (sizeof(P) == 4 ? 0x000000ff000000ffull : 0xffffull)) == 0;
+  }
+}
+
+// Whether the alphas of `count` float mask pixels are all finite (no exponent of all ones).
+template <class M, std::size_t count>
+bool allFinite(const M* m) {
+  bool finite = true;
+  for (std::size_t k = 0; k < count; ++k)
+    finite &= (std::bit_cast<std::uint32_t>(m[k].alpha) & 0x7f800000u) != 0x7f800000u;
+  return finite;
+}
+
+// Composites n source pixels over the destination, pixel i scaled by factorAt(i). Scaled by
+// a finite factor a transparent source pixel leaves its destination as it is, so runs of
+// them are passed over eight at a time; finiteFrom(i) tells whether the factors of pixels
+// i to i + 7 are finite, as they always are with kFinite.
+template <bool kFinite, class P, class FactorAt, class FiniteFrom>
+void composeSpan(const P* in, P* out, A_long n, FactorAt&& factorAt, FiniteFrom&& finiteFrom) {
   constexpr A_long kBlock = 8;
   A_long i = 0;
-  if (finiteFactors) {
-    while (i < n) {
-      if (i + kBlock <= n) {
-        std::uint32_t bits = 0;
-        for (A_long k = 0; k < kBlock; ++k) bits |= alphaBits(in[i + k]);
-        if (bits == 0) {
-          i += kBlock;
-          continue;
-        }
-      }
-      const A_long end = std::min(i + kBlock, n);
-      for (; i < end; ++i)
-        if (alphaBits(in[i]) != 0) composeOver(in[i], out[i], factorAt(i));
+  while (i < n) {
+    while (i + kBlock <= n && allTransparent<P, kBlock>(in + i) && finiteFrom(i)) i += kBlock;
+    const A_long end = std::min(i + kBlock, n);
+    for (; i < end; ++i) {
+      if (alphaBits(in[i]) == 0 && (kFinite || std::isfinite(factorAt(i)))) continue;
+      composeOver(in[i], out[i], factorAt(i));
     }
-    return;
   }
-  for (; i < n; ++i) composeOver(in[i], out[i], factorAt(i));
 }
 
 // The mask's alpha times the composite opacity at a destination pixel, or its complement
@@ -367,13 +405,14 @@ struct TransferRows {
   const P* sourceRow(A_long y) const { return rowOf<P>(src, y + shiftY) + target.left + shiftX; }
   P* targetRow(A_long y) const { return rowOf<P>(dst, y) + target.left; }
 
-  // Destination columns [x0, x1) of row y at one factor for all.
+  // Destination columns [x0, x1) of row y at one factor for all: the opacity or the factor
+  // of a missing mask pixel, both finite.
   void constantSpan(A_long y, A_long x0, A_long x1, double factor) const {
     if (x0 >= x1) return;
     // An integer world scaled to 0 keeps every destination pixel.
     if (!PixelTraits<P>::kIsFloat && factor == 0.0) return;
-    composeSpan(sourceRow(y) + (x0 - target.left), targetRow(y) + (x0 - target.left), x1 - x0,
-                std::isfinite(factor), [factor](A_long) { return factor; });
+    composeSpan<true>(sourceRow(y) + (x0 - target.left), targetRow(y) + (x0 - target.left),
+                      x1 - x0, [factor](A_long) { return factor; }, [](A_long) { return true; });
   }
 
   void constant(double factor) const {
@@ -410,9 +449,16 @@ struct TransferRows {
             return factor.of(unitOf<M>(alphas[i].alpha));
           }
         };
-        composeSpan(sourceRow(y) + (maskLeft - target.left),
-                    targetRow(y) + (maskLeft - target.left), maskRight - maskLeft,
-                    !PixelTraits<M>::kIsFloat, factorAt);
+        const auto finiteFrom = [&](A_long i) {
+          if constexpr (PixelTraits<M>::kIsFloat) {
+            return allFinite<M, 8>(alphas + i);
+          } else {
+            return true;
+          }
+        };
+        composeSpan<!PixelTraits<M>::kIsFloat>(sourceRow(y) + (maskLeft - target.left),
+                                               targetRow(y) + (maskLeft - target.left),
+                                               maskRight - maskLeft, factorAt, finiteFrom);
       }
       constantSpan(y, maskRight, target.right, outside);
     }

@@ -1,14 +1,20 @@
 // A whole frame through the host library and the effect's smart render, against the same
 // frame's dot layout and drawing alone and one copy of the frame's bytes.
 //
-//   frame_bench [--plugin PATH] [--only WORKLOAD]
+//   frame_bench [--plugin PATH] [--only WORKLOAD] [--depth 8|16|32] [--system-malloc]
 //
+// The allocator keeps freed memory as the dotscreen command has it do, so that frame-sized
+// buffers are reused rather than mapped and cleared by the kernel anew for every frame;
+// --system-malloc leaves the allocator as it starts.
 // Prints a table per workload and depth, then one line each:
 //   frame <workload> <depth> threads=<n> frame_ms=<x> dots_ms=<y> memcpy_ms=<z>
 // Every figure is the median of timed runs after one warm-up run.
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -183,16 +189,30 @@ struct Row {
 int main(int argc, char** argv) {
   std::string pluginPath = std::string(DOTSCREEN_BINARY_DIR) + "/lib/libdotscreen.so";
   std::string only;
+  int onlyDepth = 0;
+  bool systemMalloc = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
       pluginPath = argv[++i];
     } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
       only = argv[++i];
+    } else if (std::strcmp(argv[i], "--depth") == 0 && i + 1 < argc &&
+               (std::strcmp(argv[i + 1], "8") == 0 || std::strcmp(argv[i + 1], "16") == 0 ||
+                std::strcmp(argv[i + 1], "32") == 0)) {
+      onlyDepth = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--system-malloc") == 0) {
+      systemMalloc = true;
     } else {
-      std::fprintf(stderr, "frame_bench: unknown option '%s' (accepted: --plugin PATH, --only WORKLOAD)\n",
+      std::fprintf(stderr,
+                   "frame_bench: unknown option '%s' (accepted: --plugin PATH, --only WORKLOAD, "
+                   "--depth 8, 16 or 32, --system-malloc)\n",
                    argv[i]);
       return 1;
     }
+  }
+  if (!systemMalloc) {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
   }
   try {
     pfhost::Host host(pfhost::PluginModule::load(pluginPath));
@@ -202,6 +222,7 @@ int main(int argc, char** argv) {
     for (const Workload& w : kWorkloads) {
       if (!only.empty() && only != w.name) continue;
       for (Depth depth : kDepths) {
+        if (onlyDepth != 0 && static_cast<int>(depth) != onlyDepth) continue;
         const Row row{w.name, static_cast<int>(depth), frameMs(host, w, depth), dotsMs(w, depth),
                       memcpyMs(w, depth)};
         std::printf("%-12s %5d %10.3f %10.3f %10.3f %18.2f\n", row.workload, row.depth, row.frame,

@@ -2,6 +2,7 @@
 // masks and opacities at every depth, and 8-bit "over" through one mask value exhaustively.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -58,24 +59,30 @@ typename AEUtil::PixelTraits<P>::Channel channel(std::mt19937& rng, bool nonFini
   }
 }
 
-// A world of random pixels; a third of them transparent, as in a dot layer.
+// A world of random pixels, with runs of transparent ones up to 20 long, as in a dot layer.
 World randomWorld(std::mt19937& rng, A_long width, A_long height, Depth depth,
                   bool nonFinite = false) {
   World world(width, height, depth);
   withDepth(depth, [&]<class P>(std::type_identity<P>) {
+    int run = 0;
+    bool clear = false;
     for (A_long y = 0; y < height; ++y)
-      for (A_long x = 0; x < width; ++x) {
+      for (A_long x = 0; x < width; ++x, --run) {
+        if (run <= 0) {
+          run = pick(rng, 1, 20);
+          clear = pick(rng, 0, 1) == 0;
+        }
         P& p = world.at<P>(x, y);
         p = {channel<P>(rng, nonFinite), channel<P>(rng, nonFinite), channel<P>(rng, nonFinite),
              channel<P>(rng, nonFinite)};
-        if (pick(rng, 0, 2) == 0) p.alpha = 0;
+        if (clear) p.alpha = pick(rng, 0, 1) ? 0 : -0.0;  // either zero of a float
       }
   });
   return world;
 }
 
 World randomWorld(std::mt19937& rng, Depth depth, bool nonFinite = false) {
-  return randomWorld(rng, pick(rng, 1, 24), pick(rng, 1, 12), depth, nonFinite);
+  return randomWorld(rng, pick(rng, 1, 40), pick(rng, 1, 12), depth, nonFinite);
 }
 
 // The record of a window into `world` starting at (x, y): rows longer than the window.
@@ -102,6 +109,23 @@ std::optional<PF_Rect> randomRect(std::mt19937& rng, A_long width, A_long height
 
 const PF_Rect* orNull(const std::optional<PF_Rect>& rect) { return rect ? &*rect : nullptr; }
 
+// Same bits, or NaN on both sides: which NaN an operation on two NaNs gives depends on the
+// order the compiler puts the operands in, not on the arithmetic.
+template <class P>
+bool sameChannels(const P& a, const P& b) {
+  if constexpr (AEUtil::PixelTraits<P>::kIsFloat) {
+    const float x[] = {a.alpha, a.red, a.green, a.blue};
+    const float y[] = {b.alpha, b.red, b.green, b.blue};
+    for (int c = 0; c < 4; ++c)
+      if (std::memcmp(&x[c], &y[c], sizeof(float)) != 0 && !(std::isnan(x[c]) && std::isnan(y[c])))
+        return false;
+    return true;
+  } else {
+    return std::memcmp(&a, &b, sizeof(P)) == 0;
+  }
+}
+
+// Where two worlds first differ in their bits, or the empty text.
 std::string firstDifference(const World& got, const World& want) {
   if (got.width() != want.width() || got.height() != want.height() ||
       got.depth() != want.depth())
@@ -112,7 +136,7 @@ std::string firstDifference(const World& got, const World& want) {
       for (A_long x = 0; x < got.width() && text.empty(); ++x) {
         const P& g = got.at<P>(x, y);
         const P& w = want.at<P>(x, y);
-        if (std::memcmp(&g, &w, sizeof(P)) == 0) continue;
+        if (sameChannels(g, w)) continue;
         std::ostringstream os;
         os << "pixel (" << x << ", " << y << "): got ";
         PrintTo(g, &os);
