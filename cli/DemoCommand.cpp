@@ -26,8 +26,8 @@ constexpr std::int32_t kWidth = 640;
 constexpr std::int32_t kHeight = 400;
 
 // A hue sweep across, darkening downwards, with a few bright discs and a bar on top.
-Image samplePicture() {
-  Image image(kWidth, kHeight, Depth::Eight);
+pfhost::World samplePicture() {
+  pfhost::World picture(kWidth, kHeight, pfhost::Depth::Bits8);
   const auto hue = [](double h, double v, PF_Pixel& p) {
     const double r = 0.5 + 0.5 * std::cos(6.283185307179586 * (h + 0.0 / 3.0));
     const double g = 0.5 + 0.5 * std::cos(6.283185307179586 * (h + 1.0 / 3.0));
@@ -41,8 +41,9 @@ Image samplePicture() {
   };
   constexpr Disc kDiscs[] = {{160, 140, 70, 0.05}, {420, 230, 110, 0.55}, {560, 90, 45, 0.8}};
   for (std::int32_t y = 0; y < kHeight; ++y) {
+    PF_Pixel* row = picture.row<PF_Pixel>(y);
     for (std::int32_t x = 0; x < kWidth; ++x) {
-      PF_Pixel& p = image.at<PF_Pixel>(x, y);
+      PF_Pixel& p = row[x];
       p.alpha = 255;
       hue(static_cast<double>(x) / kWidth, 1.0 - 0.6 * y / kHeight, p);
       for (const Disc& d : kDiscs) {
@@ -51,7 +52,7 @@ Image samplePicture() {
       if (y >= 320 && y < 350 && x >= 60 && x < 580) p = PF_Pixel{255, 250, 250, 245};
     }
   }
-  return image;
+  return picture;
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ int runDemoCommand(const std::vector<std::string>& args) {
         "Pick Source Color 2=on"}) {
     values.setFromText(set);
   }
-  const Image picture = samplePicture();
-  session.configure(values, picture.width(), picture.height(), Depth::Eight);
+  const pfhost::World picture = samplePicture();
+  session.configure(values, picture.width(), picture.height(), pfhost::Depth::Bits8);
   writeImageFile(output, session.render(picture, 0, RenderSettings{}));
   std::printf("wrote %s (%dx%d)\n", std::filesystem::absolute(output).c_str(), kWidth, kHeight);
   return 0;

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 
 #include "CliError.h"
@@ -16,30 +15,6 @@
 namespace cli {
 
 namespace {
-
-pfhost::Depth hostDepth(Depth depth) {
-  switch (depth) {
-    case Depth::Sixteen:
-      return pfhost::Depth::Bits16;
-    case Depth::Float:
-      return pfhost::Depth::Bits32;
-    case Depth::Eight:
-      break;
-  }
-  return pfhost::Depth::Bits8;
-}
-
-Depth cliDepth(pfhost::Depth depth) {
-  switch (depth) {
-    case pfhost::Depth::Bits16:
-      return Depth::Sixteen;
-    case pfhost::Depth::Bits32:
-      return Depth::Float;
-    case pfhost::Depth::Bits8:
-      break;
-  }
-  return Depth::Eight;
-}
 
 PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
 
@@ -98,27 +73,6 @@ std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& e
                 "' (give --plugin PATH or set DOTSCREEN_PLUGIN)");
 }
 
-pfhost::World toWorld(const Image& image) {
-  pfhost::World world(image.width(), image.height(), hostDepth(image.depth()));
-  auto* data = static_cast<std::byte*>(world.effectWorld().data);
-  for (std::int32_t y = 0; y < image.height(); ++y) {
-    std::memcpy(data + static_cast<std::size_t>(y) * world.effectWorld().rowbytes,
-                image.data() + y * image.rowBytes(), image.rowBytes());
-  }
-  return world;
-}
-
-Image fromWorld(const pfhost::World& world) {
-  Image image(world.width(), world.height(), cliDepth(world.depth()));
-  const auto* data = static_cast<const std::byte*>(world.effectWorld().data);
-  for (std::int32_t y = 0; y < image.height(); ++y) {
-    std::memcpy(image.data() + y * image.rowBytes(),
-                data + static_cast<std::size_t>(y) * world.effectWorld().rowbytes,
-                image.rowBytes());
-  }
-  return image;
-}
-
 EffectSession::EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop,
                              std::shared_ptr<pfhost::WindowSystem> windows)
     : stop_(stop) {
@@ -141,7 +95,7 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
 EffectSession::~EffectSession() = default;
 
 void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
-                              std::int32_t height, Depth depth,
+                              std::int32_t height, pfhost::Depth depth,
                               const std::vector<std::uint8_t>* sequenceData) {
   try {
     instance_ = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
@@ -157,8 +111,7 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
         } else {
           auto& world = layerFiles[layer->path];
           if (!world) {
-            world = std::make_shared<pfhost::World>(
-                toWorld(convertDepth(readImageFile(layer->path), depth)));
+            world = std::make_shared<pfhost::World>(readImageFile(layer->path, depth));
           }
           instance_->setLayer(index, world);
         }
@@ -184,20 +137,20 @@ pfhost::EffectInstance& EffectSession::instance() const {
   return *instance_;
 }
 
-Image EffectSession::render(const Image& input, int frame, const RenderSettings& settings) const {
-  const pfhost::World world = toWorld(input);
+pfhost::World EffectSession::render(const pfhost::World& input, int frame,
+                                    const RenderSettings& settings) const {
   pfhost::RenderRequest request;
   request.frame = frame;
   request.fpsNum = settings.fpsNum;
   request.fpsDen = settings.fpsDen;
   request.downsampleX = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleX)};
   request.downsampleY = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleY)};
-  request.depth = hostDepth(settings.depth);
+  request.depth = settings.depth;
   request.path = settings.path;
   request.quality = settings.quality;
-  request.input = &world;
+  request.input = &input;
   try {
-    return fromWorld(instance_->render(request));
+    return instance_->render(request);
   } catch (const pfhost::CommandError& e) {
     if (e.code() == PF_Interrupt_CANCEL && stop_ != nullptr && stop_->load()) {
       throw CliError(kExitInterrupted, "interrupted");

@@ -1,5 +1,5 @@
 // The effect loaded into libpfhost, one instance on the input's layer, and the renders of
-// its frames: where command-line values become host values and images become host worlds.
+// its frames: where command-line values become host values.
 #pragma once
 
 #include <atomic>
@@ -9,7 +9,6 @@
 
 #include "EffectInstance.h"
 #include "Host.h"
-#include "Image.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
 #include "WindowSystem.h"
@@ -18,7 +17,7 @@
 namespace cli {
 
 struct RenderSettings {
-  Depth depth = Depth::Eight;
+  pfhost::Depth depth = pfhost::Depth::Bits8;
   pfhost::RenderPath path = pfhost::RenderPath::Smart;
   PF_Quality quality = PF_Quality_HI;
   A_u_long fpsNum = 30;
@@ -47,13 +46,14 @@ class EffectSession {
   // layer of `settings`; layer files are read here. Throws CliError.
   // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
   void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
-                 Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
+                 pfhost::Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
   // The instance configure() made. Throws CliError (exit 1) before.
   pfhost::EffectInstance& instance() const;
 
   // Renders one frame; thread-safe across frames. Throws CliError (exit 1) with the effect's
   // code and message when the effect fails, and kExitInterrupted when cancelled.
-  Image render(const Image& input, int frame, const RenderSettings& settings) const;
+  pfhost::World render(const pfhost::World& input, int frame,
+                       const RenderSettings& settings) const;
 
  private:
   std::shared_ptr<pfhost::PluginModule> module_;
@@ -62,9 +62,5 @@ class EffectSession {
   ParamTable table_;
   const std::atomic<bool>* stop_;
 };
-
-// The conversions at the host boundary; the pixel layout is the same, rows are not.
-pfhost::World toWorld(const Image& image);
-Image fromWorld(const pfhost::World& world);
 
 }  // namespace cli

@@ -68,12 +68,12 @@ class WorkerPool {
 
 struct FrameResult {
   FrameTimes times;
-  std::optional<Image> output;  // kept only for a sequential sink
+  Frame output;  // kept only for a sequential sink
 };
 
 }  // namespace
 
-void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int jobs,
+void runFramePipeline(FrameSource& source, FrameSink& sink, pfhost::Depth depth, int jobs,
                       const RenderFunction& render, ProgressBar& progress,
                       const std::atomic<bool>& stop, std::vector<FrameTimes>& written) {
   const std::size_t window = static_cast<std::size_t>(std::max(1, jobs)) * 2;
@@ -104,7 +104,7 @@ void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int job
 
   for (const int frame : source.frames) {
     if (firstError || stop.load()) break;
-    std::optional<Image> input;
+    Frame input;
     double readSeconds = 0.0;
     if (source.sequential()) {
       const auto start = std::chrono::steady_clock::now();
@@ -127,14 +127,14 @@ void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int job
         result.times.readSeconds = secondsSince(start);
       }
       start = std::chrono::steady_clock::now();
-      Image output = render(*input, frame);
+      Frame output = render(input, frame);
       result.times.renderSeconds = secondsSince(start);
       input.reset();
       if (sink.sequential()) {
         result.output = std::move(output);
       } else {
         start = std::chrono::steady_clock::now();
-        sink.write(frame, output);
+        sink.write(frame, *output);
         result.times.writeSeconds = secondsSince(start);
       }
       return result;

@@ -18,7 +18,7 @@ struct FrameTimes {
   double writeSeconds = 0.0;
 };
 
-using RenderFunction = std::function<Image(const Image& input, int frame)>;
+using RenderFunction = std::function<Frame(const Frame& input, int frame)>;
 
 // Renders every frame of `source` at `depth` with `jobs` frames in parallel. Reads and writes
 // happen on the workers for files, and in order on the calling thread for sequential sources
@@ -26,7 +26,7 @@ using RenderFunction = std::function<Image(const Image& input, int frame)>;
 // any length. Stops at the first failure (after the frames in flight settle) and rethrows
 // it; stops taking new frames when `stop` becomes true. `written` receives the times of the
 // frames written, in frame order, also when the run fails.
-void runFramePipeline(FrameSource& source, FrameSink& sink, Depth depth, int jobs,
+void runFramePipeline(FrameSource& source, FrameSink& sink, pfhost::Depth depth, int jobs,
                       const RenderFunction& render, ProgressBar& progress,
                       const std::atomic<bool>& stop, std::vector<FrameTimes>& written);
 

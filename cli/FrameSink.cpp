@@ -13,7 +13,7 @@ class ImageSink : public FrameSink {
  public:
   explicit ImageSink(std::filesystem::path p) : path(std::move(p)) {}
   bool sequential() const override { return false; }
-  void write(int, const Image& image) override { writeImageFile(path, image); }
+  void write(int, const pfhost::World& world) override { writeImageFile(path, world); }
   void finish() override {}
 
  private:
@@ -26,8 +26,8 @@ class SequenceSink : public FrameSink {
   explicit SequenceSink(SequencePattern p) : pattern(std::move(p)) {}
   bool sequential() const override { return false; }
   bool keepsWholeFrames() const override { return true; }
-  void write(int frame, const Image& image) override {
-    writeImageFile(pattern.fileFor(frame), image);
+  void write(int frame, const pfhost::World& world) override {
+    writeImageFile(pattern.fileFor(frame), world);
   }
   void finish() override {}
 
@@ -40,16 +40,16 @@ class VideoSink : public FrameSink {
  public:
   VideoSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
   bool sequential() const override { return true; }
-  void write(int, const Image& image) override {
+  void write(int, const pfhost::World& world) override {
     if (!writer) {
       std::optional<VideoWriter::Audio> audio;
       if (settings.audio) {
         audio = VideoWriter::Audio{*settings.audio, settings.firstFrame / settings.fps,
                                    settings.frameCount / settings.fps};
       }
-      writer.emplace(path, image.width(), image.height(), settings.fps, image.depth(), audio);
+      writer.emplace(path, world.width(), world.height(), settings.fps, world.depth(), audio);
     }
-    writer->write(image);
+    writer->write(world);
   }
   void finish() override {
     if (writer) writer->finish();

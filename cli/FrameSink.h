@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "Image.h"
 #include "VideoPipe.h"
+#include "World.h"
 
 namespace cli {
 
@@ -18,7 +18,7 @@ class FrameSink {
   virtual bool sequential() const = 0;
   // Whether frames written before an interruption remain as finished files.
   virtual bool keepsWholeFrames() const { return false; }
-  virtual void write(int frame, const Image& image) = 0;
+  virtual void write(int frame, const pfhost::World& world) = 0;
   // Completes the output; without it a video or a single file leaves nothing behind.
   virtual void finish() = 0;
 };

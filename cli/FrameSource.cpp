@@ -1,6 +1,7 @@
 // The four kinds of input.
 #include "FrameSource.h"
 
+#include <functional>
 #include <system_error>
 
 #include "CliError.h"
@@ -19,56 +20,63 @@ std::vector<int> framesOf(std::optional<FrameRange> range, int single) {
   return frames;
 }
 
-// One picture for every frame, converted once per depth asked for.
+// One picture for every frame, made once at the depth asked for.
 class StillSource : public FrameSource {
  public:
-  explicit StillSource(Image picture) : image(std::move(picture)) {
-    width = image.width();
-    height = image.height();
-    nativeDepth = image.depth();
+  using Maker = std::function<pfhost::World(pfhost::Depth)>;
+
+  StillSource(std::int32_t w, std::int32_t h, pfhost::Depth native, Maker m) : make(std::move(m)) {
+    width = w;
+    height = h;
+    nativeDepth = native;
   }
   bool sequential() const override { return false; }
-  Image read(int, Depth depth) override {
+  Frame read(int, pfhost::Depth depth) override {
     std::lock_guard lock(mutex);
-    if (image.depth() != depth) image = convertDepth(image, depth);
-    return image;
+    if (!picture || picture->depth() != depth)
+      picture = std::make_shared<const pfhost::World>(make(depth));
+    return picture;
   }
 
  private:
   std::mutex mutex;
-  Image image;
+  Maker make;
+  Frame picture;
 };
 
 class SequenceSource : public FrameSource {
  public:
-  SequenceSource(SequencePattern p, Image first, int firstFrame)
-      : pattern(std::move(p)), firstImage(std::move(first)), firstNumber(firstFrame) {
-    width = firstImage.width();
-    height = firstImage.height();
-    nativeDepth = firstImage.depth();
+  SequenceSource(SequencePattern p, ImageFileReader first, int firstFrame)
+      : pattern(std::move(p)), firstFile(std::move(first)), firstNumber(firstFrame) {
+    width = firstFile->width();
+    height = firstFile->height();
+    nativeDepth = firstFile->depth();
   }
   bool sequential() const override { return false; }
-  Image read(int frame, Depth depth) override {
-    Image image;
+  Frame read(int frame, pfhost::Depth depth) override {
+    std::optional<ImageFileReader> file;
     {
       std::lock_guard lock(mutex);
-      if (frame == firstNumber && firstImage.width() > 0) image = std::move(firstImage);
+      if (frame == firstNumber && firstFile) {
+        file = std::move(firstFile);
+        firstFile.reset();
+      }
     }
-    const std::string file = pattern.fileFor(frame);
-    if (image.width() == 0) image = readImageFile(file);
-    if (image.width() != width || image.height() != height) {
-      throw failure("cannot read '" + file + "': it is " + std::to_string(image.width()) + "x" +
-                    std::to_string(image.height()) + " but the sequence is " +
+    const std::string name = pattern.fileFor(frame);
+    if (!file) file.emplace(name);
+    if (file->width() != width || file->height() != height) {
+      throw failure("cannot read '" + name + "': it is " + std::to_string(file->width()) + "x" +
+                    std::to_string(file->height()) + " but the sequence is " +
                     std::to_string(width) + "x" + std::to_string(height) +
                     " (every frame must have the size of the first)");
     }
-    return convertDepth(image, depth);
+    return std::make_shared<const pfhost::World>(file->read(depth));
   }
 
  private:
   std::mutex mutex;
   SequencePattern pattern;
-  Image firstImage;  // read at opening to learn the size; handed to its render once
+  std::optional<ImageFileReader> firstFile;  // opened to learn the size; read by its render
   int firstNumber;
 };
 
@@ -79,18 +87,18 @@ class VideoSource : public FrameSource {
       : reader(path, info, range), file(path) {
     width = info.width;
     height = info.height;
-    nativeDepth = info.deep ? Depth::Sixteen : Depth::Eight;
+    nativeDepth = info.deep ? pfhost::Depth::Bits16 : pfhost::Depth::Bits8;
     fps = info.fps;
     if (info.hasAudio) audio = path;
   }
   bool sequential() const override { return true; }
-  Image read(int frame, Depth depth) override {
-    Image image;
-    if (!reader.next(image, depth)) {
+  Frame read(int frame, pfhost::Depth depth) override {
+    auto world = std::make_shared<pfhost::World>();
+    if (!reader.next(*world, depth)) {
       throw failure("cannot read '" + file.string() + "': it has no frame " +
                     std::to_string(frame));
     }
-    return image;
+    return world;
   }
 
  private:
@@ -103,7 +111,9 @@ class VideoSource : public FrameSource {
 std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
                                              std::optional<FrameRange> range, int stillFrame) {
   if (const auto solid = SolidLayer::parse(input)) {
-    auto source = std::make_unique<StillSource>(solid->make(Depth::Eight));
+    auto source = std::make_unique<StillSource>(
+        solid->width, solid->height, pfhost::Depth::Bits8,
+        [layer = *solid](pfhost::Depth depth) { return layer.make(depth); });
     source->frames = framesOf(range, stillFrame);
     return source;
   }
@@ -119,7 +129,7 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
                       " or check the folder and the number of '#')");
       }
     }
-    Image first = readImageFile(pattern->fileFor(frames.front()));
+    ImageFileReader first(pattern->fileFor(frames.front()));
     auto source = std::make_unique<SequenceSource>(*pattern, std::move(first), frames.front());
     source->frames = std::move(frames);
     return source;
@@ -139,7 +149,10 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
     }
     return source;
   }
-  auto source = std::make_unique<StillSource>(readImageFile(input));
+  auto file = std::make_shared<ImageFileReader>(input);
+  auto source = std::make_unique<StillSource>(
+      file->width(), file->height(), file->depth(),
+      [file](pfhost::Depth depth) { return file->read(depth); });
   source->frames = framesOf(range, stillFrame);
   return source;
 }

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "Image.h"
 #include "SequencePattern.h"
+#include "World.h"
 
 namespace cli {
+
+// A frame on its way through a render, shared: a still's one picture serves every frame, and
+// a reused output every frame it stands for, without a copy.
+using Frame = std::shared_ptr<const pfhost::World>;
 
 class FrameSource {
  public:
@@ -20,16 +24,17 @@ class FrameSource {
 
   std::int32_t width = 0;
   std::int32_t height = 0;
-  Depth nativeDepth = Depth::Eight;            // the depth a render takes by default
-  double fps = 0.0;                            // 0 when the source has no rate of its own
-  std::vector<int> frames;                     // the frame numbers to render, in order
+  pfhost::Depth nativeDepth = pfhost::Depth::Bits8;  // the depth a render takes by default
+  double fps = 0.0;                  // 0 when the source has no rate of its own
+  std::vector<int> frames;           // the frame numbers to render, in order
   std::optional<std::filesystem::path> audio;  // a file whose audio a video output copies
 
   // Sequential sources are read in frame order from one thread; the others from any thread
   // in any order.
   virtual bool sequential() const = 0;
-  // Throws CliError (exit 1) when the frame cannot be read.
-  virtual Image read(int frame, Depth depth) = 0;
+  // The frame at `depth`, read straight into a world. Throws CliError (exit 1) when the
+  // frame cannot be read.
+  virtual Frame read(int frame, pfhost::Depth depth) = 0;
 };
 
 // Opens INPUT as the command line gives it. `range` is --frames; a still or solid input

@@ -1,22 +1,58 @@
-// Still image files through OpenImageIO, with straight (unassociated) alpha both ways.
+// Still image files through OpenImageIO, with straight (unassociated) alpha both ways, read
+// straight into host worlds and written straight from them.
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 
-#include "Image.h"
+#include <OpenImageIO/oiioversion.h>
+
+#include "World.h"
+
+OIIO_NAMESPACE_BEGIN
+class ImageInput;
+OIIO_NAMESPACE_END
 
 namespace cli {
 
-// Reads the first subimage at the file's own depth: 8-bit files at 8, 16-bit at 16, anything
-// else (half, float, 32-bit integers) at 32. Grey becomes red = green = blue; a missing alpha
-// is full. Throws CliError (exit 1) naming the file when it cannot be read.
-Image readImageFile(const std::filesystem::path& path);
+// An image file opened for its first subimage: the size and depth are known at once, the
+// pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
+class ImageFileReader {
+ public:
+  // Throws CliError (exit 1) naming the file when it is missing or not a readable image.
+  explicit ImageFileReader(const std::filesystem::path& path);
+  ~ImageFileReader();
+  ImageFileReader(ImageFileReader&&) noexcept;
+  ImageFileReader& operator=(ImageFileReader&&) noexcept;
 
-// Writes the image in the format its extension names, at the nearest depth the format holds
-// (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float). Formats without alpha get RGB.
-// The file appears whole or not at all. Throws CliError: exit 2 for an unknown extension,
-// 1 for a failed write.
-void writeImageFile(const std::filesystem::path& path, const Image& image);
+  std::int32_t width() const noexcept { return width_; }
+  std::int32_t height() const noexcept { return height_; }
+  // The file's own depth: 8-bit files 8, 16-bit 16, anything else (half, float, 32-bit
+  // integers) 32.
+  pfhost::Depth depth() const noexcept { return depth_; }
+
+  // The pixels at `depth`, decoded a band of rows at a time into the world. At another depth
+  // than the file's own, values are those of the own depth converted. Throws CliError (exit 1).
+  pfhost::World read(pfhost::Depth depth);
+
+ private:
+  std::filesystem::path path_;
+  std::unique_ptr<OIIO_NAMESPACE::ImageInput> input_;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+  pfhost::Depth depth_ = pfhost::Depth::Bits8;
+};
+
+// The whole file at `depth`, by default its own. Throws CliError (exit 1).
+pfhost::World readImageFile(const std::filesystem::path& path,
+                            std::optional<pfhost::Depth> depth = std::nullopt);
+
+// Writes the world in the format its extension names, at the nearest depth the format holds
+// (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float), a band of rows at a time.
+// Formats without alpha get RGB. The file appears whole or not at all. Throws CliError: exit 2
+// for an unknown extension, 1 for a failed write.
+void writeImageFile(const std::filesystem::path& path, const pfhost::World& world);
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);

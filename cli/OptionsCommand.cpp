@@ -79,7 +79,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   ParamSettings values(session.table());
   for (const std::string& preset : presets) loadPreset(preset, values);
   for (const std::string& set : sets) values.setFromText(set);
-  session.configure(values, width, height, Depth::Eight);
+  session.configure(values, width, height, pfhost::Depth::Bits8);
   try {
     session.instance().doDialog();
   } catch (const pfhost::CommandError& e) {

@@ -157,7 +157,7 @@ int listParams(const ParamsArgs& a) {
   ParamSettings values(session.table());
   for (const std::string& preset : a.presets) loadPreset(preset, values);
   for (const std::string& set : a.sets) values.setFromText(set);
-  session.configure(values, a.width, a.height, Depth::Eight);
+  session.configure(values, a.width, a.height, pfhost::Depth::Bits8);
   pfhost::EffectInstance& instance = session.instance();
 
   std::vector<Row> rows;

@@ -69,12 +69,12 @@ class InterruptGuard {
 class OutputReuse {
  public:
   template <class Render>
-  Image render(const Image& input, const Render& renderFrame) {
+  Frame render(const Frame& input, const Render& renderFrame) {
     {
       std::lock_guard guard(mutex);
-      if (last && last->first == input) return last->second;
+      if (last && (last->first == input || *last->first == *input)) return last->second;
     }
-    Image output = renderFrame();
+    Frame output = renderFrame();
     std::lock_guard guard(mutex);
     last.emplace(input, output);
     return output;
@@ -82,7 +82,7 @@ class OutputReuse {
 
  private:
   std::mutex mutex;
-  std::optional<std::pair<Image, Image>> last;
+  std::optional<std::pair<Frame, Frame>> last;
 };
 
 struct RenderArgs {
@@ -94,7 +94,7 @@ struct RenderArgs {
   std::optional<std::string> savePreset;
   std::optional<std::string> project;
   std::optional<std::string> saveProject;
-  std::optional<Depth> depth;
+  std::optional<pfhost::Depth> depth;
   RenderSettings settings;
   int stillFrame = 0;
   std::optional<double> fps;
@@ -153,9 +153,10 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
              into(a.saveProject))
       .value({"--depth"}, "8|16|32", "bits per channel (default: the input's)",
              [&](const std::string& v) {
-               a.depth = choose<Depth>("--depth", v,
-                                       {{"8", Depth::Eight}, {"16", Depth::Sixteen},
-                                        {"32", Depth::Float}});
+               a.depth = choose<pfhost::Depth>("--depth", v,
+                                               {{"8", pfhost::Depth::Bits8},
+                                                {"16", pfhost::Depth::Bits16},
+                                                {"32", pfhost::Depth::Bits32}});
              })
       .value({"--path"}, "smart|classic", "render path (default smart)",
              [&](const std::string& v) {
@@ -270,8 +271,10 @@ int render(const RenderArgs& a) {
   try {
     runFramePipeline(
         *source, *sink, settings.depth, a.jobs,
-        [&](const Image& input, int frame) {
-          const auto renderFrame = [&] { return session.render(input, frame, settings); };
+        [&](const Frame& input, int frame) {
+          const auto renderFrame = [&] {
+            return std::make_shared<const pfhost::World>(session.render(*input, frame, settings));
+          };
           return timeless ? reuse.render(input, renderFrame) : renderFrame();
         },
         progress, interrupted, times);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "CliError.h"
+#include "InterleavedRows.h"
 
 namespace cli {
 
@@ -54,17 +55,19 @@ std::optional<SolidLayer> SolidLayer::parse(const std::string& text) {
   return layer;
 }
 
-Image SolidLayer::make(Depth depth) const {
-  Image image(width, height, depth);
-  withDepth(depth, [&]<class P>(std::type_identity<P>) {
-    using Map = ChannelMap<P>;
-    const P value{Map::fromFile8(color.alpha), Map::fromFile8(color.red),
-                  Map::fromFile8(color.green), Map::fromFile8(color.blue)};
-    for (std::int32_t y = 0; y < height; ++y) {
-      for (std::int32_t x = 0; x < width; ++x) image.at<P>(x, y) = value;
-    }
-  });
-  return image;
+pfhost::World SolidLayer::make(pfhost::Depth depth) const {
+  pfhost::World world(width, height, depth);
+  pfhost::InterleavedRows<std::uint8_t> row(pfhost::InterleavedLayout{}, width, 1);
+  for (std::int32_t x = 0; x < width; ++x) {
+    std::uint8_t* px = row.data() + 4 * static_cast<std::size_t>(x);
+    px[0] = color.red;
+    px[1] = color.green;
+    px[2] = color.blue;
+    px[3] = color.alpha;
+  }
+  for (std::int32_t y = 0; y < height; ++y)
+    row.into(world, y, 1, pfhost::ChannelRoute::ThroughOwnDepth);
+  return world;
 }
 
 }  // namespace cli

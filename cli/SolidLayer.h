@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Image.h"
+#include "World.h"
 
 namespace cli {
 
@@ -17,8 +17,8 @@ struct SolidLayer {
   // is malformed.
   static std::optional<SolidLayer> parse(const std::string& text);
 
-  // The layer at a depth, the colour mapped as an 8-bit file value would be.
-  Image make(Depth depth) const;
+  // The layer at a depth, the colour mapped as an 8-bit file's value would be.
+  pfhost::World make(pfhost::Depth depth) const;
 };
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CliError.h"
+#include "InterleavedRows.h"
 #include "JsonDocument.h"
 
 namespace cli {
@@ -36,40 +37,36 @@ std::string numberArg(double v) {
   return text;
 }
 
-template <class FileChannel, AEUtil::HostPixel P>
-void rawToWorld(const std::vector<std::byte>& raw, Image& image) {
-  const auto* in = reinterpret_cast<const FileChannel*>(raw.data());
-  const auto channel = [](FileChannel v) {
-    if constexpr (sizeof(FileChannel) == 1)
-      return ChannelMap<P>::fromFile8(v);
-    else
-      return ChannelMap<P>::fromFile16(v);
-  };
-  for (std::int32_t y = 0; y < image.height(); ++y) {
-    for (std::int32_t x = 0; x < image.width(); ++x, in += 4) {
-      image.at<P>(x, y) = P{channel(in[3]), channel(in[0]), channel(in[1]), channel(in[2])};
+// Frames over the pipe are rgba or rgba64le, red first; this machine's order is little-endian.
+template <pfhost::FileChannel F>
+bool readFrame(Subprocess& ffmpeg, const std::filesystem::path& path, pfhost::World& frame) {
+  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width());
+  for (A_long y = 0; y < frame.height(); y += band.rows()) {
+    const A_long count = std::min(band.rows(), frame.height() - y);
+    std::size_t got = 0;
+    if (!ffmpeg.readAll(band.data(), band.bytes(count), got)) {
+      const int status = ffmpeg.wait();
+      if (status != 0 || got != 0 || y != 0) {
+        const std::string message = ffmpeg.errorOutput();
+        throw failure("cannot read '" + path.string() +
+                      "': " + (message.empty() ? "the video ends inside a frame" : message));
+      }
+      return false;
     }
+    band.into(frame, y, count, pfhost::ChannelRoute::Direct);
   }
+  return true;
 }
 
-template <class FileChannel, AEUtil::HostPixel P>
-void worldToRaw(const Image& image, std::vector<std::byte>& raw) {
-  auto* out = reinterpret_cast<FileChannel*>(raw.data());
-  const auto channel = [](typename ChannelMap<P>::Channel v) {
-    if constexpr (sizeof(FileChannel) == 1)
-      return ChannelMap<P>::toFile8(v);
-    else
-      return ChannelMap<P>::toFile16(v);
-  };
-  for (std::int32_t y = 0; y < image.height(); ++y) {
-    for (std::int32_t x = 0; x < image.width(); ++x, out += 4) {
-      const P& p = image.at<P>(x, y);
-      out[0] = channel(p.red);
-      out[1] = channel(p.green);
-      out[2] = channel(p.blue);
-      out[3] = channel(p.alpha);
-    }
+template <pfhost::FileChannel F>
+bool writeFrame(Subprocess& ffmpeg, const pfhost::World& frame) {
+  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width());
+  for (A_long y = 0; y < frame.height(); y += band.rows()) {
+    const A_long count = std::min(band.rows(), frame.height() - y);
+    band.from(frame, y, count);
+    if (!ffmpeg.writeAll(band.data(), band.bytes(count))) return false;
   }
+  return true;
 }
 
 std::string rateArg(double fps) {
@@ -187,33 +184,23 @@ VideoReader::VideoReader(const std::filesystem::path& path, const VideoInfo& inf
   args.insert(args.end(), {"-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
                            info.deep ? "rgba64le" : "rgba", "pipe:1"});
   ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::FromChild);
-  raw_.resize(static_cast<std::size_t>(info.width) * info.height * 4 * (info.deep ? 2 : 1));
 }
 
-bool VideoReader::next(Image& frame, Depth depth) {
-  std::size_t got = 0;
-  if (!ffmpeg_->readAll(raw_.data(), raw_.size(), got)) {
-    const int status = ffmpeg_->wait();
-    if (status != 0 || got != 0) {
-      const std::string message = ffmpeg_->errorOutput();
-      throw failure("cannot read '" + path_.string() +
-                    "': " + (message.empty() ? "the video ends inside a frame" : message));
-    }
-    return false;
-  }
-  frame = Image(info_.width, info_.height, depth);
-  withDepth(depth, [&]<class P>(std::type_identity<P>) {
-    if (info_.deep)
-      rawToWorld<std::uint16_t, P>(raw_, frame);
-    else
-      rawToWorld<std::uint8_t, P>(raw_, frame);
-  });
-  return true;
+bool VideoReader::next(pfhost::World& frame, pfhost::Depth depth) {
+  pfhost::World next(info_.width, info_.height, depth);
+  const bool read = info_.deep ? readFrame<std::uint16_t>(*ffmpeg_, path_, next)
+                               : readFrame<std::uint8_t>(*ffmpeg_, path_, next);
+  if (read) frame = std::move(next);
+  return read;
 }
 
 VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                         double fps, Depth depth, std::optional<Audio> audio)
-    : path_(path), width_(width), height_(height), deep_(depth != Depth::Eight), file_(path) {
+                         double fps, pfhost::Depth depth, std::optional<Audio> audio)
+    : path_(path),
+      width_(width),
+      height_(height),
+      deep_(depth != pfhost::Depth::Bits8),
+      file_(path) {
   const std::string ext = lowerExtension(path);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y",
@@ -242,7 +229,6 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
   }
   args.push_back(fileArg(file_.tempPath()));
   ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::ToChild);
-  raw_.resize(static_cast<std::size_t>(width) * height * 4 * (deep_ ? 2 : 1));
 }
 
 void VideoWriter::fail() {
@@ -252,18 +238,14 @@ void VideoWriter::fail() {
                 "': " + (message.empty() ? std::string("ffmpeg stopped early") : message));
 }
 
-void VideoWriter::write(const Image& frame) {
+void VideoWriter::write(const pfhost::World& frame) {
   if (frame.width() != width_ || frame.height() != height_) {
     throw failure("cannot write '" + path_.string() + "': frames of a video must all be " +
                   std::to_string(width_) + "x" + std::to_string(height_));
   }
-  withDepth(frame.depth(), [&]<class P>(std::type_identity<P>) {
-    if (deep_)
-      worldToRaw<std::uint16_t, P>(frame, raw_);
-    else
-      worldToRaw<std::uint8_t, P>(frame, raw_);
-  });
-  if (!ffmpeg_->writeAll(raw_.data(), raw_.size())) fail();
+  const bool sent = deep_ ? writeFrame<std::uint16_t>(*ffmpeg_, frame)
+                          : writeFrame<std::uint8_t>(*ffmpeg_, frame);
+  if (!sent) fail();
 }
 
 void VideoWriter::finish() {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "AtomicFile.h"
-#include "Image.h"
+#include "World.h"
 #include "SequencePattern.h"
 #include "Subprocess.h"
 
@@ -39,14 +39,14 @@ class VideoReader {
  public:
   VideoReader(const std::filesystem::path& path, const VideoInfo& info,
               std::optional<FrameRange> range);
-  // The next frame at `depth`, or false at the end of the video.
-  bool next(Image& frame, Depth depth);
+  // The next frame at `depth`, or false at the end of the video. The pipe is read a band of
+  // rows at a time straight into the frame.
+  bool next(pfhost::World& frame, pfhost::Depth depth);
 
  private:
   std::filesystem::path path_;
   VideoInfo info_;
   std::unique_ptr<Subprocess> ffmpeg_;
-  std::vector<std::byte> raw_;
 };
 
 // Encodes frames in order into a temporary file beside the target, renamed by finish(). The
@@ -61,8 +61,9 @@ class VideoWriter {
   };
 
   VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-              double fps, Depth depth, std::optional<Audio> audio);
-  void write(const Image& frame);
+              double fps, pfhost::Depth depth, std::optional<Audio> audio);
+  // Sends the frame a band of rows at a time.
+  void write(const pfhost::World& frame);
   // Throws CliError (exit 1) with ffmpeg's message when encoding failed.
   void finish();
 
@@ -75,7 +76,6 @@ class VideoWriter {
   bool deep_;
   AtomicFile file_;
   std::unique_ptr<Subprocess> ffmpeg_;
-  std::vector<std::byte> raw_;
 };
 
 }  // namespace cli

@@ -139,13 +139,24 @@ void World::bind() {
 }
 
 void World::checkAccess(PF_PixelFormat format, A_long x, A_long y) const {
-  if (format != record.host_pixel_format)
-    throw HostError("pixel access of the wrong type: the world holds " +
-                    std::to_string(static_cast<int>(bits)) + "-bit pixels");
+  checkFormat(format);
   if (x < 0 || y < 0 || x >= record.width || y >= record.height)
     throw HostError("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                     ") is outside the world of " + std::to_string(record.width) + " x " +
                     std::to_string(record.height));
+}
+
+void World::checkFormat(PF_PixelFormat format) const {
+  if (format != record.host_pixel_format)
+    throw HostError("pixel access of the wrong type: the world holds " +
+                    std::to_string(static_cast<int>(bits)) + "-bit pixels");
+}
+
+void World::checkRow(PF_PixelFormat format, A_long y) const {
+  checkFormat(format);
+  if (y < 0 || y >= record.height)
+    throw HostError("row " + std::to_string(y) + " is outside the world of " +
+                    std::to_string(record.width) + " x " + std::to_string(record.height));
 }
 
 bool World::operator==(const World& other) const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "PixelTraits.h"
@@ -20,6 +21,15 @@ std::size_t pixelSizeOf(Depth depth);
 std::optional<Depth> depthOf(PF_PixelFormat format);
 // The depth of a world record: its host_pixel_format, else 16 when DEEP is set, else 8.
 std::optional<Depth> depthOf(const PF_EffectWorld& world);
+
+// Calls `each` with std::type_identity<P> for the pixel type of `depth`.
+template <class Each>
+decltype(auto) withPixelType(Depth depth, Each&& each) {
+  return AEUtil::withPixelType(pixelFormatOf(depth), std::forward<Each>(each),
+                               [&]() -> decltype(each(std::type_identity<AEUtil::Pixel8>{})) {
+                                 throw HostError("a world depth of none of the three kinds");
+                               });
+}
 
 // Pixels are cleared (all channels 0) at construction. The world's record, effectWorld(),
 // points into this object's pixels: it is refreshed on copy and move and must not outlive
@@ -57,13 +67,25 @@ class World {
   const P& at(A_long x, A_long y) const {
     return const_cast<World*>(this)->at<P>(x, y);
   }
+  // Row y's first pixel, for work along whole rows: the type and row are checked once a row.
+  template <AEUtil::HostPixel P>
+  P* row(A_long y) {
+    checkRow(AEUtil::PixelTraits<P>::kFormat, y);
+    return reinterpret_cast<P*>(pixels.data() + static_cast<std::size_t>(y) * record.rowbytes);
+  }
+  template <AEUtil::HostPixel P>
+  const P* row(A_long y) const {
+    return const_cast<World*>(this)->row<P>(y);
+  }
 
   // Same size, depth and pixel bytes.
   bool operator==(const World& other) const;
 
  private:
   void bind();
+  void checkFormat(PF_PixelFormat format) const;
   void checkAccess(PF_PixelFormat format, A_long x, A_long y) const;
+  void checkRow(PF_PixelFormat format, A_long y) const;
 
   Depth bits;
   std::vector<std::uint8_t> pixels;

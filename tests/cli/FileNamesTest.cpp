@@ -75,7 +75,7 @@ TEST(SolidLayer, SizesAndColours) {
   ASSERT_TRUE(red.has_value());
   EXPECT_EQ(red->color, (PF_Pixel{0x80, 0xFF, 0x00, 0x10}));
   // 16-bit layers get the colour as an 8-bit file value maps.
-  const cli::Image deep = red->make(cli::Depth::Sixteen);
+  const pfhost::World deep = red->make(pfhost::Depth::Bits16);
   EXPECT_EQ(deep.at<PF_Pixel16>(1, 0), (PF_Pixel16{16448, 32768, 0, 2056}));
   EXPECT_FALSE(cli::SolidLayer::parse("shot.png").has_value());
   for (const char* bad : {"solid:", "solid:40", "solid:40x", "solid:0x5", "solid:40x30:#FF0000",

@@ -11,8 +11,16 @@
 
 namespace {
 
-using cli::Depth;
-using cli::Image;
+using cli::Frame;
+using pfhost::Depth;
+using Image = pfhost::World;
+
+// A copy of the frame one brighter in red: the stand-in render.
+Frame brighter(const Frame& in) {
+  auto out = std::make_shared<Image>(*in);
+  ++out->at<PF_Pixel>(0, 0).red;
+  return out;
+}
 
 // Frames whose single pixel carries the frame number; counts the frames alive at once.
 class CountingSource : public cli::FrameSource {
@@ -23,10 +31,10 @@ class CountingSource : public cli::FrameSource {
     for (int f = 0; f < count; ++f) frames.push_back(f);
   }
   bool sequential() const override { return seq; }
-  Image read(int frame, Depth depth) override {
+  Frame read(int frame, Depth depth) override {
     if (frame == failAt) throw cli::failure("cannot read frame " + std::to_string(frame));
-    Image image(1, 1, depth);
-    image.at<PF_Pixel>(0, 0).red = static_cast<A_u_char>(frame);
+    auto image = std::make_shared<Image>(1, 1, depth);
+    image->at<PF_Pixel>(0, 0).red = static_cast<A_u_char>(frame);
     return image;
   }
   bool seq;
@@ -60,16 +68,15 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
       cli::ProgressBar progress(40, false);
       std::vector<cli::FrameTimes> times;
       cli::runFramePipeline(
-          source, sink, Depth::Eight, jobs,
-          [&](const Image& in, int frame) {
+          source, sink, Depth::Bits8, jobs,
+          [&](const Frame& in, int frame) {
             const int now = ++running;
             for (int seen = mostRunning;
                  now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
             }
             // Later frames finish first, so ordering is really exercised.
             std::this_thread::sleep_for(std::chrono::microseconds(200 * ((40 - frame) % 5)));
-            Image out = in;
-            ++out.at<PF_Pixel>(0, 0).red;
+            Frame out = brighter(in);
             --running;
             return out;
           },
@@ -95,14 +102,10 @@ TEST(FramePipeline, FirstFailureStopsTheRunAndIsRethrown) {
     RecordingSink sink(sequential);
     std::atomic<bool> stop{false};
     cli::ProgressBar progress(100, false);
-    const auto identity = [](const Image& in, int) {
-      Image out = in;
-      ++out.at<PF_Pixel>(0, 0).red;
-      return out;
-    };
+    const auto identity = [](const Frame& in, int) { return brighter(in); };
     std::vector<cli::FrameTimes> times;
     try {
-      cli::runFramePipeline(source, sink, Depth::Eight, 3, identity, progress, stop, times);
+      cli::runFramePipeline(source, sink, Depth::Bits8, 3, identity, progress, stop, times);
       ADD_FAILURE() << "no failure";
     } catch (const cli::CliError& e) {
       EXPECT_STREQ(e.what(), "cannot read frame 10");
@@ -124,12 +127,10 @@ TEST(FramePipeline, StopTakesNoNewFrames) {
   cli::ProgressBar progress(1000, false);
   std::vector<cli::FrameTimes> times;
   cli::runFramePipeline(
-      source, sink, Depth::Eight, 2,
-      [&](const Image& in, int frame) {
+      source, sink, Depth::Bits8, 2,
+      [&](const Frame& in, int frame) {
         if (frame == 5) stop = true;
-        Image out = in;
-        ++out.at<PF_Pixel>(0, 0).red;
-        return out;
+        return brighter(in);
       },
       progress, stop, times);
   EXPECT_GE(times.size(), 6u);

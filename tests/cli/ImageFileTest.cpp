@@ -1,51 +1,27 @@
-// File channel mapping and image files: exact round trips at every depth, straight alpha.
+// Image files: exact round trips at every depth, straight alpha.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "CliError.h"
 #include "CliRunner.h"
+#include <OpenImageIO/imageio.h>
+
 #include "ImageFile.h"
+#include "InterleavedRows.h"
 #include "support/PixelPrinters.h"
 
 namespace {
 
-using cli::ChannelMap;
-using cli::Depth;
-using cli::Image;
-
-TEST(ChannelMap, SixteenBitWorldValuesRoundTripThroughFiles) {
-  for (std::uint32_t v = 0; v <= 32768; ++v) {
-    const std::uint16_t file = ChannelMap<PF_Pixel16>::toFile16(static_cast<A_u_short>(v));
-    ASSERT_EQ(ChannelMap<PF_Pixel16>::fromFile16(file), v) << v;
-  }
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::toFile16(32768), 65535);
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile16(65535), 32768);
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::toFile16(16384), 32768);  // 32767.5 rounds up
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile16(1), 1);        // 0.50001 rounds up
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile8(255), 32768);
-  EXPECT_EQ(ChannelMap<PF_Pixel16>::fromFile8(128), 16448);  // round(128 * 32768 / 255)
-}
-
-TEST(ChannelMap, EightBitValuesSurviveEveryDepth) {
-  Image eight(256, 1, Depth::Eight);
-  for (int v = 0; v < 256; ++v) {
-    const auto c = static_cast<A_u_char>(v);
-    eight.at<PF_Pixel>(v, 0) = PF_Pixel{c, static_cast<A_u_char>(255 - v), c, c};
-  }
-  EXPECT_EQ(cli::convertDepth(cli::convertDepth(eight, Depth::Sixteen), Depth::Eight), eight);
-  EXPECT_EQ(cli::convertDepth(cli::convertDepth(eight, Depth::Float), Depth::Eight), eight);
-  EXPECT_EQ(ChannelMap<PF_PixelFloat>::fromFile8(51), static_cast<float>(51 / 255.0));
-  EXPECT_EQ(ChannelMap<PF_Pixel>::fromFileFloat(2.0f), 255);
-  EXPECT_EQ(ChannelMap<PF_Pixel>::fromFileFloat(-1.0f), 0);
-}
+using pfhost::Depth;
+using Image = pfhost::World;
 
 class ImageFiles : public ScratchFolder {};
 
 TEST_F(ImageFiles, EveryFormatKeepsItsDepthExactly) {
-  Image deep(181, 182, Depth::Sixteen);
-  Image wide(7, 5, Depth::Float);
-  Image eight(16, 16, Depth::Eight);
+  Image deep(181, 182, Depth::Bits16);
+  Image wide(7, 5, Depth::Bits32);
+  Image eight(16, 16, Depth::Bits8);
   std::uint32_t v = 0;
   for (int y = 0; y < deep.height(); ++y) {
     for (int x = 0; x < deep.width(); ++x, ++v) {
@@ -76,16 +52,95 @@ TEST_F(ImageFiles, EveryFormatKeepsItsDepthExactly) {
   }
   // OpenEXR holds floats only: 8-bit work is written as c / 255 and read back as float.
   cli::writeImageFile(path("e.exr"), eight);
-  EXPECT_EQ(cli::convertDepth(cli::readImageFile(path("e.exr")), Depth::Eight), eight);
+  EXPECT_EQ(cli::readImageFile(path("e.exr"), Depth::Bits8), eight);
   // PNG holds no floats: 32-bit work becomes 16-bit.
   cli::writeImageFile(path("f.png"), wide);
-  EXPECT_EQ(cli::readImageFile(path("f.png")).depth(), Depth::Sixteen);
+  EXPECT_EQ(cli::readImageFile(path("f.png")).depth(), Depth::Bits16);
   EXPECT_TRUE(
       strayFiles({"e.png", "d.png", "e.tif", "d.tif", "f.tif", "f.exr", "e.exr", "f.png"}).empty());
 }
 
+// Files written by OpenImageIO itself in the shapes the command never writes: tiles that do
+// not divide the size, and data windows away from the origin.
+TEST_F(ImageFiles, TiledFilesAndShiftedDataWindowsReadWhole) {
+  namespace OIIO = OIIO_NAMESPACE;
+  Image deep(40, 27, Depth::Bits16);
+  Image wide(40, 27, Depth::Bits32);
+  for (A_long y = 0; y < deep.height(); ++y) {
+    for (A_long x = 0; x < deep.width(); ++x) {
+      const auto v = static_cast<A_u_short>((x * 811 + y * 97) % 32769);
+      deep.at<PF_Pixel16>(x, y) = PF_Pixel16{static_cast<A_u_short>(32768 - v), v, 77, 32768};
+      wide.at<PF_PixelFloat>(x, y) = PF_PixelFloat{0.5f, 0.01f * x, -0.02f * y, 1.5f};
+    }
+  }
+  const struct {
+    const char* name;
+    const Image* image;
+    int tile;
+    int originX, originY;
+  } cases[] = {{"tiled.tif", &deep, 16, 0, 0},
+               {"tiled.exr", &wide, 16, 0, 0},
+               {"shifted.exr", &wide, 0, 5, -3},
+               {"shifted-tiled.exr", &wide, 16, -7, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool isDeep = c.image->depth() == Depth::Bits16;
+    const OIIO::TypeDesc type = isDeep ? OIIO::TypeDesc::UINT16 : OIIO::TypeDesc::FLOAT;
+    OIIO::ImageSpec spec(c.image->width(), c.image->height(), 4, type);
+    spec.alpha_channel = 3;
+    spec.attribute("oiio:UnassociatedAlpha", 1);
+    spec.x = spec.full_x = c.originX;
+    spec.y = spec.full_y = c.originY;
+    spec.tile_width = spec.tile_height = c.tile;
+    std::vector<float> wideRows(static_cast<std::size_t>(40 * 27 * 4));
+    std::vector<std::uint16_t> deepRows(wideRows.size());
+    if (isDeep)
+      pfhost::rowsFromWorld(*c.image, 0, 27, deepRows.data(), 40 * 4, 4);
+    else
+      pfhost::rowsFromWorld(*c.image, 0, 27, wideRows.data(), 40 * 4, 4);
+    auto out = OIIO::ImageOutput::create(path(c.name));
+    ASSERT_TRUE(out && out->open(path(c.name), spec)) << OIIO::geterror();
+    ASSERT_TRUE(out->write_image(type, isDeep ? static_cast<const void*>(deepRows.data())
+                                              : static_cast<const void*>(wideRows.data())))
+        << out->geterror();
+    ASSERT_TRUE(out->close());
+    EXPECT_EQ(cli::readImageFile(path(c.name)), *c.image);
+  }
+}
+
+// A still read at another depth than its file's holds the file's own-depth values converted,
+// so a 16-bit file read at 8 or 32 bits renders as it always has.
+TEST_F(ImageFiles, AnotherDepthHoldsTheOwnDepthsValuesConverted) {
+  Image deep(256, 2, Depth::Bits16);
+  for (A_long x = 0; x < 256; ++x) {
+    const auto v = static_cast<A_u_short>(x * 128 + 1);
+    deep.at<PF_Pixel16>(x, 0) = PF_Pixel16{32768, v, static_cast<A_u_short>(v + 33), 1};
+    deep.at<PF_Pixel16>(x, 1) = PF_Pixel16{static_cast<A_u_short>(v - 1), 0, 32768, v};
+  }
+  cli::writeImageFile(path("d.png"), deep);
+  const Image own = cli::readImageFile(path("d.png"));
+  ASSERT_EQ(own, deep);
+  const Image eight = cli::readImageFile(path("d.png"), Depth::Bits8);
+  const Image wide = cli::readImageFile(path("d.png"), Depth::Bits32);
+  using Map16 = pfhost::ChannelMap<PF_Pixel16>;
+  using Map8 = pfhost::ChannelMap<PF_Pixel>;
+  for (A_long y = 0; y < 2; ++y) {
+    for (A_long x = 0; x < 256; ++x) {
+      const PF_Pixel16& p = own.at<PF_Pixel16>(x, y);
+      const auto to8 = [](A_u_short v) { return Map8::fromFileFloat(Map16::toFileFloat(v)); };
+      ASSERT_EQ(eight.at<PF_Pixel>(x, y),
+                (PF_Pixel{to8(p.alpha), to8(p.red), to8(p.green), to8(p.blue)}))
+          << x << "," << y;
+      ASSERT_EQ(wide.at<PF_PixelFloat>(x, y),
+                (PF_PixelFloat{p.alpha / 32768.0f, p.red / 32768.0f, p.green / 32768.0f,
+                               p.blue / 32768.0f}))
+          << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {
-  Image image(8, 8, Depth::Eight);
+  Image image(8, 8, Depth::Bits8);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) image.at<PF_Pixel>(x, y) = PF_Pixel{10, 128, 128, 128};
   }
@@ -96,7 +151,7 @@ TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {
 }
 
 TEST_F(ImageFiles, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
-  Image image(4, 4, Depth::Eight);
+  Image image(4, 4, Depth::Bits8);
   try {
     cli::writeImageFile(path("missing/x.png"), image);
     FAIL() << "writing into a missing folder succeeded";
@@ -115,7 +170,7 @@ TEST_F(ImageFiles, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
 }
 
 TEST_F(ImageFiles, GreyFilesSpreadToRedGreenBlue) {
-  Image grey(3, 1, Depth::Eight);
+  Image grey(3, 1, Depth::Bits8);
   grey.at<PF_Pixel>(0, 0) = PF_Pixel{255, 9, 9, 9};
   grey.at<PF_Pixel>(1, 0) = PF_Pixel{255, 100, 100, 100};
   grey.at<PF_Pixel>(2, 0) = PF_Pixel{255, 250, 250, 250};

@@ -48,7 +48,7 @@ TEST_F(Project, ASavedInstanceRendersTheSameFrame) {
   const CliResult loaded = run({"solid:48x32:#FF808080", "-o", path("loaded.png"), "--frame", "4",
                                 "--depth", "16", "--project", path("shot.dsproj")});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-  const cli::Image a = cli::readImageFile(path("saved.png"));
+  const pfhost::World a = cli::readImageFile(path("saved.png"));
   EXPECT_TRUE(a == cli::readImageFile(path("loaded.png")));
   const CliResult plain =
       run({"solid:48x32:#FF808080", "-o", path("plain.png"), "--frame", "4", "--depth", "16"});

@@ -16,8 +16,8 @@
 
 namespace {
 
-using cli::Depth;
-using cli::Image;
+using pfhost::Depth;
+using Image = pfhost::World;
 
 // One square dot of size 10 centred at (15, 15), every other grid point out of reach, drawn
 // on a cleared background without a mask.
@@ -55,7 +55,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
         runDotscreen(join({"render", "solid:40x40", "-o", path("dot8.png")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image image = cli::readImageFile(path("dot8.png"));
-    EXPECT_EQ(image.depth(), Depth::Eight);
+    EXPECT_EQ(image.depth(), Depth::Bits8);
     expectOneSquare(image, PF_Pixel{255, 255, 125, 20});
   }
   {
@@ -64,7 +64,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
         join({"render", "solid:40x40", "--depth", "16", "-o", path("dot16.png")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image image = cli::readImageFile(path("dot16.png"));
-    EXPECT_EQ(image.depth(), Depth::Sixteen);
+    EXPECT_EQ(image.depth(), Depth::Bits16);
     // 8-bit colour parameters become trunc(c / 255 * 32768) in 16-bit worlds.
     expectOneSquare(image, PF_Pixel16{32768, 32768, 16062, 2570});
   }
@@ -74,7 +74,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
         join({"render", "solid:40x40", "--depth", "32", "-o", path("dot32.exr")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Image image = cli::readImageFile(path("dot32.exr"));
-    EXPECT_EQ(image.depth(), Depth::Float);
+    EXPECT_EQ(image.depth(), Depth::Bits32);
     const PF_PixelFloat& p = image.at<PF_PixelFloat>(12, 17);
     EXPECT_EQ(p.alpha, 1.0f);
     EXPECT_EQ(p.red, 1.0f);
@@ -116,7 +116,7 @@ Image noisePicture(Depth depth, unsigned seed) {
 
 // Float work keeps values outside 0..1 as they are.
 Image floatPicture() {
-  Image image(19, 11, Depth::Float);
+  Image image(19, 11, Depth::Bits32);
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
       const float a = x % 3 == 0 ? 1.0f : 0.125f * (x % 9);
@@ -130,8 +130,8 @@ TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
   const std::vector<std::string> farAway = {"--set", "Center Position=-5000,-5000",
                                             "--set", "Dot Distance X=10000",
                                             "--set", "Dot Distance Y=10000"};
-  const Image in8 = noisePicture<PF_Pixel>(Depth::Eight, 1);
-  const Image in16 = noisePicture<PF_Pixel16>(Depth::Sixteen, 2);
+  const Image in8 = noisePicture<PF_Pixel>(Depth::Bits8, 1);
+  const Image in16 = noisePicture<PF_Pixel16>(Depth::Bits16, 2);
   const Image in32 = floatPicture();
   cli::writeImageFile(path("in8.png"), in8);
   cli::writeImageFile(path("in16.png"), in16);
@@ -230,7 +230,7 @@ TEST_F(RenderCommand, DownsampledRenderIsSmallerWithScaledDot) {
 }
 
 TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
-  Image mask(40, 40, Depth::Eight);
+  Image mask(40, 40, Depth::Bits8);
   for (int y = 0; y < 40; ++y) {
     for (int x = 0; x < 40; ++x)
       mask.at<PF_Pixel>(x, y) = PF_Pixel{x < 15 ? A_u_char{255} : A_u_char{0}, 0, 0, 0};

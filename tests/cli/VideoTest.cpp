@@ -56,9 +56,9 @@ TEST_F(Video, VideoInVideoOutKeepsFramesAndAudio) {
     EXPECT_TRUE(out.hasAudio);
     EXPECT_EQ(out.frameCount, 10);
     cli::VideoReader reader(path(name), out, std::nullopt);
-    cli::Image frame;
+    pfhost::World frame;
     int frames = 0;
-    while (reader.next(frame, cli::Depth::Eight)) ++frames;
+    while (reader.next(frame, pfhost::Depth::Bits8)) ++frames;
     EXPECT_EQ(frames, 10);
   }
   EXPECT_TRUE(strayFiles({"in.mp4", "out.mp4", "out.mov", "out.mkv", "out.webm"}).empty());
@@ -74,18 +74,18 @@ TEST_F(Video, FrameRangeToSequencePassesDecodedFramesThrough) {
   cli::VideoReader reader(input, info, cli::FrameRange{3, 5});
   for (int frame = 3; frame <= 5; ++frame) {
     SCOPED_TRACE(frame);
-    cli::Image expected;
-    ASSERT_TRUE(reader.next(expected, cli::Depth::Eight));
+    pfhost::World expected;
+    ASSERT_TRUE(reader.next(expected, pfhost::Depth::Bits8));
     EXPECT_EQ(cli::readImageFile(path("f.00" + std::to_string(frame) + ".png")), expected);
   }
-  cli::Image extra;
-  EXPECT_FALSE(reader.next(extra, cli::Depth::Eight));
+  pfhost::World extra;
+  EXPECT_FALSE(reader.next(extra, pfhost::Depth::Bits8));
   EXPECT_FALSE(std::filesystem::exists(path("f.002.png")));
   EXPECT_FALSE(std::filesystem::exists(path("f.006.png")));
 }
 
 TEST_F(Video, SixteenBitFramesSurviveThePipe) {
-  cli::Image picture(16, 8, cli::Depth::Sixteen);
+  pfhost::World picture(16, 8, pfhost::Depth::Bits16);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 16; ++x) {
       picture.at<PF_Pixel16>(x, y) =
@@ -93,7 +93,7 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
     }
   }
   {
-    cli::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, cli::Depth::Sixteen, std::nullopt);
+    cli::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, pfhost::Depth::Bits16, std::nullopt);
     writer.write(picture);
     writer.write(picture);
     writer.finish();
@@ -101,8 +101,8 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
   const cli::VideoInfo info = cli::probeVideo(path("deep.mov"));
   EXPECT_TRUE(info.deep);
   cli::VideoReader reader(path("deep.mov"), info, std::nullopt);
-  cli::Image frame;
-  ASSERT_TRUE(reader.next(frame, cli::Depth::Sixteen));
+  pfhost::World frame;
+  ASSERT_TRUE(reader.next(frame, pfhost::Depth::Bits16));
   // ProRes is lossy but 10-bit: values come back within a few 10-bit steps.
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 16; ++x) {
@@ -112,6 +112,45 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
       EXPECT_NEAR(p.alpha, 32768, 16);  // 10-bit alpha: 1023 reads back as 32760
     }
   }
+}
+
+// Frames go through the pipe a band of rows at a time: every row of a frame several bands
+// tall, and of the frame after it, comes back where it was.
+TEST_F(Video, FramesTallerThanABandKeepEveryRow) {
+  constexpr int kWidth = 64;
+  constexpr int kHeight = 1200;  // 512 rows a band at 16 bits: three bands, the last partial
+  const auto value = [](int frame, int y) {
+    return static_cast<A_u_short>(((y * 53 + frame * 9001) % 1024) * 32);
+  };
+  std::vector<pfhost::World> pictures;
+  for (int frame = 0; frame < 2; ++frame) {
+    pfhost::World& picture = pictures.emplace_back(kWidth, kHeight, pfhost::Depth::Bits16);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x)
+        picture.at<PF_Pixel16>(x, y) = PF_Pixel16{32768, value(frame, y), 16384, 0};
+    }
+  }
+  {
+    cli::VideoWriter writer(path("tall.mov"), kWidth, kHeight, 24.0, pfhost::Depth::Bits16,
+                            std::nullopt);
+    for (const pfhost::World& picture : pictures) writer.write(picture);
+    writer.finish();
+  }
+  const cli::VideoInfo info = cli::probeVideo(path("tall.mov"));
+  cli::VideoReader reader(path("tall.mov"), info, std::nullopt);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    pfhost::World back;
+    ASSERT_TRUE(reader.next(back, pfhost::Depth::Bits16));
+    int misplaced = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      const int red = back.at<PF_Pixel16>(kWidth / 2, y).red;
+      if (std::abs(red - value(frame, y)) > 600) ++misplaced;
+    }
+    EXPECT_EQ(misplaced, 0);
+  }
+  pfhost::World extra;
+  EXPECT_FALSE(reader.next(extra, pfhost::Depth::Bits16));
 }
 
 }  // namespace
