@@ -259,8 +259,13 @@ std::int64_t JsonDocument::integer(const Json& v, const std::string& what, std::
                                    std::int64_t max) const {
   const std::string range = std::to_string(min) + " to " + std::to_string(max);
   if (!v.is_number_integer()) fail(v, what + " must be a whole number from " + range);
-  if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
-                             : v.get<std::int64_t>() < min || v.get<std::int64_t>() > max)
+  // Non-negative numbers are read as unsigned, and may not fit a signed one.
+  const bool inRange =
+      v.is_number_unsigned()
+          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
+                (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
+          : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
+  if (!inRange)
     fail(v, what + " " + v.dump() + " is out of range (give " + range + ")");
   return v.get<std::int64_t>();
 }

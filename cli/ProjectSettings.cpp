@@ -1,8 +1,6 @@
 // Between project files and the command line's parameter settings.
 #include "ProjectSettings.h"
 
-#include <fstream>
-
 #include "CliError.h"
 #include "HostError.h"
 #include "ProjectFile.h"
@@ -26,16 +24,9 @@ ParamValue settingValue(const pfhost::ParamValue& v, double sx, double sy) {
 
 std::vector<std::uint8_t> loadProject(const std::filesystem::path& path, const pfhost::Host& host,
                                       ParamSettings& settings, int width, int height) {
-  const std::string where = "'" + path.string() + "'";
-  if (!std::ifstream(path, std::ios::binary)) {
-    std::error_code ec;
-    throw failure("cannot read project " + where + ": " +
-                  (std::filesystem::exists(path, ec) ? "unreadable" : "no such file"));
-  }
-  pfhost::Project project;
+  const pfhost::Project project = readProjectFile(path);
   try {
-    project = pfhost::readProjectFile(path.string());
-    pfhost::checkProject(host, project, where);
+    pfhost::checkProject(host, project, "'" + path.string() + "'");
   } catch (const pfhost::HostError& e) {
     throw usageError(e.what());
   }
@@ -77,8 +68,7 @@ void saveProject(const std::filesystem::path& path, EffectSession& session,
     layers.emplace(param.index, layer);
   }
   try {
-    pfhost::writeProjectFile(path.string(),
-                             pfhost::captureProject(session.host(), instance, std::move(layers)));
+    writeProjectFile(path, pfhost::captureProject(session.host(), instance, std::move(layers)));
   } catch (const pfhost::CommandError& e) {
     throw failure(pfhost::describeCommandError("the effect could not save its sequence data", e));
   }

@@ -85,6 +85,10 @@ const Output kOutputs[] = {
      [](const std::string& t) -> std::vector<std::string> {
        return {"render", "solid:8x8", "-q", "--set", "Dot Size=5", "--save-preset", t};
      }},
+    {"project", "shot.dsproj",
+     [](const std::string& t) -> std::vector<std::string> {
+       return {"render", "solid:8x8", "-q", "--key", "Dot Size@4=9", "--save-project", t};
+     }},
 };
 
 struct DiskCase {

@@ -112,7 +112,8 @@ TEST(JsonDocument, MalformedTextIsRefusedWithLineAndColumn) {
 }
 
 TEST(JsonDocument, ChecksSayWhatTheValueMustBe) {
-  const JsonDocument doc("{\"n\": 1.5, \"s\": \"x\", \"i\": 40000, \"o\": {\"q\": 1}}", "file 'f'");
+  const JsonDocument doc("{\"n\": 1.5, \"s\": \"x\", \"i\": 40000, \"o\": {\"q\": 1}, \"z\": 0}",
+                         "file 'f'");
   const Json& root = doc.root();
   struct Case {
     const char* what;
@@ -129,6 +130,9 @@ TEST(JsonDocument, ChecksSayWhatTheValueMustBe) {
       {"out of range",
        [](const JsonDocument& d, const Json& r) { d.integer(r["i"], "the width", 1, 32767); },
        "line 1, column 27: the width 40000 is out of range (give 1 to 32767)"},
+      {"zero below a minimum of one",
+       [](const JsonDocument& d, const Json& r) { d.integer(r["z"], "the height", 1, 32767); },
+       "line 1, column 54: the height 0 is out of range (give 1 to 32767)"},
       {"missing member", [](const JsonDocument& d, const Json& r) { d.member(r, "m"); },
        "line 1, column 1: the entry \"m\" is missing"},
       {"unknown member",

@@ -1,4 +1,4 @@
-// Malformed presets given to 'dotscreen render': each refused with exit 2 and the line and
+// Malformed presets and projects given to 'dotscreen render': each refused with exit 2 and the line and
 // column of the fault, before anything is rendered or written.
 #include <gtest/gtest.h>
 
@@ -71,6 +71,42 @@ TEST_F(MalformedFiles, PresetsAreRefusedAtTheFault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     expectRefused("--preset", c.text, c.place, c.reason);
+  }
+}
+
+TEST_F(MalformedFiles, ProjectsAreRefusedAtTheFault) {
+  const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
+  const std::string param =
+      "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", \"kind\": \"float\", \"value\": ";
+  const std::string params = head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4],\n\"params\": [";
+  const struct {
+    const char* what;
+    std::string text;
+    const char* place;
+    const char* reason;
+  } cases[] = {
+      {"leading zero", "{\"format\": \"dotscreen-project\", \"version\": 01}", "line 1, column 45",
+       "unexpected number literal"},
+      {"no integer part", params + param + ".5}]", "line 3, column 80", "invalid literal"},
+      {"no fraction digits", params + param + "1.}]", "line 3, column 82", "invalid number"},
+      {"overflow", params + param + "1e400}]", "line 3, column 80",
+       "number overflow parsing '1e400'"},
+      {"bad escape", head + "\"effect\": \"VELLUM\\xDOTSCREEN\"}", "line 2, column 19",
+       "invalid string: forbidden character after backslash"},
+      {"lone surrogate", head + "\"effect\": \"\\udbff\"}", "line 2, column 18",
+       "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF"},
+      {"duplicate name", head + "\"version\": 1}", "line 2, column 1",
+       "the name \"version\" is given twice"},
+      {"effect not a string", head + "\"effect\": 7}", "line 2, column 11",
+       "\"effect\" must be a string, not a number"},
+      {"value of another kind", params + param + "true}]}", "line 3, column 80",
+       "a float value must be a number, not true/false"},
+      {"params not an array", head + "\"effect\": \"E\", \"layerSize\": [4, 4], \"params\": 3}",
+       "line 2, column 47", "\"params\" must be an array, not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectRefused("--project", c.text, c.place, c.reason);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "CliRunner.h"
 #include "ImageFile.h"
+#include "JsonDocument.h"
 
 namespace {
 
@@ -66,25 +67,49 @@ TEST_F(Project, ASavedInstanceRendersTheSameFrame) {
 }
 
 TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
+  ASSERT_EQ(run({"solid:4x4", "-o", path("in.png")}).exitCode, 0);
   const CliResult r = run({"solid:16x16", "--save-project", path("p.dsproj"), "--set", "Mask=Layer",
-                           "--set", "Mask Target Layer=none"});
+                           "--set", "Mask Target Layer=none", "--set", "Custom Map Layer 1=" + path("in.png")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const std::string text = read("p.dsproj");
-  EXPECT_TRUE(text.starts_with("# ")) << text;
-  EXPECT_NE(text.find("\ndotscreen-project 1\neffect \""), std::string::npos) << text;
-  EXPECT_NE(text.find("\nlayer-size 16 16\n"), std::string::npos);
-  EXPECT_NE(text.find("param 15 14 popup \"Mask\" 3\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("\nlayer 16 none\n"), std::string::npos) << text;
-  EXPECT_TRUE(text.ends_with("\nend\n"));
+  const cli::Json doc = cli::Json::parse(read("p.dsproj"));
+  EXPECT_EQ(doc.at("format"), "dotscreen-project");
+  EXPECT_EQ(doc.at("version"), 1);
+  EXPECT_EQ(doc.at("effect"), "VELLUM DOTSCREEN");
+  EXPECT_EQ(doc.at("layerSize"), cli::Json::array({16, 16}));
+  const auto param = [&](int index) {
+    for (const cli::Json& p : doc.at("params"))
+      if (p.at("index") == index) return p;
+    return cli::Json();
+  };
+  EXPECT_EQ(param(15), cli::Json::parse(
+                           R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
+  const auto layer = [&](int index) {
+    for (const cli::Json& l : doc.at("layers"))
+      if (l.at("index") == index) return l;
+    return cli::Json();
+  };
+  EXPECT_EQ(layer(16), cli::Json::parse(R"({"index": 16, "kind": "none"})"));
+  const cli::Json file = layer(40);
+  EXPECT_EQ(file.value("kind", ""), "file");
+  EXPECT_EQ(file.value("path", ""), std::filesystem::absolute(path("in.png")).string());
+  // The 24 flat bytes, starting with the magic 'pseq' as a little-endian number.
+  const std::string sequence = doc.at("sequence").get<std::string>();
+  EXPECT_EQ(sequence.size(), 48u);
+  EXPECT_TRUE(sequence.starts_with("71657370")) << sequence;
 }
 
 TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
-  write("cut.dsproj", "dotscreen-project 1\neffect \"VELLUM DOTSCREEN\"\nlayer-size 4 4\n");
-  write("bad.dsproj", "dotscreen-project 1\nparam 3 3 float \"Dot Size\" big\n");
-  write("other.dsproj", "dotscreen-project 1\neffect \"ELSE\"\nlayer-size 4 4\nsequence\nend\n");
+  const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
+  write("cut.dsproj", head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4]");
+  write("bad.dsproj", head + "\"effect\": \"E\", \"layerSize\": [4, 4], \"params\": [\n"
+                             "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", \"kind\": \"float\", "
+                             "\"value\": \"big\"}]}");
+  const std::string tail = "\"layers\": [], \"sequence\": \"\"}";
+  write("other.dsproj",
+        head + "\"effect\": \"ELSE\", \"layerSize\": [4, 4], \"params\": [], " + tail);
   write("renumbered.dsproj",
-        "dotscreen-project 1\neffect \"VELLUM DOTSCREEN\"\nlayer-size 4 4\n"
-        "param 3 99 float \"Dot Size\" 4\nsequence\nend\n");
+        head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4], \"params\": [{\"index\": 3, "
+               "\"id\": 99, \"name\": \"Dot Size\", \"kind\": \"float\", \"value\": 4}], " + tail);
   struct Case {
     const char* file;
     int exitCode;
@@ -92,8 +117,9 @@ TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   };
   const Case cases[] = {
       {"none.dsproj", 1, "none.dsproj': no such file"},
-      {"cut.dsproj", 2, "cut.dsproj' is incomplete: it has no 'sequence' line"},
-      {"bad.dsproj", 2, "bad.dsproj': line 2: bad float value 'big' (give a decimal number)"},
+      {"cut.dsproj", 2, "cut.dsproj': line 2, column 50: syntax error while parsing object - "
+                        "unexpected end of input"},
+      {"bad.dsproj", 2, "bad.dsproj': line 3, column 69: a float value must be a number, not a string"},
       {"other.dsproj", 2, "is for the effect 'ELSE', not for 'VELLUM DOTSCREEN'"},
       {"renumbered.dsproj", 2, "parameter 3 is \"Dot Size\" (id 3, float), the project has id 99"},
   };

@@ -1,5 +1,6 @@
 // A saved effect instance: the effect's match name, the layer size, every parameter's value and
-// keyframes, the layers that are files, and the flat sequence data; and its file.
+// keyframes, the layers that are files, and the flat sequence data. A plain record: the front
+// end that saves it chooses the file format.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,10 @@ struct Project {
   std::vector<std::uint8_t> sequenceData;  // as PF_Cmd_SEQUENCE_FLATTEN gave it
 };
 
+// The short name of a kind of parameter that has a value ("slider", "popup", "checkbox",
+// "float", "angle", "point", "color"), for files and messages; null for other kinds.
+const char* valueKindName(PF_ParamType type);
+
 // Flattens the instance (PF_Cmd_SEQUENCE_FLATTEN) and takes its values and keyframes; `layers`
 // are the assignments of its layer parameters that the front end knows.
 Project captureProject(const Host& host, EffectInstance& instance,
@@ -58,13 +63,5 @@ std::unique_ptr<EffectInstance> restoreProject(Host& host, const Project& projec
 // Checks the project against the host's effect (match name, and each parameter's index, id
 // and kind); HostError naming the first mismatch.
 void checkProject(const Host& host, const Project& project, const std::string& where);
-
-// The text form (documented in ProjectFile.cpp) and the file, written under a temporary name
-// and renamed so that it appears whole or not at all. Reading and parsing throw HostError
-// with the file, the line and what is accepted there.
-std::string formatProject(const Project& project);
-Project parseProject(const std::string& text, const std::string& where);
-void writeProjectFile(const std::string& path, const Project& project);
-Project readProjectFile(const std::string& path);
 
 }  // namespace pfhost
