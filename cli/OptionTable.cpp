@@ -1,6 +1,7 @@
 // Option tables: parsing the words and printing the help from the same declarations.
 #include "OptionTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
