@@ -16,32 +16,6 @@ namespace cli {
 
 namespace {
 
-PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
-
-pfhost::ParamValue hostValue(const ParamInfo& param, const ParamValue& value) {
-  switch (param.def.param_type) {
-    case PF_Param_SLIDER:
-      return pfhost::ParamValue::slider(std::get<std::int32_t>(value));
-    case PF_Param_POPUP:
-      return pfhost::ParamValue::popup(std::get<std::int32_t>(value));
-    case PF_Param_CHECKBOX:
-      return pfhost::ParamValue::checkbox(std::get<std::int32_t>(value) != 0);
-    case PF_Param_FLOAT_SLIDER:
-      return pfhost::ParamValue::floatSlider(std::get<double>(value));
-    case PF_Param_ANGLE:
-      return pfhost::ParamValue::angle(toFixed(std::get<double>(value)));
-    case PF_Param_COLOR:
-      return pfhost::ParamValue::color(std::get<PF_Pixel>(value));
-    case PF_Param_POINT: {
-      const auto& p = std::get<PointValue>(value);
-      return pfhost::ParamValue::point(toFixed(p.x), toFixed(p.y));
-    }
-    default:
-      break;
-  }
-  throw usageError("'" + param.name + "' takes no value of that kind");
-}
-
 std::filesystem::path executableFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -100,32 +74,22 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
   try {
     instance_ = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
                                         : host_->createInstance(width, height);
-    std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
-    for (const auto& [index, value] : settings.values()) {
-      const ParamInfo& param = table_.all().at(static_cast<std::size_t>(index));
-      if (const auto* layer = std::get_if<LayerChoice>(&value)) {
-        if (layer->kind == LayerChoice::Kind::Self) {
-          instance_->useInputLayer(index);
-        } else if (layer->kind == LayerChoice::Kind::None) {
-          instance_->setLayer(index, nullptr);
-        } else {
-          auto& world = layerFiles[layer->path];
-          if (!world) {
-            world = std::make_shared<pfhost::World>(readImageFile(layer->path, depth));
-          }
-          instance_->setLayer(index, world);
-        }
-        continue;
-      }
-      instance_->setValue(index, hostValue(param, value));
-    }
+    for (const auto& [index, value] : settings.values()) instance_->setValue(index, value);
     for (const auto& [index, keys] : settings.keyframes()) {
-      const ParamInfo& param = table_.all().at(static_cast<std::size_t>(index));
-      if (param.def.param_type == PF_Param_LAYER) {
-        throw usageError("'" + param.name + "' is a layer: it takes no keyframes");
+      for (const Keyframe& k : keys) instance_->setKeyframe(index, k.frame, k.value);
+    }
+    std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
+    for (const auto& [index, layer] : settings.layers()) {
+      switch (layer.kind) {
+        case pfhost::LayerAssignment::Kind::Input: instance_->useInputLayer(index); break;
+        case pfhost::LayerAssignment::Kind::None: instance_->setLayer(index, nullptr); break;
+        case pfhost::LayerAssignment::Kind::File: {
+          auto& world = layerFiles[layer.path];
+          if (!world) world = std::make_shared<pfhost::World>(readImageFile(layer.path, depth));
+          instance_->setLayer(index, world);
+          break;
+        }
       }
-      for (const Keyframe& k : keys)
-        instance_->setKeyframe(index, k.frame, hostValue(param, k.value));
     }
   } catch (const pfhost::CommandError& e) {
     throw failure(pfhost::describeCommandError("the effect refused its instance", e));

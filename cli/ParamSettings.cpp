@@ -10,13 +10,22 @@
 
 namespace cli {
 
+namespace {
+
+// Layers are still images: the same at every time.
+void checkKeyable(const ParamInfo& param) {
+  if (param.def.param_type == PF_Param_LAYER)
+    throw usageError("'" + param.name + "' is a layer: it takes no keyframes");
+}
+
+}  // namespace
+
 void ParamSettings::setFromText(const std::string& assignment) {
   const std::size_t eq = assignment.find('=');
   if (eq == std::string::npos || eq == 0) {
     throw usageError("bad --set '" + assignment + "' (give \"NAME=VALUE\", e.g. \"Dot Size=12\")");
   }
-  const ParamInfo& param = table_->find(assignment.substr(0, eq));
-  set(param, parseParamValue(param, assignment.substr(eq + 1)));
+  setText(table_->find(assignment.substr(0, eq)), assignment.substr(eq + 1));
 }
 
 void ParamSettings::keyFromText(const std::string& assignment) {
@@ -36,23 +45,43 @@ void ParamSettings::keyFromText(const std::string& assignment) {
       !std::isfinite(frame)) {
     throw bad();
   }
-  key(param, frame, parseParamValue(param, assignment.substr(eq + 1)));
+  keyText(param, frame, assignment.substr(eq + 1));
 }
 
-void ParamSettings::key(const ParamInfo& param, double frame, ParamValue value) {
+void ParamSettings::setText(const ParamInfo& param, const std::string& text) {
+  if (param.def.param_type == PF_Param_LAYER) {
+    setLayer(param, parseLayer(param, text));
+  } else {
+    set(param, parseParamValue(param, text));
+  }
+}
+
+void ParamSettings::keyText(const ParamInfo& param, double frame, const std::string& text) {
+  checkKeyable(param);
+  key(param, frame, parseParamValue(param, text));
+}
+
+void ParamSettings::key(const ParamInfo& param, double frame, const pfhost::ParamValue& value) {
+  checkKeyable(param);
   auto& keys = keyframes_[param.index];
   const auto pos = std::lower_bound(keys.begin(), keys.end(), frame,
                                     [](const Keyframe& k, double f) { return k.frame < f; });
   if (pos != keys.end() && pos->frame == frame) {
-    pos->value = std::move(value);
+    pos->value = value;
   } else {
-    keys.insert(pos, Keyframe{frame, std::move(value)});
+    keys.insert(pos, Keyframe{frame, value});
   }
 }
 
-ParamValue ParamSettings::valueOf(const ParamInfo& param, int layerWidth, int layerHeight) const {
+pfhost::ParamValue ParamSettings::valueOf(const ParamInfo& param, int layerWidth,
+                                          int layerHeight) const {
   const auto it = values_.find(param.index);
   return it != values_.end() ? it->second : defaultParamValue(param, layerWidth, layerHeight);
+}
+
+pfhost::LayerAssignment ParamSettings::layerOf(const ParamInfo& param) const {
+  const auto it = layers_.find(param.index);
+  return it != layers_.end() ? it->second : defaultLayer(param);
 }
 
 }  // namespace cli

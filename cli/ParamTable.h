@@ -1,34 +1,14 @@
 // The effect's parameters as the host recorded them at parameter setup, found by their exact
-// names, with the typed values the command line gives them.
+// names.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "NearestNames.h"
 #include "PF_Params.h"
 
 namespace cli {
-
-// A point in layer pixels of the full-resolution layer.
-struct PointValue {
-  double x = 0.0;
-  double y = 0.0;
-  bool operator==(const PointValue&) const = default;
-};
-
-// What a layer parameter shows: nothing, the effect's own input, or an image file.
-struct LayerChoice {
-  enum class Kind { None, Self, File } kind = Kind::None;
-  std::string path;
-  bool operator==(const LayerChoice&) const = default;
-};
-
-// One parameter's value by kind: integer sliders, checkboxes (0, 1) and popups (1-based item)
-// hold int32; float sliders and angles (degrees) hold double.
-using ParamValue = std::variant<std::int32_t, double, PF_Pixel, PointValue, LayerChoice>;
 
 struct ParamInfo {
   int index = 0;  // host index: 0 is the input layer

@@ -17,6 +17,8 @@ namespace {
 // Fixed 16.16 values hold magnitudes below 32768.
 constexpr double kFixedLimit = 32767.0;
 
+PF_Fixed toFixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)); }
+
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -116,14 +118,14 @@ std::string acceptedValues(const ParamInfo& p) {
   }
 }
 
-ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
+pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
   const PF_ParamDefUnion& u = p.def.u;
   switch (p.def.param_type) {
     case PF_Param_SLIDER: {
       std::int32_t v = 0;
       if (!parseInt(text, v)) refuse(p, text, "not a whole number");
       if (v < u.sd.valid_min || v > u.sd.valid_max) refuse(p, text, "out of range");
-      return v;
+      return pfhost::ParamValue::slider(v);
     }
     case PF_Param_FLOAT_SLIDER: {
       std::string t = trim(text);
@@ -131,18 +133,18 @@ ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
       double v = 0.0;
       if (!parseDouble(t, v)) refuse(p, text, "not a number");
       if (v < u.fs_d.valid_min || v > u.fs_d.valid_max) refuse(p, text, "out of range");
-      return v;
+      return pfhost::ParamValue::floatSlider(v);
     }
     case PF_Param_ANGLE: {
       double v = 0.0;
       if (!parseDouble(text, v)) refuse(p, text, "not a number");
       if (std::fabs(v) > kFixedLimit) refuse(p, text, "out of range");
-      return v;
+      return pfhost::ParamValue::angle(toFixed(v));
     }
     case PF_Param_CHECKBOX: {
       const std::string t = lower(trim(text));
-      if (t == "on" || t == "true" || t == "1") return std::int32_t{1};
-      if (t == "off" || t == "false" || t == "0") return std::int32_t{0};
+      if (t == "on" || t == "true" || t == "1") return pfhost::ParamValue::checkbox(true);
+      if (t == "off" || t == "false" || t == "0") return pfhost::ParamValue::checkbox(false);
       refuse(p, text, "not a checkbox state");
     }
     case PF_Param_POPUP: {
@@ -151,11 +153,12 @@ ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
       if (parseInt(text, item)) {
         if (item < 1 || item > count) refuse(p, text, "no such item");
         if (p.isSeparator(item)) refuse(p, text, "that item is a separator");
-        return item;
+        return pfhost::ParamValue::popup(item);
       }
       const std::string t = lower(trim(text));
       for (std::int32_t i = 1; i <= count; ++i) {
-        if (!p.isSeparator(i) && lower(p.items[static_cast<std::size_t>(i - 1)]) == t) return i;
+        if (!p.isSeparator(i) && lower(p.items[static_cast<std::size_t>(i - 1)]) == t)
+          return pfhost::ParamValue::popup(i);
       }
       refuse(p, text, "no such item");
     }
@@ -177,78 +180,94 @@ ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
           }
         }
       }
-      return PF_Pixel{255, static_cast<A_u_char>(rgb[0]), static_cast<A_u_char>(rgb[1]),
-                      static_cast<A_u_char>(rgb[2])};
+      return pfhost::ParamValue::color(PF_Pixel{255, static_cast<A_u_char>(rgb[0]),
+                                                static_cast<A_u_char>(rgb[1]),
+                                                static_cast<A_u_char>(rgb[2])});
     }
     case PF_Param_POINT: {
       const auto parts = splitCommas(text);
-      PointValue v;
-      if (parts.size() != 2 || !parseDouble(parts[0], v.x) || !parseDouble(parts[1], v.y)) {
+      double x = 0.0, y = 0.0;
+      if (parts.size() != 2 || !parseDouble(parts[0], x) || !parseDouble(parts[1], y)) {
         refuse(p, text, "not a point");
       }
-      if (std::fabs(v.x) > kFixedLimit || std::fabs(v.y) > kFixedLimit) {
+      if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
         refuse(p, text, "out of range");
       }
-      return v;
-    }
-    case PF_Param_LAYER: {
-      const std::string t = trim(text);
-      if (lower(t) == "self") return LayerChoice{LayerChoice::Kind::Self, {}};
-      if (lower(t) == "none") return LayerChoice{LayerChoice::Kind::None, {}};
-      if (t.empty()) refuse(p, text, "no layer given");
-      return LayerChoice{LayerChoice::Kind::File, t};
+      return pfhost::ParamValue::point(toFixed(x), toFixed(y));
     }
     default:
       refuse(p, text, "the parameter takes no value");
   }
 }
 
-std::string formatParamValue(const ParamInfo& p, const ParamValue& value) {
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    if (p.def.param_type == PF_Param_CHECKBOX) return *i != 0 ? "on" : "off";
-    if (p.def.param_type == PF_Param_POPUP && *i >= 1 && *i <= static_cast<int>(p.items.size())) {
-      return p.items[static_cast<std::size_t>(*i - 1)];
-    }
-    return std::to_string(*i);
-  }
-  if (const auto* d = std::get_if<double>(&value)) return number(*d);
-  if (const auto* c = std::get_if<PF_Pixel>(&value)) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", c->red, c->green, c->blue);
-    return text;
-  }
-  if (const auto* pt = std::get_if<PointValue>(&value)) return number(pt->x) + "," + number(pt->y);
-  const auto& layer = std::get<LayerChoice>(value);
-  return layer.kind == LayerChoice::Kind::Self   ? "self"
-         : layer.kind == LayerChoice::Kind::None ? "none"
-                                                 : layer.path;
+pfhost::LayerAssignment parseLayer(const ParamInfo& p, const std::string& text) {
+  const std::string t = trim(text);
+  if (lower(t) == "self") return {pfhost::LayerAssignment::Kind::Input, {}};
+  if (lower(t) == "none") return {pfhost::LayerAssignment::Kind::None, {}};
+  if (t.empty()) refuse(p, text, "no layer given");
+  return {pfhost::LayerAssignment::Kind::File, t};
 }
 
-ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int layerHeight) {
+double shortestFixed(PF_Fixed v) {
+  const double exact = v / 65536.0;
+  for (int digits = 0; digits < 6; ++digits) {
+    const double scale = std::pow(10.0, digits);
+    const double shorter = std::round(exact * scale) / scale;
+    if (toFixed(shorter) == v) return shorter;
+  }
+  // Six decimals always round back: they are off by at most 5e-7, 0.033 of a 16.16 step.
+  return std::round(exact * 1e6) / 1e6;
+}
+
+std::string formatParamValue(const ParamInfo& p, const pfhost::ParamValue& v) {
+  switch (v.type) {
+    case PF_Param_CHECKBOX: return v.integer != 0 ? "on" : "off";
+    case PF_Param_POPUP:
+      if (v.integer >= 1 && v.integer <= static_cast<int>(p.items.size()))
+        return p.items[static_cast<std::size_t>(v.integer - 1)];
+      return std::to_string(v.integer);
+    case PF_Param_FLOAT_SLIDER: return number(v.real);
+    case PF_Param_ANGLE: return number(shortestFixed(v.x));
+    case PF_Param_POINT: return number(shortestFixed(v.x)) + "," + number(shortestFixed(v.y));
+    case PF_Param_COLOR: {
+      char text[8];
+      std::snprintf(text, sizeof text, "#%02X%02X%02X", v.pixel.red, v.pixel.green, v.pixel.blue);
+      return text;
+    }
+    default: return std::to_string(v.integer);
+  }
+}
+
+std::string formatLayer(const pfhost::LayerAssignment& layer) {
+  switch (layer.kind) {
+    case pfhost::LayerAssignment::Kind::Input: return "self";
+    case pfhost::LayerAssignment::Kind::None: return "none";
+    case pfhost::LayerAssignment::Kind::File: break;
+  }
+  return layer.path;
+}
+
+pfhost::ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int layerHeight) {
   const PF_ParamDefUnion& u = p.def.u;
   switch (p.def.param_type) {
-    case PF_Param_SLIDER:
-      return std::int32_t{u.sd.dephault};
-    case PF_Param_FLOAT_SLIDER:
-      return double{u.fs_d.dephault};
-    case PF_Param_ANGLE:
-      return u.ad.dephault / 65536.0;
-    case PF_Param_CHECKBOX:
-      return std::int32_t{u.bd.dephault != 0 ? 1 : 0};
-    case PF_Param_POPUP:
-      return std::int32_t{u.pd.dephault};
-    case PF_Param_COLOR:
-      return u.cd.dephault;
+    case PF_Param_SLIDER: return pfhost::ParamValue::slider(u.sd.dephault);
+    case PF_Param_FLOAT_SLIDER: return pfhost::ParamValue::floatSlider(u.fs_d.dephault);
+    case PF_Param_ANGLE: return pfhost::ParamValue::angle(u.ad.dephault);
+    case PF_Param_CHECKBOX: return pfhost::ParamValue::checkbox(u.bd.dephault != 0);
+    case PF_Param_POPUP: return pfhost::ParamValue::popup(u.pd.dephault);
+    case PF_Param_COLOR: return pfhost::ParamValue::color(u.cd.dephault);
     case PF_Param_POINT:
-      return PointValue{u.td.x_dephault / 65536.0 / 100.0 * layerWidth,
-                        u.td.y_dephault / 65536.0 / 100.0 * layerHeight};
-    case PF_Param_LAYER:
-      return LayerChoice{u.ld.dephault == PF_LayerDefault_MYSELF ? LayerChoice::Kind::Self
-                                                                 : LayerChoice::Kind::None,
-                         {}};
-    default:
-      return std::int32_t{0};
+      return pfhost::ParamValue::point(toFixed(u.td.x_dephault / 65536.0 / 100.0 * layerWidth),
+                                       toFixed(u.td.y_dephault / 65536.0 / 100.0 * layerHeight));
+    default: break;
   }
+  throw usageError("'" + p.name + "' takes no value");
+}
+
+pfhost::LayerAssignment defaultLayer(const ParamInfo& p) {
+  return {p.def.u.ld.dephault == PF_LayerDefault_MYSELF ? pfhost::LayerAssignment::Kind::Input
+                                                         : pfhost::LayerAssignment::Kind::None,
+          {}};
 }
 
 }  // namespace cli

@@ -29,17 +29,18 @@ std::string valueText(const JsonDocument& doc, const Json& v, const std::string&
   doc.fail(v, what + ": give a string, a number, true/false or an array of numbers");
 }
 
-// The value in preset form: numbers stay numbers, colours "#RRGGBB", points [x, y].
-Json presetValue(const ParamInfo& param, const ParamValue& value) {
-  if (const auto* i = std::get_if<std::int32_t>(&value)) {
-    if (param.def.param_type == PF_Param_CHECKBOX) return Json(*i != 0);
-    if (param.def.param_type == PF_Param_POPUP) return Json(formatParamValue(param, value));
-    return Json(*i);
+// The value in preset form: numbers stay numbers, checkboxes true/false, popups their item's
+// text, colours "#RRGGBB", points [x, y].
+Json presetValue(const ParamInfo& param, const pfhost::ParamValue& v) {
+  switch (v.type) {
+    case PF_Param_SLIDER: return v.integer;
+    case PF_Param_CHECKBOX: return v.integer != 0;
+    case PF_Param_FLOAT_SLIDER: return jsonNumber(v.real);
+    case PF_Param_ANGLE: return jsonNumber(shortestFixed(v.x));
+    case PF_Param_POINT:
+      return Json::array({jsonNumber(shortestFixed(v.x)), jsonNumber(shortestFixed(v.y))});
+    default: return formatParamValue(param, v);
   }
-  if (const auto* d = std::get_if<double>(&value)) return jsonNumber(*d);
-  if (const auto* p = std::get_if<PointValue>(&value))
-    return Json::array({jsonNumber(p->x), jsonNumber(p->y)});
-  return Json(formatParamValue(param, value));
 }
 
 // Runs `read` (a name lookup or a value check), placing its refusal at `at` in the file.
@@ -72,8 +73,7 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
       const ParamInfo& param =
           placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
       const std::string text = valueText(doc, it.value(), "\"" + it.key() + "\"");
-      settings.set(param, placed(doc, it.value(), false,
-                                 [&] { return parseParamValue(param, text); }));
+      placed(doc, it.value(), false, [&] { settings.setText(param, text); });
     }
   }
   if (const Json* keys = JsonDocument::find(root, "keyframes")) {
@@ -87,8 +87,7 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
         if (!pair.is_array() || pair.size() != 2) doc.fail(pair, at + ": each keyframe is [frame, value]");
         const double frame = doc.number(pair[0], at + ": the frame");
         const std::string text = valueText(doc, pair[1], at);
-        settings.key(param, frame,
-                     placed(doc, pair[1], false, [&] { return parseParamValue(param, text); }));
+        placed(doc, pair[1], false, [&] { settings.keyText(param, frame, text); });
       }
     }
   }
@@ -100,7 +99,9 @@ void savePreset(const std::filesystem::path& path, const ParamSettings& settings
   Json keyframes = Json::object();
   for (const ParamInfo& param : settings.table().all()) {
     if (!param.settable()) continue;
-    values[param.name] = presetValue(param, settings.valueOf(param, layerWidth, layerHeight));
+    values[param.name] = param.def.param_type == PF_Param_LAYER
+                             ? Json(formatLayer(settings.layerOf(param)))
+                             : presetValue(param, settings.valueOf(param, layerWidth, layerHeight));
     const auto keys = settings.keyframes().find(param.index);
     if (keys == settings.keyframes().end()) continue;
     Json& list = keyframes[param.name] = Json::array();

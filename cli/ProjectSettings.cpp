@@ -1,6 +1,8 @@
 // Between project files and the command line's parameter settings.
 #include "ProjectSettings.h"
 
+#include <cmath>
+
 #include "CliError.h"
 #include "HostError.h"
 #include "ProjectFile.h"
@@ -9,15 +11,13 @@ namespace cli {
 
 namespace {
 
-// The command line's form of a host value; points scaled by (sx, sy).
-ParamValue settingValue(const pfhost::ParamValue& v, double sx, double sy) {
-  switch (v.type) {
-    case PF_Param_FLOAT_SLIDER: return v.real;
-    case PF_Param_ANGLE: return v.x / 65536.0;
-    case PF_Param_POINT: return PointValue{v.x / 65536.0 * sx, v.y / 65536.0 * sy};
-    case PF_Param_COLOR: return v.pixel;
-    default: return std::int32_t{v.integer};
+// Points keep their place relative to the layer when its size differs from the project's.
+pfhost::ParamValue placed(pfhost::ParamValue v, double sx, double sy) {
+  if (v.type == PF_Param_POINT) {
+    v.x = static_cast<PF_Fixed>(std::lround(v.x / 65536.0 * sx * 65536.0));
+    v.y = static_cast<PF_Fixed>(std::lround(v.y / 65536.0 * sy * 65536.0));
   }
+  return v;
 }
 
 }  // namespace
@@ -35,19 +35,11 @@ std::vector<std::uint8_t> loadProject(const std::filesystem::path& path, const p
   const auto& params = settings.table().all();
   for (const pfhost::ProjectParam& p : project.params) {
     const ParamInfo& param = params.at(static_cast<std::size_t>(p.index));
-    settings.set(param, settingValue(p.value, sx, sy));
-    for (const auto& [frame, key] : p.keyframes)
-      settings.key(param, frame, settingValue(key, sx, sy));
+    settings.set(param, placed(p.value, sx, sy));
+    for (const auto& [frame, key] : p.keyframes) settings.key(param, frame, placed(key, sx, sy));
   }
-  for (const auto& [index, layer] : project.layers) {
-    LayerChoice choice;
-    if (layer.kind == pfhost::LayerAssignment::Kind::Input) choice.kind = LayerChoice::Kind::Self;
-    if (layer.kind == pfhost::LayerAssignment::Kind::File) {
-      choice.kind = LayerChoice::Kind::File;
-      choice.path = layer.path;
-    }
-    settings.set(params.at(static_cast<std::size_t>(index)), choice);
-  }
+  for (const auto& [index, layer] : project.layers)
+    settings.setLayer(params.at(static_cast<std::size_t>(index)), layer);
   return project.sequenceData;
 }
 
@@ -57,15 +49,10 @@ void saveProject(const std::filesystem::path& path, EffectSession& session,
   std::map<A_long, pfhost::LayerAssignment> layers;
   for (const ParamInfo& param : settings.table().all()) {
     if (param.index == 0 || param.def.param_type != PF_Param_LAYER) continue;
-    const auto value = settings.valueOf(param, instance.width(), instance.height());
-    const auto& choice = std::get<LayerChoice>(value);
-    pfhost::LayerAssignment layer;
-    if (choice.kind == LayerChoice::Kind::Self) layer.kind = pfhost::LayerAssignment::Kind::Input;
-    if (choice.kind == LayerChoice::Kind::File) {
-      layer.kind = pfhost::LayerAssignment::Kind::File;
-      layer.path = std::filesystem::absolute(choice.path).lexically_normal().string();
-    }
-    layers.emplace(param.index, layer);
+    pfhost::LayerAssignment layer = settings.layerOf(param);
+    if (layer.kind == pfhost::LayerAssignment::Kind::File)
+      layer.path = std::filesystem::absolute(layer.path).lexically_normal().string();
+    layers.emplace(param.index, std::move(layer));
   }
   try {
     writeProjectFile(path, pfhost::captureProject(session.host(), instance, std::move(layers)));

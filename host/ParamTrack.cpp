@@ -46,6 +46,12 @@ T lerpRounded(T a, T b, double t) {
 
 }  // namespace
 
+bool ParamValue::operator==(const ParamValue& o) const noexcept {
+  return type == o.type && integer == o.integer && real == o.real && x == o.x && y == o.y &&
+         pixel.alpha == o.pixel.alpha && pixel.red == o.pixel.red &&
+         pixel.green == o.pixel.green && pixel.blue == o.pixel.blue;
+}
+
 ParamValue ParamValue::slider(A_long value) {
   ParamValue v;
   v.type = PF_Param_SLIDER;

@@ -23,6 +23,9 @@ struct ParamValue {
   static ParamValue angle(PF_Fixed degrees);
   static ParamValue point(PF_Fixed x, PF_Fixed y);
   static ParamValue color(PF_Pixel value);
+
+  // Same kind and same fields (PF_Pixel, a C record, has no comparison of its own).
+  bool operator==(const ParamValue& other) const noexcept;
 };
 
 // Without keyframes the value is constant. With keyframes, a time before the first or after

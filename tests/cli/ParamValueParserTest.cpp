@@ -1,6 +1,7 @@
 // Values by parameter kind, against a small table built like the host's records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "CliError.h"
@@ -10,9 +11,10 @@
 
 namespace {
 
-using cli::LayerChoice;
-using cli::ParamValue;
-using cli::PointValue;
+using pfhost::LayerAssignment;
+using pfhost::ParamValue;
+
+PF_Fixed fixed(double v) { return static_cast<PF_Fixed>(v * 65536.0); }
 
 PF_ParamDef named(PF_ParamType type, const char* name) {
   PF_ParamDef def{};
@@ -67,23 +69,22 @@ TEST(ParamValueParser, AcceptedValuesByKind) {
     const char* text;
     ParamValue expected;
   } cases[] = {
-      {"Random Seed", "0", std::int32_t{0}},
-      {"Random Seed", " 10000 ", std::int32_t{10000}},
-      {"Dot Size", "12.5", 12.5},
-      {"Dot Size", "1000", 1000.0},
-      {"Dot Opacity", "50%", 50.0},
-      {"Global Rotation", "-720.25", -720.25},
-      {"Invert Mask", "ON", std::int32_t{1}},
-      {"Invert Mask", "false", std::int32_t{0}},
-      {"Invert Mask", "1", std::int32_t{1}},
-      {"Blend Mode 1", "hard light", std::int32_t{4}},
-      {"Blend Mode 1", "3", std::int32_t{3}},
-      {"Dot Color", "#FF7d14", PF_Pixel{255, 255, 125, 20}},
-      {"Dot Color", "1, 2,3", PF_Pixel{255, 1, 2, 3}},
-      {"Center Position", "15,-2.5", PointValue{15.0, -2.5}},
-      {"Custom Map Layer 1", "Self", LayerChoice{LayerChoice::Kind::Self, {}}},
-      {"Custom Map Layer 1", "none", LayerChoice{LayerChoice::Kind::None, {}}},
-      {"Custom Map Layer 1", "map.png", LayerChoice{LayerChoice::Kind::File, "map.png"}},
+      {"Random Seed", "0", ParamValue::slider(0)},
+      {"Random Seed", " 10000 ", ParamValue::slider(10000)},
+      {"Dot Size", "12.5", ParamValue::floatSlider(12.5)},
+      {"Dot Size", "1000", ParamValue::floatSlider(1000.0)},
+      {"Dot Opacity", "50%", ParamValue::floatSlider(50.0)},
+      {"Global Rotation", "-720.25", ParamValue::angle(fixed(-720.25))},
+      // Degrees to 16.16 round to nearest: 12.3 * 65536 = 806092.8.
+      {"Global Rotation", "12.3", ParamValue::angle(806093)},
+      {"Invert Mask", "ON", ParamValue::checkbox(true)},
+      {"Invert Mask", "false", ParamValue::checkbox(false)},
+      {"Invert Mask", "1", ParamValue::checkbox(true)},
+      {"Blend Mode 1", "hard light", ParamValue::popup(4)},
+      {"Blend Mode 1", "3", ParamValue::popup(3)},
+      {"Dot Color", "#FF7d14", ParamValue::color(PF_Pixel{255, 255, 125, 20})},
+      {"Dot Color", "1, 2,3", ParamValue::color(PF_Pixel{255, 1, 2, 3})},
+      {"Center Position", "15,-2.5", ParamValue::point(fixed(15.0), fixed(-2.5))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = " + c.text);
@@ -92,6 +93,44 @@ TEST(ParamValueParser, AcceptedValuesByKind) {
     EXPECT_TRUE(value == c.expected);
     // The formatted text reads back to the same value.
     EXPECT_TRUE(cli::parseParamValue(param, cli::formatParamValue(param, value)) == value);
+  }
+  const struct {
+    const char* text;
+    LayerAssignment expected;
+  } layers[] = {
+      {"Self", {LayerAssignment::Kind::Input, {}}},
+      {"none", {LayerAssignment::Kind::None, {}}},
+      {"map.png", {LayerAssignment::Kind::File, "map.png"}},
+  };
+  for (const auto& c : layers) {
+    SCOPED_TRACE(c.text);
+    const cli::ParamInfo& param = table.find("Custom Map Layer 1");
+    EXPECT_EQ(cli::parseLayer(param, c.text), c.expected);
+    EXPECT_EQ(cli::parseLayer(param, cli::formatLayer(c.expected)), c.expected);
+  }
+}
+
+// Angles and points are written in the shortest decimals that round to the same 16.16 values,
+// so a value typed reads as typed.
+TEST(ParamValueParser, FixedValuesAreWrittenAsTyped) {
+  const cli::ParamTable table = makeTable();
+  const struct {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"Global Rotation", "12.3"},   {"Global Rotation", "-0.1"},
+      {"Global Rotation", "32767"},  {"Global Rotation", "0.0001"},
+      {"Center Position", "10.3,5"}, {"Center Position", "-1234.5678,0.7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const cli::ParamInfo& param = table.find(c.name);
+    EXPECT_EQ(cli::formatParamValue(param, cli::parseParamValue(param, c.text)), c.text);
+  }
+  // Every 16.16 step of a stretch of values comes back through its shortest decimal.
+  for (PF_Fixed v = -70000; v <= 70000; ++v) {
+    SCOPED_TRACE(v);
+    ASSERT_EQ(std::lround(cli::shortestFixed(v) * 65536.0), v);
   }
 }
 
@@ -148,15 +187,14 @@ TEST(ParamTable, UnknownNamesSuggestTheNearest) {
 
 TEST(ParamValueParser, DefaultsComeFromTheRecords) {
   const cli::ParamTable table = makeTable();
-  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) ==
-              ParamValue{std::int32_t{3}});
-  EXPECT_TRUE((cli::defaultParamValue(table.find("Dot Color"), 0, 0) ==
-               ParamValue{PF_Pixel{255, 255, 125, 20}}));
+  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) == ParamValue::slider(3));
+  EXPECT_TRUE(cli::defaultParamValue(table.find("Dot Color"), 0, 0) ==
+              ParamValue::color(PF_Pixel{255, 255, 125, 20}));
   // Point defaults are percent of the layer.
-  EXPECT_TRUE((cli::defaultParamValue(table.find("Center Position"), 200, 80) ==
-               ParamValue{PointValue{100.0, 20.0}}));
-  EXPECT_TRUE((cli::defaultParamValue(table.find("Custom Map Layer 1"), 0, 0) ==
-               ParamValue{LayerChoice{LayerChoice::Kind::Self, {}}}));
+  EXPECT_TRUE(cli::defaultParamValue(table.find("Center Position"), 200, 80) ==
+              ParamValue::point(fixed(100.0), fixed(20.0)));
+  EXPECT_EQ(cli::defaultLayer(table.find("Custom Map Layer 1")),
+            (LayerAssignment{LayerAssignment::Kind::Input, {}}));
 }
 
 TEST(ParamSettings, AssignmentsAndKeyframes) {
@@ -167,13 +205,25 @@ TEST(ParamSettings, AssignmentsAndKeyframes) {
   settings.keyFromText("Global Rotation@0=0");
   settings.keyFromText("Global Rotation@48=45");  // replaces the keyframe at 48
   settings.keyFromText("Global Rotation@12.5=10");
-  EXPECT_TRUE(settings.values().at(table.find("Dot Size").index) == ParamValue{12.0});
+  EXPECT_TRUE(settings.values().at(table.find("Dot Size").index) == ParamValue::floatSlider(12.0));
   const auto& keys = settings.keyframes().at(table.find("Global Rotation").index);
   ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[0].frame, 0.0);
   EXPECT_EQ(keys[1].frame, 12.5);
   EXPECT_EQ(keys[2].frame, 48.0);
-  EXPECT_TRUE(keys[2].value == ParamValue{45.0});
+  EXPECT_TRUE(keys[2].value == ParamValue::angle(fixed(45.0)));
+  // Layers are assigned, not valued, and take no keyframes.
+  settings.setFromText("Custom Map Layer 1=map.png");
+  EXPECT_EQ(settings.layers().at(table.find("Custom Map Layer 1").index),
+            (LayerAssignment{LayerAssignment::Kind::File, "map.png"}));
+  EXPECT_TRUE(settings.values().find(table.find("Custom Map Layer 1").index) ==
+              settings.values().end());
+  try {
+    settings.keyFromText("Custom Map Layer 1@3=self");
+    ADD_FAILURE() << "a layer keyframe was accepted";
+  } catch (const cli::CliError& e) {
+    EXPECT_STREQ(e.what(), "'Custom Map Layer 1' is a layer: it takes no keyframes");
+  }
   for (const char* bad :
        {"Dot Size", "=3", "Global Rotation=3", "Global Rotation@x=3", "Global Rotation@=3"}) {
     SCOPED_TRACE(bad);
