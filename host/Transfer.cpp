@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace pfhost::transfer {
@@ -338,20 +339,50 @@ std::uint32_t alphaBits(const P& p) {
   }
 }
 
-// Whether `count` pixels are all transparent, read as 64-bit words: alpha comes first in
-// every pixel, so one mask over the words' union keeps the alpha bits only.
-template <class P, std::size_t count>
-bool allTransparent(const P* p) {
+// The 64-bit words of `count` pixels at p, every `stride`-th from the first, folded into
+// `start` by `op` in one expression, so that the test compiles to straight-line code.
+template <class P, std::size_t count, std::size_t stride = 1, class Op>
+std::uint64_t foldWords(const P* p, std::uint64_t start, Op op) {
   constexpr std::size_t kWords = count * sizeof(P) / 8;
   std::uint64_t words[kWords];
   std::memcpy(words, p, sizeof words);
-  std::uint64_t bits = 0;
+  return [&]<std::size_t... k>(std::index_sequence<k...>) {
+    std::uint64_t folded = start;
+    ((folded = op(folded, words[k * stride])), ...);
+    return folded;
+  }(std::make_index_sequence<kWords / stride>{});
+}
+
+// Whether `count` pixels are all transparent: alpha comes first in every pixel, so one mask
+// over the union of their words keeps the alpha bits only (of a float, all but the sign).
+template <class P, std::size_t count>
+bool allTransparent(const P* p) {
+  const auto either = [](std::uint64_t a, std::uint64_t b) { return a | b; };
   if constexpr (sizeof(P) == 16) {
-    for (std::size_t k = 0; k < kWords; k += 2) bits |= words[k];  // alpha in the first word
-    return (bits & 0x7fffffffull) == 0;
+    return (foldWords<P, count, 2>(p, 0, either) & 0x7fffffffull) == 0;
   } else {
-    for (std::size_t k = 0; k < kWords; ++k) bits |= words[k];
-    return (bits & (sizeof(P) == 4 ? 0x000000ff000000ffull : 0xffffull)) == 0;
+    constexpr std::uint64_t kAlphas = sizeof(P) == 4 ? 0x000000ff000000ffull : 0xffffull;
+    return (foldWords<P, count>(p, 0, either) & kAlphas) == 0;
+  }
+}
+
+template <class P>
+bool isOpaque(const P& p) {
+  return p.alpha >= PixelTraits<P>::kFull;
+}
+
+// Whether `count` pixels are all opaque; integer alphas are tested as words (an 8-bit alpha
+// of all ones, a 16-bit one of 32768 or more, which sets its top bit).
+template <class P, std::size_t count>
+bool allOpaque(const P* p) {
+  if constexpr (PixelTraits<P>::kIsFloat) {
+    bool opaque = true;
+    for (std::size_t k = 0; k < count; ++k) opaque &= isOpaque(p[k]);
+    return opaque;
+  } else {
+    constexpr std::uint64_t kAlphas = sizeof(P) == 4 ? 0x000000ff000000ffull : 0x8000ull;
+    const auto both = [](std::uint64_t a, std::uint64_t b) { return a & b; };
+    return (foldWords<P, count>(p, ~std::uint64_t{0}, both) & kAlphas) == kAlphas;
   }
 }
 
@@ -364,20 +395,36 @@ bool allFinite(const M* m) {
   return finite;
 }
 
-// Composites n source pixels over the destination, pixel i scaled by factorAt(i). Scaled by
-// a finite factor a transparent source pixel leaves its destination as it is, so runs of
-// them are passed over eight at a time; finiteFrom(i) tells whether the factors of pixels
-// i to i + 7 are finite, as they always are with kFinite.
-template <bool kFinite, class P, class FactorAt, class FiniteFrom>
-void composeSpan(const P* in, P* out, A_long n, FactorAt&& factorAt, FiniteFrom&& finiteFrom) {
+// Composites n source pixels over the destination, pixel i scaled by span.factorAt(i). The
+// span also tells, for the eight pixels from i, whether their factors are all finite
+// (finiteFrom) and all exactly 1 (fullFrom). Scaled by a finite factor a transparent source
+// pixel leaves its destination as it is, and at full strength an opaque one replaces it, so
+// such runs are passed over or copied eight at a time; copied only when `separate`, because a
+// world composited onto itself must see each pixel written before it reads the next.
+template <class P, class Span>
+void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate) {
   constexpr A_long kBlock = 8;
   A_long i = 0;
   while (i < n) {
-    while (i + kBlock <= n && allTransparent<P, kBlock>(in + i) && finiteFrom(i)) i += kBlock;
+    while (i + kBlock <= n) {
+      if (allTransparent<P, kBlock>(in + i) && span.finiteFrom(i)) {
+        i += kBlock;
+      } else if (separate && allOpaque<P, kBlock>(in + i) && span.fullFrom(i)) {
+        std::memcpy(out + i, in + i, kBlock * sizeof(P));
+        i += kBlock;
+      } else {
+        break;
+      }
+    }
     const A_long end = std::min(i + kBlock, n);
     for (; i < end; ++i) {
-      if (alphaBits(in[i]) == 0 && (kFinite || std::isfinite(factorAt(i)))) continue;
-      composeOver(in[i], out[i], factorAt(i));
+      if (alphaBits(in[i]) == 0 && (Span::kFinite || std::isfinite(span.factorAt(i)))) continue;
+      const double factor = span.factorAt(i);
+      if (factor == 1.0 && isOpaque(in[i])) {
+        out[i] = in[i];
+        continue;
+      }
+      composeOver(in[i], out[i], factor);
     }
   }
 }
@@ -394,25 +441,91 @@ struct MaskFactor {
   }
 };
 
+// One factor for a whole span: the opacity, or the factor of a missing mask pixel; both are
+// finite.
+struct ConstantSpan {
+  static constexpr bool kFinite = true;
+  double factor;
+  double factorAt(A_long) const { return factor; }
+  bool finiteFrom(A_long) const { return true; }
+  bool fullFrom(A_long) const { return factor == 1.0; }
+};
+
+// A span over a mask row of pixel type M.
+template <class M>
+struct MaskSpan {
+  static constexpr bool kFinite = !PixelTraits<M>::kIsFloat;
+  const M* alphas;
+  const MaskFactor& factor;
+  const std::array<double, 256>& byAlpha8;  // the factor of every 8-bit mask alpha
+  int fullAlpha8;  // the one 8-bit mask alpha whose factor is 1, or -1
+
+  double factorAt(A_long i) const {
+    if constexpr (sizeof(ChannelOf<M>) == 1) {
+      return byAlpha8[alphas[i].alpha];
+    } else {
+      return factor.of(unitOf<M>(alphas[i].alpha));
+    }
+  }
+  bool finiteFrom(A_long i) const {
+    if constexpr (PixelTraits<M>::kIsFloat) {
+      return allFinite<M, 8>(alphas + i);
+    } else {
+      return true;
+    }
+  }
+  bool fullFrom(A_long i) const {
+    if constexpr (sizeof(ChannelOf<M>) == 1) {
+      // Every alpha equals fullAlpha8 when no alpha bit differs from it.
+      if (fullAlpha8 < 0) return false;
+      const std::uint64_t want = static_cast<std::uint64_t>(fullAlpha8) * 0x0000000100000001ull;
+      const auto differs = [want](std::uint64_t a, std::uint64_t b) { return a | (b ^ want); };
+      return (foldWords<M, 8>(alphas + i, 0, differs) & 0x000000ff000000ffull) == 0;
+    } else {
+      bool full = true;
+      for (A_long k = 0; k < 8; ++k) full &= factorAt(i + k) == 1.0;
+      return full;
+    }
+  }
+};
+
+// Whether two worlds' pixel bytes may overlap.
+bool sharePixels(const PF_EffectWorld& a, const PF_EffectWorld& b) {
+  const auto span = [](const PF_EffectWorld& w) {
+    const auto start = reinterpret_cast<std::uintptr_t>(w.data);
+    const auto length = static_cast<std::intptr_t>(w.rowbytes) * std::max<A_long>(w.height, 0);
+    const auto end = start + static_cast<std::uintptr_t>(length);
+    return std::pair{std::min(start, end), std::max(start, end) + sizeof(PF_PixelFloat)};
+  };
+  const auto [a0, a1] = span(a);
+  const auto [b0, b1] = span(b);
+  return a.data != nullptr && b.data != nullptr && a0 < b1 && b0 < a1;
+}
+
 template <class P>
 struct TransferRows {
   const PF_EffectWorld& src;
   PF_EffectWorld& dst;
-  Box target;          // in the destination
-  A_long shiftX;       // source column of destination column x: x + shiftX
+  Box target;     // in the destination
+  A_long shiftX;  // source column of destination column x: x + shiftX
   A_long shiftY;
+  bool separate;  // the destination shares no bytes with the source or the mask
 
   const P* sourceRow(A_long y) const { return rowOf<P>(src, y + shiftY) + target.left + shiftX; }
   P* targetRow(A_long y) const { return rowOf<P>(dst, y) + target.left; }
 
-  // Destination columns [x0, x1) of row y at one factor for all: the opacity or the factor
-  // of a missing mask pixel, both finite.
+  template <class Span>
+  void span(A_long y, A_long x0, A_long x1, const Span& factors) const {
+    composeSpan(sourceRow(y) + (x0 - target.left), targetRow(y) + (x0 - target.left), x1 - x0,
+                factors, separate);
+  }
+
+  // Destination columns [x0, x1) of row y at one factor for all.
   void constantSpan(A_long y, A_long x0, A_long x1, double factor) const {
     if (x0 >= x1) return;
     // An integer world scaled to 0 keeps every destination pixel.
     if (!PixelTraits<P>::kIsFloat && factor == 0.0) return;
-    composeSpan<true>(sourceRow(y) + (x0 - target.left), targetRow(y) + (x0 - target.left),
-                      x1 - x0, [factor](A_long) { return factor; }, [](A_long) { return true; });
+    span(y, x0, x1, ConstantSpan{factor});
   }
 
   void constant(double factor) const {
@@ -427,11 +540,17 @@ struct TransferRows {
     const PF_EffectWorld& world = mask.mask;
     const double outside = factor.of(0.0);
     const A_long maskLeft = std::clamp<A_long>(mask.offset.h, target.left, target.right);
-    const A_long maskRight =
-        std::clamp<A_long>(mask.offset.h + std::max<A_long>(world.width, 0), maskLeft, target.right);
+    const A_long maskRight = std::clamp<A_long>(
+        mask.offset.h + std::max<A_long>(world.width, 0), maskLeft, target.right);
     std::array<double, 256> byAlpha8{};
-    if constexpr (sizeof(ChannelOf<M>) == 1)
-      for (int c = 0; c < 256; ++c) byAlpha8[c] = factor.of(unitOf<M>(static_cast<ChannelOf<M>>(c)));
+    int fullAlpha8 = -1;
+    if constexpr (sizeof(ChannelOf<M>) == 1) {
+      for (int c = 0; c < 256; ++c)
+        byAlpha8[c] = factor.of(unitOf<M>(static_cast<ChannelOf<M>>(c)));
+      // A product of factors at most 1 is 1 for one end of the alpha range at most.
+      const int ones = static_cast<int>(std::count(byAlpha8.begin(), byAlpha8.end(), 1.0));
+      if (ones == 1) fullAlpha8 = static_cast<int>(std::find(byAlpha8.begin(), byAlpha8.end(), 1.0) - byAlpha8.begin());
+    }
     for (A_long y = target.top; y < target.bottom; ++y) {
       const A_long v = y - mask.offset.v;
       if (v < 0 || v >= world.height) {
@@ -440,26 +559,10 @@ struct TransferRows {
       }
       // Left to right, as a world composited onto itself must be.
       constantSpan(y, target.left, maskLeft, outside);
-      if (maskLeft < maskRight) {
-        const M* alphas = rowOf<M>(world, v) + (maskLeft - mask.offset.h);
-        const auto factorAt = [&](A_long i) {
-          if constexpr (sizeof(ChannelOf<M>) == 1) {
-            return byAlpha8[alphas[i].alpha];
-          } else {
-            return factor.of(unitOf<M>(alphas[i].alpha));
-          }
-        };
-        const auto finiteFrom = [&](A_long i) {
-          if constexpr (PixelTraits<M>::kIsFloat) {
-            return allFinite<M, 8>(alphas + i);
-          } else {
-            return true;
-          }
-        };
-        composeSpan<!PixelTraits<M>::kIsFloat>(sourceRow(y) + (maskLeft - target.left),
-                                               targetRow(y) + (maskLeft - target.left),
-                                               maskRight - maskLeft, factorAt, finiteFrom);
-      }
+      if (maskLeft < maskRight)
+        span(y, maskLeft, maskRight,
+             MaskSpan<M>{rowOf<M>(world, v) + (maskLeft - mask.offset.h), factor, byAlpha8,
+                         fullAlpha8});
       constantSpan(y, maskRight, target.right, outside);
     }
   }
@@ -480,7 +583,8 @@ void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeM
   } else {
     opacity = mode.opacity / 255.0;
   }
-  const TransferRows<P> rows{src, dst, target, from.left - destX, from.top - destY};
+  const bool separate = !sharePixels(dst, src) && (mask == nullptr || !sharePixels(dst, mask->mask));
+  const TransferRows<P> rows{src, dst, target, from.left - destX, from.top - destY, separate};
   if (mask == nullptr) return rows.constant(opacity);
   const MaskFactor factor{opacity, (mask->what_is_mask & PF_MaskFlag_INVERTED) != 0};
   const auto depth = depthOf(mask->mask);

@@ -59,23 +59,47 @@ typename AEUtil::PixelTraits<P>::Channel channel(std::mt19937& rng, bool nonFini
   }
 }
 
-// A world of random pixels, with runs of transparent ones up to 20 long, as in a dot layer.
+// Full scale; now and then just below it, or beyond it where a depth has room.
+template <class P>
+typename AEUtil::PixelTraits<P>::Channel fullAlpha(std::mt19937& rng) {
+  using Traits = AEUtil::PixelTraits<P>;
+  const int kind = pick(rng, 0, 7);
+  if (kind == 0) {
+    if constexpr (Traits::kIsFloat) {
+      return std::nextafter(1.0f, 0.0f);
+    } else {
+      return static_cast<typename Traits::Channel>(Traits::kFull - 1);
+    }
+  }
+  if (kind < 6) return static_cast<typename Traits::Channel>(Traits::kFull);
+  if constexpr (Traits::kIsFloat) {
+    return std::uniform_real_distribution<float>(1.0f, 1.5f)(rng);
+  } else if constexpr (sizeof(typename Traits::Channel) == 2) {
+    return static_cast<typename Traits::Channel>(pick(rng, 32768, 65535));
+  } else {
+    return 255;
+  }
+}
+
+// A world of random pixels in runs up to 20 long of transparent, opaque or any alphas, as in
+// a dot layer or a mask.
 World randomWorld(std::mt19937& rng, A_long width, A_long height, Depth depth,
                   bool nonFinite = false) {
   World world(width, height, depth);
   withDepth(depth, [&]<class P>(std::type_identity<P>) {
     int run = 0;
-    bool clear = false;
+    int kind = 0;  // 0 transparent, 1 opaque, 2 any
     for (A_long y = 0; y < height; ++y)
       for (A_long x = 0; x < width; ++x, --run) {
         if (run <= 0) {
           run = pick(rng, 1, 20);
-          clear = pick(rng, 0, 1) == 0;
+          kind = pick(rng, 0, 2);
         }
         P& p = world.at<P>(x, y);
         p = {channel<P>(rng, nonFinite), channel<P>(rng, nonFinite), channel<P>(rng, nonFinite),
              channel<P>(rng, nonFinite)};
-        if (clear) p.alpha = pick(rng, 0, 1) ? 0 : -0.0;  // either zero of a float
+        if (kind == 0) p.alpha = pick(rng, 0, 1) ? 0 : -0.0;  // either zero of a float
+        if (kind == 1) p.alpha = fullAlpha<P>(rng);
       }
   });
   return world;
@@ -289,6 +313,77 @@ TEST(TransferEquivalence, InFrontOntoItselfMatchesTheReference) {
                                       &slowMask, destX, destY, slow.effectWorld()));
     EXPECT_EQ(firstDifference(fast, slow), "");
   }
+}
+
+// Alphas that decide between copying, blending and passing over a run of pixels.
+template <class P>
+typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
+  using Traits = AEUtil::PixelTraits<P>;
+  using Channel = typename Traits::Channel;
+  switch (kind) {
+    case 0:
+      if constexpr (Traits::kIsFloat) {
+        return std::nextafter(1.0f, 0.0f);
+      } else {
+        return static_cast<Channel>(Traits::kFull - 1);
+      }
+    case 1: return 0;
+    case 2: return static_cast<Channel>(Traits::kFull / 2);
+    default:
+      if constexpr (Traits::kIsFloat) {
+        return 1.25f;
+      } else {
+        return sizeof(Channel) == 2 ? 40000 : 255;
+      }
+  }
+}
+
+// An opaque source row through a mask that lets all of it through, with one pixel of the
+// source or of the mask at an alpha that changes what the row must do there.
+TEST(TransferEquivalence, OneOddPixelInAFullRun) {
+  for (const Depth depth : kDepths)
+    for (const Depth maskDepth : kDepths)
+      for (const bool inverted : {false, true})
+        for (const bool inMask : {false, true})
+          for (int kind = 0; kind < 4; ++kind)
+            for (A_long at = 0; at < 16; ++at) {
+              SCOPED_TRACE(::testing::Message()
+                           << int(depth) << "-bit over a " << int(maskDepth) << "-bit mask"
+                           << (inverted ? ", inverted" : "") << ", odd alpha " << kind << " at "
+                           << at << " of the " << (inMask ? "mask" : "source"));
+              std::mt19937 rng(at);
+              World src = randomWorld(rng, 16, 1, depth);
+              const World start = randomWorld(rng, 16, 1, depth);
+              World maskWorld(16, 1, maskDepth);
+              withDepth(depth, [&]<class P>(std::type_identity<P>) {
+                for (A_long x = 0; x < 16; ++x)
+                  src.at<P>(x, 0).alpha =
+                      !inMask && x == at ? oddAlpha<P>(kind)
+                                         : static_cast<typename AEUtil::PixelTraits<P>::Channel>(
+                                               AEUtil::PixelTraits<P>::kFull);
+              });
+              withDepth(maskDepth, [&]<class M>(std::type_identity<M>) {
+                using Channel = typename AEUtil::PixelTraits<M>::Channel;
+                const auto full = static_cast<Channel>(inverted ? 0 : AEUtil::PixelTraits<M>::kFull);
+                for (A_long x = 0; x < 16; ++x)
+                  maskWorld.at<M>(x, 0).alpha = inMask && x == at ? oddAlpha<M>(kind) : full;
+              });
+              PF_MaskWorld mask{};
+              mask.mask = maskWorld.effectWorld();
+              if (inverted) mask.what_is_mask = PF_MaskFlag_INVERTED;
+              PF_CompositeMode mode{};
+              mode.xfer = PF_Xfer_IN_FRONT;
+              mode.opacity = 255;
+              mode.opacitySu = 32768;
+              World fast = start, slow = start;
+              ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
+                                               mode, &mask, 0, 0, fast.effectWorld()),
+                        PF_Err_NONE);
+              ASSERT_EQ(reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
+                                                mode, &mask, 0, 0, slow.effectWorld()),
+                        PF_Err_NONE);
+              EXPECT_EQ(firstDifference(fast, slow), "");
+            }
 }
 
 // Every source alpha over every destination alpha (x and y of a 256 x 256 world), with 256
