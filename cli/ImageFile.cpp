@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "AtomicFile.h"
@@ -31,6 +33,16 @@ Depth depthOfFile(OIIO::TypeDesc format) {
   return Depth::Bits32;
 }
 
+bool isOpenExr(const char* formatName) { return std::string_view(formatName) == "openexr"; }
+
+// Rows of a band for a format, 0 for the usual small band. OpenEXR compresses the chunks of
+// one call (16 scanlines under its default ZIP) in parallel, so its bands hold a chunk for
+// every core; the other formats encode row by row, and small bands stay in the cache.
+A_long bandRowsFor(const char* formatName) {
+  if (!isOpenExr(formatName)) return 0;
+  return 16 * static_cast<A_long>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Tiled files are read a row of tiles at a time, the others in bands of scanlines.
 template <pfhost::FileChannel F>
 void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::TypeDesc type,
@@ -38,7 +50,8 @@ void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::Ty
   const OIIO::ImageSpec& spec = in.spec();
   const bool tiled = spec.tile_width > 0 && spec.tile_height > 0;
   InterleavedRows<F> band(InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel),
-                          spec.width, tiled ? spec.tile_height : 0);
+                          spec.width, spec.height,
+                          tiled ? spec.tile_height : bandRowsFor(in.format_name()));
   for (A_long y = 0; y < spec.height; y += band.rows()) {
     const A_long count = std::min(band.rows(), spec.height - y);
     const int top = spec.y + y;
@@ -66,20 +79,29 @@ OIIO::TypeDesc fileTypeFor(const std::string& formatName, Depth depth) {
   return OIIO::TypeDesc::UINT8;
 }
 
+// Bands of interleaved rows to the encoder; or, with `asWorld`, the world's own rows in one call
+// (for a spec that names the channels in the world's order).
 template <pfhost::FileChannel F>
 void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
-             const OIIO::ImageSpec& spec, const World& world) {
+             const OIIO::ImageSpec& spec, const World& world, bool asWorld) {
   const auto encode = [&](const std::string& name) {
     const auto fail = [&] {
       return failure("cannot write '" + path.string() + "': " + out.geterror());
     };
     if (!out.open(name, spec)) throw fail();
-    InterleavedRows<F> band(InterleavedLayout{spec.nchannels, spec.nchannels == 4 ? 3 : -1},
-                            world.width());
-    for (A_long y = 0; y < world.height(); y += band.rows()) {
-      const A_long count = std::min(band.rows(), world.height() - y);
-      band.from(world, y, count);
-      if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
+    if (asWorld) {
+      const PF_EffectWorld& rows = world.effectWorld();
+      if (!out.write_image(spec.format, rows.data, static_cast<OIIO::stride_t>(sizeof(F) * 4),
+                           rows.rowbytes))
+        throw fail();
+    } else {
+      InterleavedRows<F> band(InterleavedLayout{spec.nchannels, spec.nchannels == 4 ? 3 : -1},
+                              world.width(), world.height(), bandRowsFor(out.format_name()));
+      for (A_long y = 0; y < world.height(); y += band.rows()) {
+        const A_long count = std::min(band.rows(), world.height() - y);
+        band.from(world, y, count);
+        if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
+      }
     }
     if (!out.close()) throw fail();
   };
@@ -165,12 +187,19 @@ void writeImageFile(const std::filesystem::path& path, const World& world) {
     spec.alpha_channel = 3;
     spec.attribute("oiio:UnassociatedAlpha", 1);
   }
+  // OpenEXR keeps its channels by name, so a float world is handed over in its own order
+  // (alpha, red, green, blue) straight from its rows: the same file, without a band.
+  const bool asWorld = isOpenExr(out->format_name()) && world.depth() == Depth::Bits32;
+  if (asWorld) {
+    spec.channelnames = {"A", "R", "G", "B"};
+    spec.alpha_channel = 0;
+  }
   if (type == OIIO::TypeDesc::UINT8) {
-    writeAs<std::uint8_t>(*out, path, spec, world);
+    writeAs<std::uint8_t>(*out, path, spec, world, false);
   } else if (type == OIIO::TypeDesc::UINT16) {
-    writeAs<std::uint16_t>(*out, path, spec, world);
+    writeAs<std::uint16_t>(*out, path, spec, world, false);
   } else {
-    writeAs<float>(*out, path, spec, world);
+    writeAs<float>(*out, path, spec, world, asWorld);
   }
 }
 

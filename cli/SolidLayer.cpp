@@ -57,7 +57,7 @@ std::optional<SolidLayer> SolidLayer::parse(const std::string& text) {
 
 pfhost::World SolidLayer::make(pfhost::Depth depth) const {
   pfhost::World world(width, height, depth);
-  pfhost::InterleavedRows<std::uint8_t> row(pfhost::InterleavedLayout{}, width, 1);
+  pfhost::InterleavedRows<std::uint8_t> row(pfhost::InterleavedLayout{}, width, height, 1);
   for (std::int32_t x = 0; x < width; ++x) {
     std::uint8_t* px = row.data() + 4 * static_cast<std::size_t>(x);
     px[0] = color.red;

@@ -40,7 +40,7 @@ std::string numberArg(double v) {
 // Frames over the pipe are rgba or rgba64le, red first; this machine's order is little-endian.
 template <pfhost::FileChannel F>
 bool readFrame(Subprocess& ffmpeg, const std::filesystem::path& path, pfhost::World& frame) {
-  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width());
+  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width(), frame.height());
   for (A_long y = 0; y < frame.height(); y += band.rows()) {
     const A_long count = std::min(band.rows(), frame.height() - y);
     std::size_t got = 0;
@@ -60,7 +60,7 @@ bool readFrame(Subprocess& ffmpeg, const std::filesystem::path& path, pfhost::Wo
 
 template <pfhost::FileChannel F>
 bool writeFrame(Subprocess& ffmpeg, const pfhost::World& frame) {
-  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width());
+  pfhost::InterleavedRows<F> band(pfhost::InterleavedLayout{}, frame.width(), frame.height());
   for (A_long y = 0; y < frame.height(); y += band.rows()) {
     const A_long count = std::min(band.rows(), frame.height() - y);
     band.from(frame, y, count);

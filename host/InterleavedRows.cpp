@@ -113,11 +113,12 @@ void rowsFromWorld(const World& world, A_long first, A_long count, F* rows,
 }
 
 template <FileChannel F>
-InterleavedRows<F>::InterleavedRows(InterleavedLayout pixelLayout, A_long rowWidth, A_long rows)
+InterleavedRows<F>::InterleavedRows(InterleavedLayout pixelLayout, A_long rowWidth,
+                                    A_long frameHeight, A_long rows)
     : layout(pixelLayout), width(std::max<A_long>(rowWidth, 0)) {
   const std::size_t rowBytes = std::max<std::size_t>(rowChannels() * sizeof(F), 1);
-  bandRows = rows > 0 ? rows
-                      : static_cast<A_long>(std::max<std::size_t>(kBandBytes / rowBytes, 1));
+  const auto fitting = static_cast<A_long>(kBandBytes / rowBytes);  // at most kBandBytes
+  bandRows = std::max<A_long>(std::min(rows > 0 ? rows : fitting, frameHeight), 1);
   channels.resize(rowChannels() * static_cast<std::size_t>(bandRows));
 }
 

@@ -42,8 +42,10 @@ void rowsFromWorld(const World& world, A_long first, A_long count, F* rows,
 template <FileChannel F>
 class InterleavedRows {
  public:
-  // `rows` 0 picks a band of about kBandBytes.
-  InterleavedRows(InterleavedLayout pixelLayout, A_long rowWidth, A_long rows = 0);
+  // A band for a frame of rowWidth x frameHeight: `rows` rows, or with 0 about kBandBytes;
+  // never more than the frame's rows, never less than one.
+  InterleavedRows(InterleavedLayout pixelLayout, A_long rowWidth, A_long frameHeight,
+                  A_long rows = 0);
 
   static constexpr std::size_t kBandBytes = std::size_t{1} << 18;
 

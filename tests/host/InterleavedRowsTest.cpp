@@ -114,7 +114,7 @@ void expectRoundTrip(unsigned seed) {
   for (A_long y = 0; y < world.height(); ++y)
     for (A_long x = 0; x < world.width(); ++x)
       world.at<P>(x, y) = P{channel(), channel(), channel(), channel()};
-  InterleavedRows<F> band(InterleavedLayout{}, world.width(), 5);
+  InterleavedRows<F> band(InterleavedLayout{}, world.width(), world.height(), 5);
   World back(world.width(), world.height(), world.depth());
   for (A_long y = 0; y < world.height(); y += band.rows()) {
     const A_long count = std::min(band.rows(), world.height() - y);
@@ -164,12 +164,14 @@ TEST(InterleavedRows, RefusesRowsOutsideTheWorldAndImpossibleLayouts) {
   EXPECT_NO_THROW(into({}, 1, 2));
 }
 
-TEST(InterleavedRows, BandsHoldAboutTheirBytesAndAtLeastARow) {
-  const InterleavedRows<float> wide(InterleavedLayout{}, 1920);
+TEST(InterleavedRows, BandsHoldAboutTheirBytesAtLeastARowAndNoMoreThanTheFrame) {
+  const InterleavedRows<float> wide(InterleavedLayout{}, 1920, 1080);
   EXPECT_EQ(wide.rows(), static_cast<A_long>(InterleavedRows<float>::kBandBytes / (1920 * 16)));
   EXPECT_EQ(wide.bytes(3), 3u * 1920 * 16);
-  const InterleavedRows<float> huge(InterleavedLayout{}, 100000);
-  EXPECT_EQ(huge.rows(), 1);
+  EXPECT_EQ(InterleavedRows<float>(InterleavedLayout{}, 100000, 10).rows(), 1);
+  EXPECT_EQ(InterleavedRows<std::uint8_t>(InterleavedLayout{}, 40, 27).rows(), 27);
+  EXPECT_EQ(InterleavedRows<std::uint8_t>(InterleavedLayout{3, -1}, 40, 27, 500).rows(), 27);
+  EXPECT_EQ(InterleavedRows<std::uint8_t>(InterleavedLayout{}, 40, 27, 4).rows(), 4);
 }
 
 }  // namespace
