@@ -203,7 +203,9 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
       file_(path) {
   const std::string ext = lowerExtension(path);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-y",
+  // -xerror: without it ffmpeg can report a failed write of the file's end (a full disk)
+  // with exit status 0, leaving a file that does not play.
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-xerror", "-y",
                                 "-f", "rawvideo", "-pix_fmt", deep_ ? "rgba64le" : "rgba",
                                 "-s", size, "-framerate", rateArg(fps), "-i", "pipe:0"};
   if (audio) {
@@ -233,7 +235,12 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
 
 void VideoWriter::fail() {
   ffmpeg_->wait();
-  const std::string message = ffmpeg_->errorOutput();
+  // ffmpeg names the file it writes, which is the temporary one: the user knows the target.
+  std::string message = ffmpeg_->errorOutput();
+  const std::string temp = file_.tempPath().string();
+  for (std::size_t at = message.find(temp); at != std::string::npos;
+       at = message.find(temp, at + path_.string().size()))
+    message.replace(at, temp.size(), path_.string());
   throw failure("cannot write '" + path_.string() +
                 "': " + (message.empty() ? std::string("ffmpeg stopped early") : message));
 }

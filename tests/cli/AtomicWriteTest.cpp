@@ -85,6 +85,10 @@ const Output kOutputs[] = {
      [](const std::string& t) -> std::vector<std::string> {
        return {"render", "solid:8x8", "-q", "--set", "Dot Size=5", "--save-preset", t};
      }},
+    {"video", "clip.mov",
+     [](const std::string& t) -> std::vector<std::string> {
+       return {"render", "solid:64x64", "-q", "--frames", "1-3", "-o", t};
+     }},
     {"project", "shot.dsproj",
      [](const std::string& t) -> std::vector<std::string> {
        return {"render", "solid:8x8", "-q", "--key", "Dot Size@4=9", "--save-project", t};
@@ -118,14 +122,38 @@ TEST_F(UnwritableOutput, FailsNamingTheFileAndKeepsTheOldOne) {
 
       const CliResult r = runDotscreen(o.args(target.string()));
       EXPECT_EQ(r.exitCode, 1) << r.err;
-      EXPECT_NE(r.err.find("cannot write '" + target.string() + "': " + d.reason),
-                std::string::npos)
-          << r.err;
+      EXPECT_NE(r.err.find("cannot write '" + target.string() + "': "), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find(d.reason), std::string::npos) << r.err;
       EXPECT_EQ(r.err.find(".part-"), std::string::npos) << r.err;  // not the temporary name
       EXPECT_EQ(read(disk / o.name), old);
       EXPECT_EQ(diskFiles(), before);
     }
   }
+}
+
+// A video that runs out of room while it is written, after its first frames went out: the
+// encoder fails at the end of the file, which must not pass for a finished video.
+TEST_F(UnwritableOutput, VideoThatOutgrowsTheDiskFails) {
+  const auto target = disk / "clip.mov";
+  std::ofstream(target) << "the old video";
+  {
+    // Fills the disk but for the room of a spare file.
+    std::ofstream(disk / "spare", std::ios::binary) << std::string(48 * 1024, 's');
+    std::ofstream fill(disk / "fill", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (fill.write(block.data(), block.size())) {
+    }
+  }
+  std::filesystem::remove(disk / "spare");
+  const CliResult r = runDotscreen({"render", "solid:256x256", "-q", "--frames", "1-120", "--key",
+                                    "Global Rotation@1=0", "--key", "Global Rotation@120=300",
+                                    "-o", target.string()});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot write '" + target.string() + "': "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(".part-"), std::string::npos) << r.err;
+  EXPECT_EQ(read(target), "the old video");
+  EXPECT_EQ(diskFiles(), (std::vector<std::string>{"clip.mov", "fill"}));
 }
 
 // The one-call forms directly: a producer's failure leaves nothing, a success replaces the
