@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ProfileFile.h"
+#include "platform/ProfileLock.h"
 
 namespace {
 
@@ -77,9 +78,12 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     if (value != nullptr && breaksLines(value)) return 0;
   }
 
+  // Other processes may edit the file at the same time: without the lock, two of them could
+  // each read it, add their key and rename, the second losing the first one's key.
+  Platform::ProfileLock lock(file);
+  if (!lock.held()) return 0;
   ProfileFile profile;
-  ProfileFile::LoadResult loaded = profile.load(file);
-  if (loaded == ProfileFile::LoadResult::Unreadable) return 0;
+  if (profile.load(lock.descriptor()) != ProfileFile::LoadResult::Loaded) return 0;
 
   bool changed = true;
   if (key == nullptr) {
@@ -90,5 +94,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     profile.set(s, key, value);
   }
   if (!changed) return 1;
-  return profile.save(file) ? 1 : 0;
+  if (!profile.save(file)) return 0;
+  lock.replaced();
+  return 1;
 }

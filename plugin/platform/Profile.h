@@ -20,9 +20,10 @@ unsigned int GetPrivateProfileStringA(const char* section, const char* key,
 // Stores `value` under `key`: an existing key is replaced in place, a new key goes at the end
 // of its section, a new section at the end of the file, which is created when missing. A null
 // `value` removes the key, a null `key` the whole section. The file is replaced as a whole
-// (written beside it, then renamed), so a failure leaves it as it was. Returns nonzero on
-// success; texts that would break the file's line structure (a line break anywhere, '=' in a
-// key or a key that is empty or starts like a header or comment, ']' in a section name) are
-// refused.
+// (written beside it, then renamed), so a failure leaves it as it was, and under an advisory
+// lock on it, so that writers in other processes never lose each other's keys. Returns
+// nonzero on success; texts that would break the file's line structure (a line break
+// anywhere, '=' in a key or a key that is empty or starts like a header or comment, ']' in a
+// section name) are refused.
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* file);

@@ -53,10 +53,16 @@ ProfileFile::LoadResult ProfileFile::load(const char* path) {
   lines.clear();
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
+  LoadResult result = load(fd);
+  ::close(fd);
+  return result;
+}
+
+ProfileFile::LoadResult ProfileFile::load(int fd) {
+  lines.clear();
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       static_cast<std::size_t>(st.st_size) > kMaxFileBytes) {
-    ::close(fd);
     return LoadResult::Unreadable;
   }
   std::string data;
@@ -73,7 +79,6 @@ ProfileFile::LoadResult ProfileFile::load(const char* path) {
       break;
     }
   }
-  ::close(fd);
   if (!ok) return LoadResult::Unreadable;
 
   std::size_t start = 0;

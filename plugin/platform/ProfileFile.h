@@ -21,6 +21,8 @@ public:
   enum class LoadResult { Loaded, Missing, Unreadable };
 
   LoadResult load(const char* path);
+  // The file open on `fd`, read from its start; the caller keeps the descriptor.
+  LoadResult load(int fd);
 
   // The value of the first `key` in the first section named `section`, trimmed.
   std::optional<std::string> find(std::string_view section, std::string_view key) const;

@@ -1,6 +1,10 @@
 // The profile-file services on well-formed, edited and malformed files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -208,4 +212,53 @@ TEST_F(ProfileFixture, WritingThroughALinkReplacesTheLinkedFile) {
   EXPECT_NE(WritePrivateProfileStringA("A", "x", "2", file()), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(path));
   EXPECT_EQ(readFile(), "[A]\nx=2\n");
+}
+
+// Two processes writing the same keys at once, as two stores of every default do: each write
+// is a read-modify-rename of the whole file, so without the lock one process renames away a
+// key the other has just added.
+TEST_F(ProfileFixture, ConcurrentWritersInTwoProcessesLoseNoKey) {
+  constexpr int kKeys = 40;
+  constexpr int kRounds = 15;
+  const auto writeAll = [&](int writer) {
+    int failures = 0;
+    for (int k = 0; k < kKeys; ++k) {
+      const std::string key = "key" + std::to_string(k);
+      const std::string value = std::to_string(writer);
+      failures += WritePrivateProfileStringA("Version=1.5", key.c_str(), value.c_str(), file()) == 0;
+    }
+    return failures;
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove(path);
+    pid_t children[2];
+    for (int writer = 0; writer < 2; ++writer) {
+      children[writer] = ::fork();
+      ASSERT_GE(children[writer], 0) << std::strerror(errno);
+      if (children[writer] == 0) ::_exit(std::min(writeAll(writer + 1), 100));
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes";
+    }
+    const std::string bytes = readFile();
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), kKeys + 1) << bytes;
+    for (int k = 0; k < kKeys; ++k) {
+      const std::string value = text("Version=1.5", ("key" + std::to_string(k)).c_str());
+      EXPECT_TRUE(value == "1" || value == "2") << "key" << k << " is '" << value << "'";
+    }
+    EXPECT_EQ(filesInFolder(), 1u);
+  }
+}
+
+// The file is created for the lock when missing; a write that changes nothing must not leave
+// it behind.
+TEST_F(ProfileFixture, AMissingFileStaysMissingWhenNothingIsWritten) {
+  EXPECT_NE(WritePrivateProfileStringA("A", "absent", nullptr, file()), 0);
+  EXPECT_NE(WritePrivateProfileStringA("A", nullptr, nullptr, file()), 0);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(filesInFolder(), 0u);
 }
