@@ -26,8 +26,9 @@ void AtomicFile::write(const std::filesystem::path& target, std::string_view byt
   AtomicFile file(target);
   const int fd = ::open(file.temp_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) file.fail(systemReason(errno));
-  for (const char* at = bytes.data(); at != bytes.data() + bytes.size();) {
-    const ssize_t written = ::write(fd, at, static_cast<std::size_t>(bytes.data() + bytes.size() - at));
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* at = bytes.data(); at != end;) {
+    const ssize_t written = ::write(fd, at, static_cast<std::size_t>(end - at));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : EIO;

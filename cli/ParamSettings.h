@@ -29,7 +29,9 @@ class ParamSettings {
   void setText(const ParamInfo& param, const std::string& text);
   void keyText(const ParamInfo& param, double frame, const std::string& text);
 
-  void set(const ParamInfo& param, const pfhost::ParamValue& value) { values_[param.index] = value; }
+  void set(const ParamInfo& param, const pfhost::ParamValue& value) {
+    values_[param.index] = value;
+  }
   void setLayer(const ParamInfo& param, pfhost::LayerAssignment layer) {
     layers_[param.index] = std::move(layer);
   }

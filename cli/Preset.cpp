@@ -82,9 +82,11 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
       const ParamInfo& param =
           placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
       const std::string at = "keyframes of \"" + it.key() + "\"";
-      if (!it.value().is_array()) doc.fail(it.value(), at + ": give an array of [frame, value] pairs");
+      if (!it.value().is_array())
+        doc.fail(it.value(), at + ": give an array of [frame, value] pairs");
       for (const Json& pair : it.value()) {
-        if (!pair.is_array() || pair.size() != 2) doc.fail(pair, at + ": each keyframe is [frame, value]");
+        if (!pair.is_array() || pair.size() != 2)
+          doc.fail(pair, at + ": each keyframe is [frame, value]");
         const double frame = doc.number(pair[0], at + ": the frame");
         const std::string text = valueText(doc, pair[1], at);
         placed(doc, pair[1], false, [&] { settings.keyText(param, frame, text); });

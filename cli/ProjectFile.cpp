@@ -104,8 +104,10 @@ ProjectParam readParam(const JsonDocument& doc, const Json& p) {
   doc.object(p, "a parameter");
   doc.onlyMembers(p, {"index", "id", "name", "kind", "value", "keyframes"});
   ProjectParam param;
-  param.index = static_cast<A_long>(doc.integer(doc.member(p, "index"), "\"index\"", 1, kMaxIndex));
-  param.id = static_cast<A_long>(doc.integer(doc.member(p, "id"), "\"id\"", kLongMin, kLongMax));
+  param.index =
+      static_cast<A_long>(doc.integer(doc.member(p, "index"), "\"index\"", 1, kMaxIndex));
+  param.id =
+      static_cast<A_long>(doc.integer(doc.member(p, "id"), "\"id\"", kLongMin, kLongMax));
   param.name = doc.string(doc.member(p, "name"), "\"name\"");
   const PF_ParamType type = kindOf(doc, doc.member(p, "kind"));
   param.value = readValue(doc, type, doc.member(p, "value"));
@@ -182,9 +184,11 @@ Project parseProject(const std::string& text, const std::string& where) {
     doc.fail(format, std::string("not a project file (\"format\" is not \"") + kFormat + "\")");
   const Json& version = doc.member(root, "version");
   if (doc.integer(version, "\"version\"", 0, kLongMax) != kFormatVersion)
-    doc.fail(version, "format version " + version.dump() + " is not supported (this command reads " +
+    doc.fail(version, "format version " + version.dump() +
+                          " is not supported (this command reads " +
                           std::to_string(kFormatVersion) + ")");
-  doc.onlyMembers(root, {"format", "version", "effect", "layerSize", "params", "layers", "sequence"});
+  doc.onlyMembers(root,
+                  {"format", "version", "effect", "layerSize", "params", "layers", "sequence"});
 
   Project project;
   project.matchName = doc.string(doc.member(root, "effect"), "\"effect\"");
@@ -225,7 +229,8 @@ Project parseProject(const std::string& text, const std::string& where) {
 
   const Json& sequenceJson = doc.member(root, "sequence");
   const std::string& hex = doc.string(sequenceJson, "\"sequence\"");
-  if (hex.size() % 2 != 0) doc.fail(sequenceJson, "the sequence data has an odd number of hex digits");
+  if (hex.size() % 2 != 0)
+    doc.fail(sequenceJson, "the sequence data has an odd number of hex digits");
   for (std::size_t i = 0; i < hex.size(); i += 2) {
     const int high = hexDigit(hex[i]), low = hexDigit(hex[i + 1]);
     if (high < 0 || low < 0)

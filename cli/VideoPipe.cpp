@@ -129,9 +129,10 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       video = true;
       const auto number = [&](const char* key) {
         const auto v = s.find(key);
-        return v != s.end() && v->is_number()   ? v->get<double>()
-               : v != s.end() && v->is_string() ? std::strtod(v->get_ref<const std::string&>().c_str(), nullptr)
-                                                : -1.0;
+        if (v == s.end()) return -1.0;
+        if (v->is_number()) return v->get<double>();
+        return v->is_string() ? std::strtod(v->get_ref<const std::string&>().c_str(), nullptr)
+                              : -1.0;
       };
       const auto string = [&](const char* key) {
         const auto v = s.find(key);
@@ -141,7 +142,8 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       info.height = static_cast<std::int32_t>(number("height"));
       info.fps = parseRate(string("avg_frame_rate"));
       if (info.fps <= 0.0) info.fps = parseRate(string("r_frame_rate"));
-      info.frameCount = s.contains("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
+      info.frameCount =
+          s.contains("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
       const std::string pix = string("pix_fmt");
       // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
       // packed 16-bit RGB formats that also do hold fewer bits per channel.

@@ -1,5 +1,5 @@
-// Malformed presets and projects given to 'dotscreen render': each refused with exit 2 and the line and
-// column of the fault, before anything is rendered or written.
+// Malformed presets and projects given to 'dotscreen render': each refused with exit 2 and the
+// line and column of the fault, before anything is rendered or written.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,7 +78,8 @@ TEST_F(MalformedFiles, ProjectsAreRefusedAtTheFault) {
   const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
   const std::string param =
       "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", \"kind\": \"float\", \"value\": ";
-  const std::string params = head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4],\n\"params\": [";
+  const std::string params =
+      head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4],\n\"params\": [";
   const struct {
     const char* what;
     std::string text;

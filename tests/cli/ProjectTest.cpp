@@ -68,8 +68,9 @@ TEST_F(Project, ASavedInstanceRendersTheSameFrame) {
 
 TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
   ASSERT_EQ(run({"solid:4x4", "-o", path("in.png")}).exitCode, 0);
-  const CliResult r = run({"solid:16x16", "--save-project", path("p.dsproj"), "--set", "Mask=Layer",
-                           "--set", "Mask Target Layer=none", "--set", "Custom Map Layer 1=" + path("in.png")});
+  const CliResult r =
+      run({"solid:16x16", "--save-project", path("p.dsproj"), "--set", "Mask=Layer", "--set",
+           "Mask Target Layer=none", "--set", "Custom Map Layer 1=" + path("in.png")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const cli::Json doc = cli::Json::parse(read("p.dsproj"));
   EXPECT_EQ(doc.at("format"), "dotscreen-project");
@@ -81,8 +82,9 @@ TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
       if (p.at("index") == index) return p;
     return cli::Json();
   };
-  EXPECT_EQ(param(15), cli::Json::parse(
-                           R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
+  EXPECT_EQ(param(15),
+            cli::Json::parse(
+                R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
   const auto layer = [&](int index) {
     for (const cli::Json& l : doc.at("layers"))
       if (l.at("index") == index) return l;
@@ -102,14 +104,15 @@ TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
   write("cut.dsproj", head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4]");
   write("bad.dsproj", head + "\"effect\": \"E\", \"layerSize\": [4, 4], \"params\": [\n"
-                             "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", \"kind\": \"float\", "
-                             "\"value\": \"big\"}]}");
+                             "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", "
+                             "\"kind\": \"float\", \"value\": \"big\"}]}");
   const std::string tail = "\"layers\": [], \"sequence\": \"\"}";
   write("other.dsproj",
         head + "\"effect\": \"ELSE\", \"layerSize\": [4, 4], \"params\": [], " + tail);
   write("renumbered.dsproj",
-        head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4], \"params\": [{\"index\": 3, "
-               "\"id\": 99, \"name\": \"Dot Size\", \"kind\": \"float\", \"value\": 4}], " + tail);
+        head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4], \"params\": [" +
+            "{\"index\": 3, \"id\": 99, \"name\": \"Dot Size\", \"kind\": \"float\", " +
+            "\"value\": 4}], " + tail);
   struct Case {
     const char* file;
     int exitCode;
@@ -119,7 +122,8 @@ TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
       {"none.dsproj", 1, "none.dsproj': no such file"},
       {"cut.dsproj", 2, "cut.dsproj': line 2, column 50: syntax error while parsing object - "
                         "unexpected end of input"},
-      {"bad.dsproj", 2, "bad.dsproj': line 3, column 69: a float value must be a number, not a string"},
+      {"bad.dsproj", 2,
+       "bad.dsproj': line 3, column 69: a float value must be a number, not a string"},
       {"other.dsproj", 2, "is for the effect 'ELSE', not for 'VELLUM DOTSCREEN'"},
       {"renumbered.dsproj", 2, "parameter 3 is \"Dot Size\" (id 3, float), the project has id 99"},
   };
