@@ -67,7 +67,7 @@ double unitOf(ChannelOf<P> c) {
 // x - floor(x) is exact there, so the comparison with one half decides as round does.
 inline A_long roundedChannel(double x) {
   const auto whole = static_cast<A_long>(x);
-  return x - whole >= 0.5 ? whole + 1 : whole;
+  return whole + static_cast<A_long>(x - whole >= 0.5);  // no branch: halves fall either way
 }
 
 template <class P>
@@ -81,6 +81,13 @@ template <class P>
     if (!(scaled >= 0.0)) return static_cast<ChannelOf<P>>(std::round(scaled));
     return static_cast<ChannelOf<P>>(roundedChannel(scaled));
   }
+}
+
+// channelOf for a finite unit of an integer depth, where clamp and round take no NaN.
+template <class P>
+[[gnu::always_inline]] inline ChannelOf<P> finiteChannelOf(double unit) {
+  const double scaled = std::min(std::max(unit, 0.0), 1.0) * PixelTraits<P>::kFull;
+  return static_cast<ChannelOf<P>>(roundedChannel(scaled));
 }
 
 template <class P>
@@ -315,18 +322,21 @@ void composeOver(const P& s, P& d, double factor) {
       return;
     }
   }
-  const Units su = unitsOf(s);
-  const Units du = unitsOf(d);
-  const double b = du[0] * (1.0 - a);
+  const double b = unitOf<P>(d.alpha) * (1.0 - a);
   const double outAlpha = a + b;
-  Units out{outAlpha, 0, 0, 0};
   // Over an opaque destination the alpha often sums to exactly 1, and x / 1 is x.
-  if (outAlpha == 1.0) {
-    for (int c = 1; c < 4; ++c) out[c] = su[c] * a + du[c] * b;
+  const bool whole = outAlpha == 1.0;
+  const auto mix = [&](ChannelOf<P> sc, ChannelOf<P> dc) {
+    const double x = unitOf<P>(sc) * a + unitOf<P>(dc) * b;
+    return whole ? x : x / outAlpha;
+  };
+  if constexpr (Traits::kIsFloat) {
+    d = pixelOf<P>({outAlpha, mix(s.red, d.red), mix(s.green, d.green), mix(s.blue, d.blue)});
   } else {
-    for (int c = 1; c < 4; ++c) out[c] = (su[c] * a + du[c] * b) / outAlpha;
+    // Integer channels make every term finite and at least 0.
+    d = {finiteChannelOf<P>(outAlpha), finiteChannelOf<P>(mix(s.red, d.red)),
+         finiteChannelOf<P>(mix(s.green, d.green)), finiteChannelOf<P>(mix(s.blue, d.blue))};
   }
-  d = pixelOf<P>(out);
 }
 
 // The alpha bits that make a pixel fully transparent when all are clear (either zero float).

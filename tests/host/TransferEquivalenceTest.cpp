@@ -387,18 +387,24 @@ TEST(TransferEquivalence, OneOddPixelInAFullRun) {
 }
 
 // Every source alpha over every destination alpha (x and y of a 256 x 256 world), with 256
-// colour pairs per channel, through one mask value, plain and inverted.
+// colour pairs per channel, through one mask value: 20 %, inverted, and full (the source
+// alpha as it is).
 TEST(TransferEquivalence, EightBitOverOneMaskValueExhaustively) {
+  const struct {
+    A_u_char alpha;
+    PF_MaskFlags flags;
+  } masks[] = {{51, PF_MaskFlag_NONE}, {51, PF_MaskFlag_INVERTED}, {255, PF_MaskFlag_NONE}};
   World src(256, 256, Depth::Bits8), start(256, 256, Depth::Bits8);
-  World maskWorld(256, 256, Depth::Bits8);
-  for (A_long y = 0; y < 256; ++y)
-    for (A_long x = 0; x < 256; ++x) maskWorld.at<Pixel8>(x, y).alpha = 51;
-  for (const PF_MaskFlags flags : {PF_MaskFlag_NONE, PF_MaskFlag_INVERTED}) {
+  for (const auto& m : masks) {
+    World maskWorld(256, 256, Depth::Bits8);
+    for (A_long y = 0; y < 256; ++y)
+      for (A_long x = 0; x < 256; ++x) maskWorld.at<Pixel8>(x, y).alpha = m.alpha;
     PF_MaskWorld mask{};
     mask.mask = maskWorld.effectWorld();
-    mask.what_is_mask = flags;
+    mask.what_is_mask = m.flags;
     for (int k = 0; k < 256; ++k) {
-      SCOPED_TRACE(::testing::Message() << "colour step " << k << ", mask flags " << flags);
+      SCOPED_TRACE(::testing::Message() << "colour step " << k << ", mask alpha " << int(m.alpha)
+                                        << ", flags " << m.flags);
       const auto c = [](int v) { return static_cast<A_u_char>(v & 255); };
       for (A_long y = 0; y < 256; ++y)
         for (A_long x = 0; x < 256; ++x) {
