@@ -1,7 +1,10 @@
-// Straight-alpha "over" of a dot colour onto one dot-layer pixel, weighted by coverage.
+// Straight-alpha "over" of a dot colour onto one dot-layer pixel, weighted by coverage, and
+// onto a run of wholly covered pixels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "PixelTraits.h"
 
@@ -44,5 +47,56 @@ inline void composePixel(P& pixel, const P& color, std::int32_t coverage) {
     pixel.green = static_cast<Channel>((color.green * a + pixel.green * k) / na);
     pixel.blue = static_cast<Channel>((color.blue * a + pixel.blue * k) / na);
     pixel.alpha = static_cast<Channel>(na);
+  }
+}
+
+// Stores value into count pixels from first on. A block of copies is moved with fixed-size
+// copies the compiler turns into vector stores: a run inside a large dot costs its bytes.
+template <AEUtil::HostPixel P>
+inline void storeRun(P* first, std::int32_t count, const P& value) {
+  constexpr std::int32_t kBlock = 128 / sizeof(P);
+  if (count < kBlock) {
+    // Too short to pay for the block.
+    for (P* const end = first + count; first != end; ++first) *first = value;
+    return;
+  }
+  P block[kBlock];
+  for (P& p : block) p = value;
+  for (; count >= kBlock; count -= kBlock, first += kBlock) std::memcpy(first, block, sizeof block);
+  if (count > 0) std::memcpy(first, block, sizeof(P) * static_cast<std::size_t>(count));
+}
+
+// composePixel(pixel, color, 64) for each of count pixels from first on. At full coverage
+// the colour's weight is the same for every pixel, so it is worked out once: a weight of
+// full stores the colour, and so does any non-zero weight over a pixel of alpha 0; the
+// others are composed one by one.
+template <AEUtil::HostPixel P>
+inline void composeFullRun(P* first, std::int32_t count, const P& color) {
+  using Traits = AEUtil::PixelTraits<P>;
+  using Channel = typename Traits::Channel;
+  Channel a;
+  if constexpr (Traits::kIsFloat) {
+    a = static_cast<float>(static_cast<double>(64.0f * color.alpha) * 0.015625);
+  } else {
+    a = static_cast<Channel>((typename Traits::Wide{color.alpha} * 64) >> 6);
+  }
+  if (a == Channel{0}) return;
+  P covered = color;
+  covered.alpha = a;
+  if (a == static_cast<Channel>(Traits::kFull)) {
+    storeRun(first, count, covered);
+    return;
+  }
+  P* const end = first + count;
+  while (first != end) {
+    if (first->alpha != Channel{0}) {
+      composePixel(*first, color, 64);
+      ++first;
+      continue;
+    }
+    P* empty = first + 1;
+    while (empty != end && empty->alpha == Channel{0}) ++empty;
+    storeRun(first, static_cast<std::int32_t>(empty - first), covered);
+    first = empty;
   }
 }

@@ -133,12 +133,10 @@ void ConvexFiller<P>::compositeRow(std::int32_t py) {
                                 static_cast<std::ptrdiff_t>(py) * rowBytes);
   std::int32_t px = px0;
   for (; px <= px1 && px < fullFrom; ++px) composePixel(row[px], color, countCoverage(spans, px));
-  if (px <= fullTo && color.alpha == AEUtil::PixelTraits<P>::kFull) {
-    // Full coverage of an opaque colour replaces the pixel, whatever it held.
-    std::fill(row + px, row + fullTo + 1, color);
+  if (px <= fullTo) {
+    composeFullRun(row + px, fullTo - px + 1, color);
     px = fullTo + 1;
   }
-  for (; px <= fullTo; ++px) composePixel(row[px], color, 64);
   for (; px <= px1; ++px) composePixel(row[px], color, countCoverage(spans, px));
 }
 

@@ -245,6 +245,103 @@ TYPED_TEST(FillReference, FillersMatchPlainScanFills) {
   }
 }
 
+// A colour whose alpha is often at the ends of its range: opaque runs are stored, alpha 0
+// leaves every pixel, alpha 1 rounds to nothing at partial coverage.
+template <class P>
+P runColor(std::mt19937& rng) {
+  using Traits = AEUtil::PixelTraits<P>;
+  using C = typename Traits::Channel;
+  P color = randomPixel<P>(rng);
+  switch (rng() % 6) {
+    case 0: color.alpha = static_cast<C>(Traits::kFull); break;
+    case 1: color.alpha = C{0}; break;
+    case 2: color.alpha = Traits::kIsFloat ? static_cast<C>(1.0 / 255.0) : C{1}; break;
+    case 3: color.alpha = static_cast<C>(Traits::kIsFloat ? 0.999f : Traits::kFull - 1); break;
+    default: break;
+  }
+  return color;
+}
+
+// Backgrounds for the runs: empty, random, opaque, and patches of alpha 0 (with colour left
+// in them) between other pixels, so runs break into stored and composed stretches.
+template <class P>
+void fillBackground(std::mt19937& rng, int kind, TestWorld<P>& world, TestWorld<P>& expected) {
+  using C = typename AEUtil::PixelTraits<P>::Channel;
+  if (kind == 0) return;
+  for (std::int32_t y = 0; y < world.height(); ++y) {
+    bool empty = false;
+    for (std::int32_t x = 0; x < world.width(); ++x) {
+      P p = randomPixel<P>(rng);
+      if (kind == 2) p.alpha = static_cast<C>(AEUtil::PixelTraits<P>::kFull);
+      if (kind == 3) {
+        if (rng() % 6 == 0) empty = !empty;
+        if (empty) p.alpha = C{0};
+      }
+      expected.at(x, y) = world.at(x, y) = p;
+    }
+  }
+}
+
+// Dots large enough for long wholly covered runs, through both fillers and the builders:
+// the runs must come out as composing each of their pixels at full coverage would.
+TYPED_TEST(FillReference, FullCoverageRunsMatchPerPixelCompositing) {
+  using P = TypeParam;
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int n = 0; n < 3000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    const std::int32_t width = 40 + static_cast<std::int32_t>(rng() % 160);
+    const std::int32_t height = 16 + static_cast<std::int32_t>(rng() % 48);
+    TestWorld<P> world(width, height, 3);
+    TestWorld<P> expected(width, height);
+    fillBackground(rng, n % 4, world, expected);
+    DotCanvas<P> canvas(world);
+    PolygonRasterizer<P>& r = canvas.rasterizer;
+    for (int dot = 0; dot < 3; ++dot) {
+      const P color = runColor<P>(rng);
+      Outline outline;
+      bool convex = rng() % 2 == 0;
+      if (rng() % 2 == 0) {
+        // A random outline scaled to the world, given straight to its filler.
+        const double scale = 0.5 + 3.0 * unit(rng);
+        for (const auto& [x, y] : randomOutline(rng, convex)) {
+          outline.emplace_back(x * scale, y * scale * height / width);
+        }
+        canvas.color = color;
+        r.clearOutline();
+        for (const auto& [x, y] : outline) r.addVertex(x, y);
+        r.transformVertices();
+        if (convex) {
+          r.convex.fillConvex(r, color);
+        } else {
+          r.fillGeneral();
+        }
+      } else {
+        const auto shape = static_cast<std::int32_t>(1 + rng() % 6);
+        const double rotation = rng() % 3 == 0 ? 0.0 : 6.283185307179586 * unit(rng);
+        const double size = 4.0 + unit(rng) * 2.0 * width;
+        fillShape(canvas, PlacedShape<P>{width * unit(rng), height * unit(rng), color, size,
+                                         size * (0.2 + 0.8 * unit(rng)), rotation, shape});
+        // The convex filler leaves its vertices scaled by 8.
+        convex = r.isConvex() && r.countVerticalTurns() == 2;
+        for (const OutlineVertex& v : r.vertices) {
+          outline.emplace_back(convex ? v.tx / 8 : v.tx, convex ? v.ty / 8 : v.ty);
+        }
+      }
+      if (convex) {
+        referenceConvex(expected, outline, color);
+      } else {
+        referenceGeneral(expected, outline, color);
+      }
+    }
+    for (std::int32_t y = 0; y < height; ++y) {
+      for (std::int32_t x = 0; x < width; ++x) {
+        ASSERT_EQ(world.at(x, y), expected.at(x, y)) << x << ", " << y;
+      }
+    }
+  }
+}
+
 // Dots up to 1e5 pixels, mostly above, below, left or right of a small world, up to 2e4
 // pixels away, and some partly over it: the fillers skip the sub-rows outside the world, which the plain scans
 // step through one by one, and must still agree pixel for pixel.
