@@ -26,6 +26,7 @@ inline const std::vector<Workload>& workloads() {
       {"star1080", 1920, 1080, 5, 10, 30, 15},
       {"cross1080", 1920, 1080, 4, 10, 30, 15},
       {"roundsquare1080", 1920, 1080, 3, 10, 30, 15},
+      {"largestar1080", 1920, 1080, 5, 200, 220, 15},
   };
   return list;
 }

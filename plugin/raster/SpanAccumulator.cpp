@@ -7,6 +7,13 @@
 
 #include "raster/ComposePixel.h"
 
+namespace {
+
+// Sub-samples a span of the first sub-row must cover before its row is searched for full runs.
+constexpr std::int64_t kLongSpan = 256;
+
+}  // namespace
+
 template <AEUtil::HostPixel P>
 SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWidth,
                                     std::int32_t worldHeight, std::int32_t worldRowBytes)
@@ -41,10 +48,24 @@ void SpanAccumulator<P>::addSpan(std::int32_t r, std::int32_t start, std::int32_
 }
 
 template <AEUtil::HostPixel P>
+inline void SpanAccumulator<P>::addInterior(std::int32_t from, std::int32_t to) {
+  std::int32_t px = from;
+  std::int32_t* const counts = coverage.data();
+  for (const Span& run : fullRuns) {
+    if (run.end < px) continue;
+    if (run.start > to) break;
+    for (; px < run.start; ++px) counts[px] += 8;
+    px = std::max(px, run.end + 1);
+  }
+  for (; px <= to; ++px) counts[px] += 8;
+}
+
+template <AEUtil::HostPixel P>
 void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
   if (py >= 0 && py < height && firstSub >= 0) {
-    // Gather each span's sub-samples per pixel column, then composite the touched columns
-    // once each, left to right.
+    // Gather each span's sub-samples per pixel column outside the full runs, then composite
+    // the touched columns once each, left to right, and the full runs as runs.
+    findFullRuns();
     std::int32_t lo = width;
     std::int32_t hi = -1;
     const auto add = [&](std::int32_t px, std::int32_t n) {
@@ -65,7 +86,7 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
         add(first, 8 - (s.start & 7));
         const std::int32_t from = std::max(first + 1, 0);
         const std::int32_t to = std::min(last - 1, width - 1);
-        for (std::int32_t px = from; px <= to; ++px) coverage[static_cast<std::size_t>(px)] += 8;
+        addInterior(from, to);
         if (from <= to) {
           lo = std::min(lo, from);
           hi = std::max(hi, to);
@@ -75,15 +96,65 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
     }
     P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
                                   static_cast<std::ptrdiff_t>(py) * rowBytes);
-    for (std::int32_t px = lo; px <= hi; ++px) {
-      std::int32_t& c = coverage[static_cast<std::size_t>(px)];
-      if (c != 0) {
-        composePixel(row[px], color, c);
-        c = 0;
+    std::int32_t* const counts = coverage.data();
+    std::int32_t px = lo;
+    const auto compositeTo = [&](std::int32_t end) {
+      for (; px < end; ++px) {
+        if (counts[px] != 0) {
+          composePixel(row[px], color, counts[px]);
+          counts[px] = 0;
+        }
       }
+    };
+    for (const Span& run : fullRuns) {
+      compositeTo(run.start);
+      composeFullRun(row + run.start, run.end - run.start + 1, color);
+      // A span ending on a pixel border gave the run's end columns counts of their own.
+      std::fill(counts + run.start, counts + run.end + 1, 0);
+      px = run.end + 1;
     }
+    compositeTo(hi + 1);
   }
   reset();
+}
+
+template <AEUtil::HostPixel P>
+void SpanAccumulator<P>::findFullRuns() {
+  fullRuns.clear();
+  if (firstSub != 0 || lastSub != 7) return;
+  // Only long spans repay the search: shorter rows are counted column by column, as any
+  // column may be, full or not.
+  common.clear();
+  for (const Span& s : lists[0]) {
+    if (std::int64_t{s.end} - s.start >= kLongSpan) common.push_back(s);
+  }
+  // Intersect the eight sorted, disjoint lists one after the other; empty spans drop out.
+  for (std::int32_t k = 1; k < 8 && !common.empty(); ++k) {
+    next.clear();
+    const std::vector<Span>& list = lists[k];
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < common.size() && j < list.size()) {
+      const std::int32_t start = std::max(common[i].start, list[j].start);
+      const std::int32_t end = std::min(common[i].end, list[j].end);
+      if (start <= end) next.push_back(Span{start, end});
+      if (common[i].end < list[j].end) {
+        ++i;
+      } else {
+        ++j;
+      }
+    }
+    common.swap(next);
+  }
+  // Sub-samples to the whole pixel columns they hold, taken wide: spans reach the int32
+  // limits far outside the world.
+  for (const Span& s : common) {
+    const std::int64_t first = std::max<std::int64_t>((std::int64_t{s.start} + 7) >> 3, 0);
+    const std::int64_t last = std::min<std::int64_t>(((std::int64_t{s.end} + 1) >> 3) - 1, width - 1);
+    if (first <= last) {
+      fullRuns.push_back(Span{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)});
+    }
+  }
 }
 
 template class SpanAccumulator<AEUtil::Pixel8>;

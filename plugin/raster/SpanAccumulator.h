@@ -37,4 +37,13 @@ class SpanAccumulator {
   // Per pixel column: covered sub-samples of the row being composited; all zero between
   // rows, so only the touched columns are visited and cleared.
   std::vector<std::int32_t> coverage;
+  // Pixel columns lying inside a span of every sub-row, in the world, left to right: their
+  // coverage is 64 without counting. The other two hold the sub-sample intersections.
+  std::vector<Span> fullRuns;
+  std::vector<Span> common;
+  std::vector<Span> next;
+
+  void findFullRuns();
+  // Adds 8 to columns from..to, except those of the full runs.
+  void addInterior(std::int32_t from, std::int32_t to);
 };
