@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Frames per second of 'dotscreen render' on a 120-frame 1920x1080 sequence written as PNG
-# files, with default values and with a dense setting, on one job and on every core.
+# files, with default values and with a dense setting, on one job and on every core; then the
+# whole-process time and peak memory of one 1920x1080 still at each depth.
 #   usage: bench/cli/render-bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 
@@ -33,4 +34,24 @@ for setting in default dense; do
   one=$(run 1 "${args[@]}")
   all=$(run "$cores" "${args[@]}")
   printf '%-10s %12s %12s %8.2fx\n' "$setting" "$one" "$all" "$(awk -v a="$all" -v b="$one" 'BEGIN { print a / b }')"
+done
+
+# One still, file to file, as a user runs it: the whole process (start-up, reading, rendering,
+# writing) for a 1920x1080 PNG written as PNG at 8 and 16 bits and as OpenEXR at 32, the
+# median of 11 runs, and the peak memory of one.
+"$bin" render "solid:1920x1080:#FF4080C0" -o "$work/still.png" --quiet --set "Dot Size=9"
+printf '\n%-10s %8s %12s %12s\n' still depth "ms median" "peak KB"
+for depth in 8 16 32; do
+  ext=png
+  [ "$depth" = 32 ] && ext=exr
+  times=()
+  for _ in $(seq 11); do
+    start=$(date +%s%N)
+    "$bin" render "$work/still.png" -o "$work/out.$ext" --depth "$depth" --quiet
+    times+=($(( ($(date +%s%N) - start) / 1000 )))
+  done
+  median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 6p)
+  peak=$( { /usr/bin/time -f %M "$bin" render "$work/still.png" -o "$work/out.$ext" \
+              --depth "$depth" --quiet; } 2>&1 | tail -n 1)
+  printf '%-10s %8s %12.1f %12s\n' 1080p.png "$depth" "$(awk -v t="$median" 'BEGIN { print t / 1000 }')" "$peak"
 done
