@@ -3,9 +3,11 @@
 #include "JsonDocument.h"
 
 #include <cmath>
+#include <fstream>
 #include <iterator>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "CliError.h"
@@ -212,6 +214,19 @@ JsonDocument::JsonDocument(const std::string& text, std::string where)
     }
   };
   place(place, root_);
+}
+
+JsonDocument JsonDocument::readFile(const std::filesystem::path& path, const std::string& kind) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  // A folder opens as a stream that reads nothing: it would pass for an empty text.
+  if (!in || std::filesystem::is_directory(path, ec)) {
+    throw failure("cannot read " + kind + " '" + path.string() + "': " +
+                  (std::filesystem::exists(path, ec) ? "not a readable file" : "no such file"));
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return JsonDocument(text.str(), kind + " '" + path.string() + "'");
 }
 
 std::string JsonDocument::placeText(std::size_t offset) const {

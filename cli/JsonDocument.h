@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +24,9 @@ class JsonDocument {
 
   // `where` names the file for the messages, e.g. "preset 'look.json'".
   JsonDocument(const std::string& text, std::string where);
+  // The file at `path`, a `kind` ("preset") for the messages. A file that cannot be read is a
+  // CliError with exit 1.
+  static JsonDocument readFile(const std::filesystem::path& path, const std::string& kind);
   JsonDocument(const JsonDocument&) = delete;
   JsonDocument& operator=(const JsonDocument&) = delete;
 

@@ -1,9 +1,6 @@
 // Reading and writing preset files.
 #include "Preset.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "AtomicFile.h"
 #include "CliError.h"
 #include "JsonDocument.h"
@@ -57,14 +54,7 @@ decltype(auto) placed(const JsonDocument& doc, const Json& at, bool atName, Read
 }  // namespace
 
 void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw failure("cannot read preset '" + path.string() +
-                  "': " + (std::filesystem::exists(path) ? "unreadable" : "no such file"));
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  const JsonDocument doc(text.str(), "preset '" + path.string() + "'");
+  const JsonDocument doc = JsonDocument::readFile(path, "preset");
   const Json& root = doc.object(doc.root(), "a preset");
   doc.onlyMembers(root, {"values", "keyframes"});
   if (const Json* values = JsonDocument::find(root, "values")) {

@@ -20,9 +20,7 @@
 #include "ProjectFile.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "AtomicFile.h"
 #include "CliError.h"
@@ -130,54 +128,8 @@ int hexDigit(char c) {
   return -1;
 }
 
-}  // namespace
-
-std::string formatProject(const Project& project) {
-  Json params = Json::array();
-  for (const ProjectParam& p : project.params) {
-    Json param = {{"index", p.index},
-                  {"id", p.id},
-                  {"name", p.name},
-                  {"kind", pfhost::valueKindName(p.value.type)},
-                  {"value", valueJson(p.value)}};
-    if (!p.keyframes.empty()) {
-      Json& keys = param["keyframes"] = Json::array();
-      for (const auto& [frame, value] : p.keyframes)
-        keys.push_back(Json::array({jsonNumber(frame), valueJson(value)}));
-    }
-    params.push_back(std::move(param));
-  }
-  Json layers = Json::array();
-  for (const auto& [index, layer] : project.layers) {
-    Json entry = {{"index", index}};
-    switch (layer.kind) {
-      case LayerAssignment::Kind::None: entry["kind"] = "none"; break;
-      case LayerAssignment::Kind::Input: entry["kind"] = "input"; break;
-      case LayerAssignment::Kind::File:
-        entry["kind"] = "file";
-        entry["path"] = layer.path;
-        break;
-    }
-    layers.push_back(std::move(entry));
-  }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string sequence;
-  for (const std::uint8_t byte : project.sequenceData) {
-    sequence += kHex[byte >> 4];
-    sequence += kHex[byte & 15];
-  }
-  const Json doc = {{"format", kFormat},
-                    {"version", kFormatVersion},
-                    {"effect", project.matchName},
-                    {"layerSize", Json::array({project.width, project.height})},
-                    {"params", std::move(params)},
-                    {"layers", std::move(layers)},
-                    {"sequence", std::move(sequence)}};
-  return doc.dump(2) + "\n";
-}
-
-Project parseProject(const std::string& text, const std::string& where) {
-  const JsonDocument doc(text, where);
+// The project in a parsed document.
+Project readProject(const JsonDocument& doc) {
   const Json& root = doc.object(doc.root(), "a project");
   const Json& format = doc.member(root, "format");
   if (!format.is_string() || format != kFormat)
@@ -240,20 +192,62 @@ Project parseProject(const std::string& text, const std::string& where) {
   return project;
 }
 
+}  // namespace
+
+std::string formatProject(const Project& project) {
+  Json params = Json::array();
+  for (const ProjectParam& p : project.params) {
+    Json param = {{"index", p.index},
+                  {"id", p.id},
+                  {"name", p.name},
+                  {"kind", pfhost::valueKindName(p.value.type)},
+                  {"value", valueJson(p.value)}};
+    if (!p.keyframes.empty()) {
+      Json& keys = param["keyframes"] = Json::array();
+      for (const auto& [frame, value] : p.keyframes)
+        keys.push_back(Json::array({jsonNumber(frame), valueJson(value)}));
+    }
+    params.push_back(std::move(param));
+  }
+  Json layers = Json::array();
+  for (const auto& [index, layer] : project.layers) {
+    Json entry = {{"index", index}};
+    switch (layer.kind) {
+      case LayerAssignment::Kind::None: entry["kind"] = "none"; break;
+      case LayerAssignment::Kind::Input: entry["kind"] = "input"; break;
+      case LayerAssignment::Kind::File:
+        entry["kind"] = "file";
+        entry["path"] = layer.path;
+        break;
+    }
+    layers.push_back(std::move(entry));
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string sequence;
+  for (const std::uint8_t byte : project.sequenceData) {
+    sequence += kHex[byte >> 4];
+    sequence += kHex[byte & 15];
+  }
+  const Json doc = {{"format", kFormat},
+                    {"version", kFormatVersion},
+                    {"effect", project.matchName},
+                    {"layerSize", Json::array({project.width, project.height})},
+                    {"params", std::move(params)},
+                    {"layers", std::move(layers)},
+                    {"sequence", std::move(sequence)}};
+  return doc.dump(2) + "\n";
+}
+
+Project parseProject(const std::string& text, const std::string& where) {
+  return readProject(JsonDocument(text, where));
+}
+
 void writeProjectFile(const std::filesystem::path& path, const Project& project) {
   AtomicFile::write(path, formatProject(project));
 }
 
 Project readProjectFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) {
-    throw failure("cannot read project '" + path.string() + "': " +
-                  (std::filesystem::exists(path, ec) ? "not a readable file" : "no such file"));
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseProject(text.str(), "project '" + path.string() + "'");
+  return readProject(JsonDocument::readFile(path, "project"));
 }
 
 }  // namespace cli

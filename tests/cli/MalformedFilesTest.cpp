@@ -2,6 +2,7 @@
 // line and column of the fault, before anything is rendered or written.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "CliRunner.h"
@@ -71,6 +72,24 @@ TEST_F(MalformedFiles, PresetsAreRefusedAtTheFault) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     expectRefused("--preset", c.text, c.place, c.reason);
+  }
+}
+
+TEST_F(MalformedFiles, FilesThatCannotBeReadFailWithExitOne) {
+  std::filesystem::create_directories(path("folder.json"));
+  for (const char* option : {"--preset", "--project"}) {
+    for (const auto& [name, reason] : {std::pair{"none.json", "no such file"},
+                                       std::pair{"folder.json", "not a readable file"}}) {
+      SCOPED_TRACE(std::string(option) + " " + name);
+      const CliResult r =
+          runDotscreen({"render", "solid:8x8", "-q", "-o", path("out.png"), option, path(name)});
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      EXPECT_NE(r.err.find("cannot read " + std::string(option + 2) + " '" + path(name) +
+                           "': " + reason),
+                std::string::npos)
+          << r.err;
+      EXPECT_FALSE(std::filesystem::exists(path("out.png")));
+    }
   }
 }
 
