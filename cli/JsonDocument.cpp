@@ -69,6 +69,7 @@ class TreeBuilder {
   bool number_unsigned(Json::number_unsigned_t v) { return number(v); }
   bool number_float(Json::number_float_t v, const std::string&) { return number(v); }
   bool string(std::string& v) { return scalar(std::move(v)); }
+  // The handler interface has it for the binary formats; a JSON text never sends it.
   bool binary(Json::binary_t&) { return refuse(consumed(), "binary data is not JSON"); }
 
   bool start_object(std::size_t) { return open(Json::object()); }
