@@ -1,5 +1,8 @@
 // dotscreen options: the effect's options dialog on the terminal, which stores the values given
 // as the defaults of new instances or restores the built-in ones.
+#include <signal.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "EffectSession.h"
 #include "OptionTable.h"
 #include "Preset.h"
+#include "StoredDefaultsCheck.h"
 #include "TerminalDialog.h"
 
 namespace cli {
@@ -34,8 +38,9 @@ constexpr A_long kRestoreButton = 2002;
 
 // Where the effect keeps its stored defaults, worked out by the rule the effect follows: its
 // vendor and product folders in the user's application-data folder, $XDG_CONFIG_HOME when
-// that is absolute (the XDG rules ignore a relative one), else $HOME/.config.
-std::string settingsFilePath() {
+// that is absolute (the XDG rules ignore a relative one), else $HOME/.config. None when
+// neither is set, and then the effect keeps no settings file either.
+std::optional<std::filesystem::path> settingsFilePath() {
   const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
   std::string folder;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); absolute(config)) {
@@ -43,10 +48,53 @@ std::string settingsFilePath() {
   } else if (const char* home = std::getenv("HOME"); absolute(home)) {
     folder = std::string(home) + "/.config";
   } else {
-    return "(no settings folder: set XDG_CONFIG_HOME or HOME)";
+    return std::nullopt;
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return (std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini").string();
+  return std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini";
+}
+
+volatile std::sig_atomic_t deferredSignal = 0;
+
+extern "C" void deferSignal(int signal) { deferredSignal = signal; }
+
+// SIGINT and SIGTERM are held back while the effect stores or removes its settings: ending
+// the process between two of its per-key writes would leave a temporary file beside the
+// settings file and only some of the keys stored. A wait for the user's choice is cut short
+// instead (without SA_RESTART its read fails, which the dialog takes as a cancel).
+class SignalDeferral {
+ public:
+  SignalDeferral() {
+    deferredSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = deferSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &oldInt);
+    sigaction(SIGTERM, &action, &oldTerm);
+  }
+  ~SignalDeferral() {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+  }
+  SignalDeferral(const SignalDeferral&) = delete;
+  SignalDeferral& operator=(const SignalDeferral&) = delete;
+
+  bool signalled() const { return deferredSignal != 0; }
+
+ private:
+  struct sigaction oldInt {};
+  struct sigaction oldTerm {};
+};
+
+// The values the dialog command stored, read from the instance as the effect read them.
+std::vector<StoredValue> instanceValues(const EffectSession& session) {
+  std::vector<StoredValue> values;
+  for (const ParamInfo& param : session.table().all()) {
+    StoredValue v{param.name, param.def};
+    if (param.index > 0) v.def = session.instance().valueAt(param.index, 0);
+    values.push_back(std::move(v));
+  }
+  return values;
 }
 
 }  // namespace
@@ -75,13 +123,19 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   if (!options.parse(args)) return 0;
 
   auto terminal = std::make_shared<TerminalDialog>(dialog);
-  EffectSession session(locatePlugin(plugin), nullptr, terminal);
-  ParamSettings values(session.table());
+  const std::filesystem::path pluginPath = locatePlugin(plugin);
+  auto session = std::make_unique<EffectSession>(pluginPath, nullptr, terminal);
+  ParamSettings values(session->table());
   for (const std::string& preset : presets) loadPreset(preset, values);
   for (const std::string& set : sets) values.setFromText(set);
-  session.configure(values, width, height, pfhost::Depth::Bits8);
+  session->configure(values, width, height, pfhost::Depth::Bits8);
+
+  const std::optional<std::filesystem::path> path = settingsFilePath();
+  const std::optional<StoredDefaultsCheck> check =
+      path ? std::optional<StoredDefaultsCheck>(std::in_place, *path) : std::nullopt;
+  const SignalDeferral deferral;
   try {
-    session.instance().doDialog();
+    session->instance().doDialog();
   } catch (const pfhost::CommandError& e) {
     throw failure(pfhost::describeCommandError("the effect's options dialog failed", e));
   }
@@ -91,28 +145,44 @@ int runOptionsCommand(const std::vector<std::string>& args) {
     throw failure("the effect showed no dialog");
   }
   const bool pressed = last->kind == pfhost::DialogInput::Kind::Press;
-  // The effect reports nothing of its writes; the file itself tells whether they happened.
-  const std::string path = settingsFilePath();
-  std::error_code ec;
-  const bool present = std::filesystem::exists(path, ec);
-  if (pressed && last->control == kStoreButton && !present)
-    throw failure("the effect could not write its settings file '" + path +
-                  "' (check that its folder can be created and written)");
-  if (pressed && last->control == kRestoreButton && present)
-    throw failure("the effect could not remove its settings file '" + path +
-                  "' (check the folder's permissions)");
-  if (pressed && last->control == kStoreButton) {
+  const bool store = pressed && last->control == kStoreButton;
+  const bool restore = pressed && last->control == kRestoreButton;
+  if (deferral.signalled()) {
+    throw CliError(kExitInterrupted,
+                   store || restore
+                       ? "interrupted: the effect was let finish with its settings file first"
+                       : "interrupted: nothing was changed");
+  }
+  if ((store || restore) && !check)
+    throw failure("the effect keeps no settings file: set HOME or XDG_CONFIG_HOME");
+
+  // The effect reports nothing of its writes: the file tells what happened, and the values
+  // the plug-in reads from it when loaded again, as at the next start, whether they arrived.
+  if (store) {
+    const std::vector<StoredValue> stored = instanceValues(*session);
+    session.reset();
+    const EffectSession fresh(pluginPath, nullptr);
+    std::vector<PF_ParamDef> readBack;
+    for (const ParamInfo& param : fresh.table().all()) readBack.push_back(param.def);
+    check->stored(stored, readBack);
     std::printf(
         "Stored the parameter values as the defaults of new instances in '%s'.\n"
         "They apply from the next start.\n",
-        path.c_str());
-  } else if (pressed && last->control == kRestoreButton) {
-    std::printf(
-        "Restored the built-in defaults: removed '%s'.\n"
-        "They apply from the next start.\n",
-        path.c_str());
+        path->c_str());
+  } else if (restore) {
+    check->removed();
+    if (check->existedBefore()) {
+      std::printf(
+          "Restored the built-in defaults: removed '%s'.\n"
+          "They apply from the next start.\n",
+          path->c_str());
+    } else {
+      std::printf("The built-in defaults are in force: there was no settings file '%s'.\n",
+                  path->c_str());
+    }
   } else {
-    std::printf("Closed without a change (settings file: '%s').\n", path.c_str());
+    std::printf("Closed without a change (settings file: '%s').\n",
+                path ? path->c_str() : "none: set HOME or XDG_CONFIG_HOME");
   }
   if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
   return 0;
