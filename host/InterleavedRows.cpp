@@ -4,21 +4,48 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
 namespace pfhost {
 
 namespace {
 
+template <FileChannel F, AEUtil::HostPixel P, ChannelRoute kRoute>
+typename ChannelMap<P>::Channel mapChannel(F v) {
+  if constexpr (kRoute == ChannelRoute::Direct)
+    return ChannelMap<P>::template fromFile<F>(v);
+  else
+    return ChannelMap<P>::template fromFileThroughOwnDepth<F>(v);
+}
+
+// Every value of an integer file channel mapped once a process, so that a frame costs one
+// lookup a channel instead of the arithmetic (through double, for most routes).
+template <FileChannel F, AEUtil::HostPixel P, ChannelRoute kRoute>
+const typename ChannelMap<P>::Channel* channelTable() {
+  static const auto table = [] {
+    std::vector<typename ChannelMap<P>::Channel> values(std::size_t{1} << (8 * sizeof(F)));
+    for (std::size_t v = 0; v < values.size(); ++v)
+      values[v] = mapChannel<F, P, kRoute>(static_cast<F>(v));
+    return values;
+  }();
+  return table.data();
+}
+
 // kChannels 0: the layout's count, read at run time; 3 and 4 let the compiler unroll.
 template <int kChannels, FileChannel F, AEUtil::HostPixel P, ChannelRoute kRoute>
 void rowInto(const F* in, const InterleavedLayout& layout, P* out, A_long width) {
-  using Map = ChannelMap<P>;
-  using Channel = typename Map::Channel;
-  const auto channel = [](F v) {
-    if constexpr (kRoute == ChannelRoute::Direct)
-      return Map::template fromFile<F>(v);
+  using Channel = typename ChannelMap<P>::Channel;
+  // 8-bit files into 8-bit worlds and float into float map each value to itself.
+  constexpr bool kSame = std::is_same_v<F, Channel> && !std::is_same_v<F, std::uint16_t>;
+  const Channel* table = nullptr;
+  if constexpr (!kSame && !std::is_same_v<F, float>) table = channelTable<F, P, kRoute>();
+  const auto channel = [table](F v) -> Channel {
+    if constexpr (kSame)
+      return v;
+    else if constexpr (std::is_same_v<F, float>)
+      return mapChannel<F, P, kRoute>(v);
     else
-      return Map::template fromFileThroughOwnDepth<F>(v);
+      return table[v];
   };
   const int n = kChannels != 0 ? kChannels : layout.channels;
   const bool grey = n < 3;

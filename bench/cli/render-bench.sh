@@ -53,5 +53,6 @@ for depth in 8 16 32; do
   median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 6p)
   peak=$( { /usr/bin/time -f %M "$bin" render "$work/still.png" -o "$work/out.$ext" \
               --depth "$depth" --quiet; } 2>&1 | tail -n 1)
-  printf '%-10s %8s %12.1f %12s\n' 1080p.png "$depth" "$(awk -v t="$median" 'BEGIN { print t / 1000 }')" "$peak"
+  ms=$(awk -v t="$median" 'BEGIN { print t / 1000 }')
+  printf '%-10s %8s %12.1f %12s\n' 1080p.png "$depth" "$ms" "$peak"
 done

@@ -98,6 +98,39 @@ TEST(InterleavedRows, ChannelOrderAndLayoutsIntoAnEightBitWorld) {
   }
 }
 
+// Every value of an integer file channel lands as ChannelMap maps it, at every depth and by
+// both routes: the rows' fast paths against the per-value mapping.
+template <class P, class F>
+void expectEveryValueMapped() {
+  using Map = ChannelMap<P>;
+  constexpr std::size_t kValues = std::size_t{1} << (8 * sizeof(F));
+  std::vector<F> row(kValues);
+  for (std::size_t v = 0; v < kValues; ++v) row[v] = static_cast<F>(v);
+  for (const ChannelRoute route : {ChannelRoute::Direct, ChannelRoute::ThroughOwnDepth}) {
+    SCOPED_TRACE(route == ChannelRoute::Direct ? "direct" : "through own depth");
+    World world(static_cast<A_long>(kValues / 4), 1,
+                depthOf(AEUtil::PixelTraits<P>::kFormat).value());
+    rowsIntoWorld(row.data(), kValues, InterleavedLayout{}, world, 0, 1, route);
+    for (std::size_t v = 0; v < kValues; ++v) {
+      const F file = row[v];
+      const auto expected = route == ChannelRoute::Direct ? Map::fromFile(file)
+                                                          : Map::fromFileThroughOwnDepth(file);
+      const P& p = world.at<P>(static_cast<A_long>(v / 4), 0);
+      const auto got = v % 4 == 0 ? p.red : v % 4 == 1 ? p.green : v % 4 == 2 ? p.blue : p.alpha;
+      ASSERT_EQ(got, expected) << "file value " << v;
+    }
+  }
+}
+
+TEST(InterleavedRows, EveryIntegerFileValueLandsAsChannelMapMapsIt) {
+  expectEveryValueMapped<Pixel8, std::uint8_t>();
+  expectEveryValueMapped<Pixel16, std::uint8_t>();
+  expectEveryValueMapped<Pixel32, std::uint8_t>();
+  expectEveryValueMapped<Pixel8, std::uint16_t>();
+  expectEveryValueMapped<Pixel16, std::uint16_t>();
+  expectEveryValueMapped<Pixel32, std::uint16_t>();
+}
+
 // Any world at its own depth survives a trip out to interleaved rows and back, in bands that
 // do not divide the height.
 template <class P, class F>
