@@ -352,7 +352,7 @@ std::uint32_t alphaBits(const P& p) {
 // The 64-bit words of `count` pixels at p, every `stride`-th from the first, folded into
 // `start` by `op` in one expression, so that the test compiles to straight-line code.
 template <class P, std::size_t count, std::size_t stride = 1, class Op>
-std::uint64_t foldWords(const P* p, std::uint64_t start, Op op) {
+[[gnu::always_inline]] inline std::uint64_t foldWords(const P* p, std::uint64_t start, Op op) {
   constexpr std::size_t kWords = count * sizeof(P) / 8;
   std::uint64_t words[kWords];
   std::memcpy(words, p, sizeof words);
@@ -366,7 +366,7 @@ std::uint64_t foldWords(const P* p, std::uint64_t start, Op op) {
 // Whether `count` pixels are all transparent: alpha comes first in every pixel, so one mask
 // over the union of their words keeps the alpha bits only (of a float, all but the sign).
 template <class P, std::size_t count>
-bool allTransparent(const P* p) {
+[[gnu::always_inline]] inline bool allTransparent(const P* p) {
   const auto either = [](std::uint64_t a, std::uint64_t b) { return a | b; };
   if constexpr (sizeof(P) == 16) {
     return (foldWords<P, count, 2>(p, 0, either) & 0x7fffffffull) == 0;
@@ -384,7 +384,7 @@ bool isOpaque(const P& p) {
 // Whether `count` pixels are all opaque; integer alphas are tested as words (an 8-bit alpha
 // of all ones, a 16-bit one of 32768 or more, which sets its top bit).
 template <class P, std::size_t count>
-bool allOpaque(const P* p) {
+[[gnu::always_inline]] inline bool allOpaque(const P* p) {
   if constexpr (PixelTraits<P>::kIsFloat) {
     bool opaque = true;
     for (std::size_t k = 0; k < count; ++k) opaque &= isOpaque(p[k]);
@@ -398,7 +398,7 @@ bool allOpaque(const P* p) {
 
 // Whether the alphas of `count` float mask pixels are all finite (no exponent of all ones).
 template <class M, std::size_t count>
-bool allFinite(const M* m) {
+[[gnu::always_inline]] inline bool allFinite(const M* m) {
   bool finite = true;
   for (std::size_t k = 0; k < count; ++k)
     finite &= (std::bit_cast<std::uint32_t>(m[k].alpha) & 0x7f800000u) != 0x7f800000u;
@@ -468,7 +468,7 @@ struct MaskSpan {
   const M* alphas;
   const MaskFactor& factor;
   const std::array<double, 256>& byAlpha8;  // the factor of every 8-bit mask alpha
-  int fullAlpha8;  // the one 8-bit mask alpha whose factor is 1, or -1
+  A_long fullAlpha;  // the one integer mask alpha whose factor is 1, or -1
 
   double factorAt(A_long i) const {
     if constexpr (sizeof(ChannelOf<M>) == 1) {
@@ -485,12 +485,14 @@ struct MaskSpan {
     }
   }
   bool fullFrom(A_long i) const {
-    if constexpr (sizeof(ChannelOf<M>) == 1) {
-      // Every alpha equals fullAlpha8 when no alpha bit differs from it.
-      if (fullAlpha8 < 0) return false;
-      const std::uint64_t want = static_cast<std::uint64_t>(fullAlpha8) * 0x0000000100000001ull;
+    if constexpr (!PixelTraits<M>::kIsFloat) {
+      // Every alpha equals fullAlpha when no alpha bit of any word differs from it.
+      if (fullAlpha < 0) return false;
+      constexpr std::uint64_t kAlphas = sizeof(M) == 4 ? 0x000000ff000000ffull : 0xffffull;
+      const std::uint64_t want =
+          static_cast<std::uint64_t>(fullAlpha) * (sizeof(M) == 4 ? 0x0000000100000001ull : 1);
       const auto differs = [want](std::uint64_t a, std::uint64_t b) { return a | (b ^ want); };
-      return (foldWords<M, 8>(alphas + i, 0, differs) & 0x000000ff000000ffull) == 0;
+      return (foldWords<M, 8>(alphas + i, 0, differs) & kAlphas) == 0;
     } else {
       bool full = true;
       for (A_long k = 0; k < 8; ++k) full &= factorAt(i + k) == 1.0;
@@ -553,13 +555,16 @@ struct TransferRows {
     const A_long maskRight = std::clamp<A_long>(
         mask.offset.h + std::max<A_long>(world.width, 0), maskLeft, target.right);
     std::array<double, 256> byAlpha8{};
-    int fullAlpha8 = -1;
-    if constexpr (sizeof(ChannelOf<M>) == 1) {
+    if constexpr (sizeof(ChannelOf<M>) == 1)
       for (int c = 0; c < 256; ++c)
         byAlpha8[c] = factor.of(unitOf<M>(static_cast<ChannelOf<M>>(c)));
-      // A product of factors at most 1 is 1 for one end of the alpha range at most.
-      const int ones = static_cast<int>(std::count(byAlpha8.begin(), byAlpha8.end(), 1.0));
-      if (ones == 1) fullAlpha8 = static_cast<int>(std::find(byAlpha8.begin(), byAlpha8.end(), 1.0) - byAlpha8.begin());
+    // At full opacity the factor is 1 for a full mask alpha (0 inverted) and no other: every
+    // other alpha scales by less, or by more than full scale. Below full opacity no alpha is
+    // taken as full, and such pixels go the per-pixel way.
+    A_long fullAlpha = -1;
+    if constexpr (!PixelTraits<M>::kIsFloat) {
+      const auto candidate = static_cast<ChannelOf<M>>(factor.inverted ? 0 : PixelTraits<M>::kFull);
+      if (factor.opacity == 1.0 && factor.of(unitOf<M>(candidate)) == 1.0) fullAlpha = candidate;
     }
     for (A_long y = target.top; y < target.bottom; ++y) {
       const A_long v = y - mask.offset.v;
@@ -572,7 +577,7 @@ struct TransferRows {
       if (maskLeft < maskRight)
         span(y, maskLeft, maskRight,
              MaskSpan<M>{rowOf<M>(world, v) + (maskLeft - mask.offset.h), factor, byAlpha8,
-                         fullAlpha8});
+                         fullAlpha});
       constantSpan(y, maskRight, target.right, outside);
     }
   }

@@ -329,6 +329,12 @@ typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
       }
     case 1: return 0;
     case 2: return static_cast<Channel>(Traits::kFull / 2);
+    case 3:  // one step above zero: just below full when inverted
+      if constexpr (Traits::kIsFloat) {
+        return std::nextafter(0.0f, 1.0f);
+      } else {
+        return 1;
+      }
     default:
       if constexpr (Traits::kIsFloat) {
         return 1.25f;
@@ -338,19 +344,22 @@ typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
   }
 }
 
-// An opaque source row through a mask that lets all of it through, with one pixel of the
-// source or of the mask at an alpha that changes what the row must do there.
+// An opaque source row through a mask that lets all of it through, at full opacity or just
+// below, with one pixel of the source or of the mask at an alpha that changes what the row
+// must do there (at = 16: the whole row at that alpha).
 TEST(TransferEquivalence, OneOddPixelInAFullRun) {
   for (const Depth depth : kDepths)
     for (const Depth maskDepth : kDepths)
       for (const bool inverted : {false, true})
         for (const bool inMask : {false, true})
-          for (int kind = 0; kind < 4; ++kind)
-            for (A_long at = 0; at < 16; ++at) {
+          for (const bool fullOpacity : {true, false})
+            for (int kind = 0; kind < 5; ++kind)
+              for (A_long at = 0; at <= 16; ++at) {
               SCOPED_TRACE(::testing::Message()
                            << int(depth) << "-bit over a " << int(maskDepth) << "-bit mask"
-                           << (inverted ? ", inverted" : "") << ", odd alpha " << kind << " at "
-                           << at << " of the " << (inMask ? "mask" : "source"));
+                           << (inverted ? ", inverted" : "") << (fullOpacity ? "" : ", opacity below full")
+                           << ", odd alpha " << kind << " at " << at << " of the "
+                           << (inMask ? "mask" : "source"));
               std::mt19937 rng(at);
               World src = randomWorld(rng, 16, 1, depth);
               const World start = randomWorld(rng, 16, 1, depth);
@@ -358,7 +367,7 @@ TEST(TransferEquivalence, OneOddPixelInAFullRun) {
               withDepth(depth, [&]<class P>(std::type_identity<P>) {
                 for (A_long x = 0; x < 16; ++x)
                   src.at<P>(x, 0).alpha =
-                      !inMask && x == at ? oddAlpha<P>(kind)
+                      !inMask && (x == at || at == 16) ? oddAlpha<P>(kind)
                                          : static_cast<typename AEUtil::PixelTraits<P>::Channel>(
                                                AEUtil::PixelTraits<P>::kFull);
               });
@@ -366,15 +375,16 @@ TEST(TransferEquivalence, OneOddPixelInAFullRun) {
                 using Channel = typename AEUtil::PixelTraits<M>::Channel;
                 const auto full = static_cast<Channel>(inverted ? 0 : AEUtil::PixelTraits<M>::kFull);
                 for (A_long x = 0; x < 16; ++x)
-                  maskWorld.at<M>(x, 0).alpha = inMask && x == at ? oddAlpha<M>(kind) : full;
+                  maskWorld.at<M>(x, 0).alpha =
+                      inMask && (x == at || at == 16) ? oddAlpha<M>(kind) : full;
               });
               PF_MaskWorld mask{};
               mask.mask = maskWorld.effectWorld();
               if (inverted) mask.what_is_mask = PF_MaskFlag_INVERTED;
               PF_CompositeMode mode{};
               mode.xfer = PF_Xfer_IN_FRONT;
-              mode.opacity = 255;
-              mode.opacitySu = 32768;
+              mode.opacity = fullOpacity ? 255 : 254;
+              mode.opacitySu = fullOpacity ? 32768 : 32767;
               World fast = start, slow = start;
               ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
                                                mode, &mask, 0, 0, fast.effectWorld()),
