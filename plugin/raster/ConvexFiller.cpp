@@ -98,7 +98,7 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
 }
 
 template <AEUtil::HostPixel P>
-void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
+inline void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
   // Sub-sample column i is covered when xl < i + 0.5 <= xr. Ends far outside the world are
   // cut to a pixel beyond its sides: no pixel changes, and the coverage sums stay small.
   const std::int32_t outside = 8 * width + 8;
@@ -131,13 +131,23 @@ void ConvexFiller<P>::compositeRow(std::int32_t py) {
 
   P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
                                 static_cast<std::ptrdiff_t>(py) * rowBytes);
-  std::int32_t px = px0;
-  for (; px <= px1 && px < fullFrom; ++px) composePixel(row[px], color, countCoverage(spans, px));
-  if (px <= fullTo) {
-    composeFullRun(row + px, fullTo - px + 1, color);
-    px = fullTo + 1;
+  const CoverageBorders borders(spans);
+  const auto composeCounted = [&](std::int32_t from, std::int32_t to) {
+    if (from > to) return;
+    std::int32_t sumLeft = borders.coveredBefore(8 * from);
+    for (std::int32_t px = from; px <= to; ++px) {
+      const std::int32_t sumRight = borders.coveredBefore(8 * px + 8);
+      composePixel(row[px], color, sumRight - sumLeft);
+      sumLeft = sumRight;
+    }
+  };
+  if (fullFrom > fullTo) {
+    composeCounted(px0, px1);
+    return;
   }
-  for (; px <= px1; ++px) composePixel(row[px], color, countCoverage(spans, px));
+  composeCounted(px0, fullFrom - 1);
+  composeFullRun(row + fullFrom, fullTo - fullFrom + 1, color);
+  composeCounted(fullTo + 1, px1);
 }
 
 template class ConvexFiller<AEUtil::Pixel8>;

@@ -60,9 +60,12 @@ bool PolygonRasterizer<P>::isConvex() const {
   if (n < 3) return false;
   bool negative = false;
   bool positive = false;
-  for (std::size_t j = 0; j < n; ++j) {
-    const OutlineVertex& p = vertices[(j + n - 2) % n];
-    const OutlineVertex& q = vertices[(j + n - 1) % n];
+  // The triangles (j - 2, j - 1, j) around the outline, indices taken modulo n.
+  std::size_t before = n - 2;
+  std::size_t previous = n - 1;
+  for (std::size_t j = 0; j < n; before = previous, previous = j, ++j) {
+    const OutlineVertex& p = vertices[before];
+    const OutlineVertex& q = vertices[previous];
     const OutlineVertex& r = vertices[j];
     const double cross = (r.ty - p.ty) * (q.tx - p.tx) - (q.ty - p.ty) * (r.tx - p.tx);
     if (cross < 0) negative = true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 struct SubRowSpan {
@@ -20,6 +21,27 @@ inline std::int32_t countCoverage(const SubRowSpan (&spans)[8], std::int32_t px)
   for (const SubRowSpan& s : spans) coverage += spanOverlap(s.start, s.end, px);
   return coverage;
 }
+
+// Covered sub-samples left of a sub-sample border, summed over the eight sub-rows. A
+// column's coverage is the difference of the sums at its two borders, so a walk along a row
+// evaluates each border once instead of intersecting every span with every column.
+struct CoverageBorders {
+  explicit CoverageBorders(const SubRowSpan (&spans)[8]) {
+    for (std::size_t k = 0; k < 8; ++k) {
+      starts[k] = spans[k].start;
+      lengths[k] = std::max(spans[k].end - spans[k].start + 1, 0);
+    }
+  }
+
+  std::int32_t coveredBefore(std::int32_t x) const {
+    std::int32_t sum = 0;
+    for (std::size_t k = 0; k < 8; ++k) sum += std::min(std::max(x - starts[k], 0), lengths[k]);
+    return sum;
+  }
+
+  std::int32_t starts[8];
+  std::int32_t lengths[8];  // 0 for an empty span
+};
 
 // The pixel columns [first, last] lying inside every sub-row's span, whose coverage is
 // therefore 64 without counting; first > last when there are none.

@@ -177,6 +177,29 @@ TEST(ConvexFiller, FullColumnsMatchThePlainCount) {
   }
 }
 
+// Coverage as the difference of border sums is the plain count, for spans reaching past
+// either side of a column, inside it, empty, or marking an empty sub-row.
+TEST(ConvexFiller, BorderSumsMatchThePlainCount) {
+  for (int n = 0; n < 4000; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(n);
+    std::uniform_int_distribution<std::int32_t> pos(-8, 120);
+    std::uniform_int_distribution<std::int32_t> len(-3, 60);
+    SubRowSpan spans[8];
+    for (SubRowSpan& s : spans) {
+      s.start = pos(rng);
+      s.end = s.start + len(rng);
+      if (rng() % 16 == 0) s = SubRowSpan{-1, -1};
+    }
+    const CoverageBorders borders(spans);
+    for (std::int32_t px = 0; px < 24; ++px) {
+      ASSERT_EQ(borders.coveredBefore(8 * px + 8) - borders.coveredBefore(8 * px),
+                countCoverage(spans, px))
+          << px;
+    }
+  }
+}
+
 // Consecutive dots are independent: a fill leaves no spans behind for the next outline.
 TEST(ConvexFiller, SpansDoNotCarryOverBetweenDots) {
   TestWorld<Pixel8> once(20, 20);
