@@ -148,10 +148,13 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   const bool store = pressed && last->control == kStoreButton;
   const bool restore = pressed && last->control == kRestoreButton;
   if (deferral.signalled()) {
+    const std::string file = path ? "'" + path->string() + "'" : "the settings file";
     throw CliError(kExitInterrupted,
-                   store || restore
-                       ? "interrupted: the effect was let finish with its settings file first"
-                       : "interrupted: nothing was changed");
+                   store     ? "interrupted: the store into " + file +
+                                   " was let finish first, but not checked"
+                   : restore ? "interrupted: the removal of " + file +
+                                   " was let finish first, but not checked"
+                             : "interrupted: nothing was changed");
   }
   if ((store || restore) && !check)
     throw failure("the effect keeps no settings file: set HOME or XDG_CONFIG_HOME");
@@ -185,6 +188,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
                 path ? path->c_str() : "none: set HOME or XDG_CONFIG_HOME");
   }
   if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
+  if (deferral.signalled()) throw CliError(kExitInterrupted, "interrupted");
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,7 +248,7 @@ TEST_F(OptionsStore, TwoStoresAtOnceLoseNoKey) {
 // A child whose exit status is seen as it is: exited with a code, or ended by a signal.
 struct Child {
   pid_t pid = -1;
-  int out = -1;  // its standard output
+  int out = -1;  // its standard output and error
   int in = -1;   // its standard input
 
   Child(const std::vector<std::string>& args, const std::string& configFolder) {
@@ -258,8 +259,7 @@ struct Child {
     if (pid == 0) {
       ::dup2(toChild[0], 0);
       ::dup2(fromChild[1], 1);
-      const int devNull = ::open("/dev/null", O_WRONLY);
-      ::dup2(devNull, 2);
+      ::dup2(fromChild[1], 2);
       ::setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
       std::vector<char*> argv;
       for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -287,6 +287,14 @@ struct Child {
     pid = -1;
     return status;
   }
+  // What is left in its output once it has ended.
+  std::string rest() const {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;)
+      text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
   // Polls `condition` every millisecond for up to ten seconds.
   static bool waitFor(const std::function<bool()>& condition) {
     for (int i = 0; i < 10000; ++i) {
@@ -302,6 +310,14 @@ struct Child {
     for (std::string line; std::getline(locks, line);)
       if (line.find(waiting) != std::string::npos) return true;
     return false;
+  }
+  // True while the child waits in a read of its standard input.
+  bool readsItsInput() const {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    std::string fd;
+    call >> number >> fd;
+    return number == std::to_string(SYS_read) && fd == "0x0";
   }
   // True once the child has taken every signal sent to it.
   bool noSignalPending() const {
@@ -334,6 +350,11 @@ TEST_F(OptionsStore, ASignalDuringAStoreWaitsForItThenExits130) {
   const int status = child.wait();
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string said = child.rest();
+  EXPECT_NE(said.find("dotscreen options: interrupted: the store into '" +
+                      settingsFile().string() + "' was let finish first"),
+            std::string::npos)
+      << said;
   // The store went on to its last key: the whole file, the new value, nothing beside it.
   EXPECT_EQ(lineCount(settingsFile()), kStoredLines);
   EXPECT_NE(readText(settingsFile()).find("Dot Size=20.0"), std::string::npos);
@@ -350,10 +371,15 @@ TEST_F(OptionsStore, ASignalWhileTheDialogWaitsCancelsIt) {
     if (n > 0) shown.append(buffer, static_cast<std::size_t>(n));
     return shown.find("Choose") != std::string::npos;
   })) << shown;
+  // A signal before the read would wait for input instead of cutting the wait short.
+  ASSERT_TRUE(Child::waitFor([&] { return child.readsItsInput(); }));
   ::kill(child.pid, SIGINT);
   const int status = child.wait();
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string said = child.rest();
+  EXPECT_NE(said.find("dotscreen options: interrupted: nothing was changed"), std::string::npos)
+      << said;
   EXPECT_FALSE(fs::exists(config()));
 }
 
