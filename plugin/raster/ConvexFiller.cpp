@@ -22,9 +22,9 @@ inline void setEdge(Edge& e, const OutlineVertex& p, const OutlineVertex& q, std
 }  // namespace
 
 template <AEUtil::HostPixel P>
-ConvexFiller<P>::ConvexFiller(PF_PixelPtr worldData, std::int32_t worldWidth,
-                              std::int32_t worldHeight, std::int32_t worldRowBytes)
-    : data(worldData), width(worldWidth), height(worldHeight), rowBytes(worldRowBytes) {
+ConvexFiller<P>::ConvexFiller(PF_PixelPtr worldData, std::int32_t worldWidth, RowBand band,
+                              std::int32_t worldRowBytes)
+    : data(worldData), width(worldWidth), rows(band), rowBytes(worldRowBytes) {
   std::fill(std::begin(spans), std::end(spans), Span{-1, -1});
 }
 
@@ -48,7 +48,8 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
   const auto before = [n](std::size_t i) { return i == 0 ? n - 1 : i - 1; };
   leftCur = leftNext = rightCur = rightNext = top;
   std::int32_t r = v[top].row;
-  const std::int32_t subHeight = rasterizer.subHeight;
+  const std::int32_t subFirst = rasterizer.subFirst;
+  const std::int32_t subEnd = rasterizer.subEnd;
   for (;;) {
     while (v[leftNext].row == r) {
       leftCur = leftNext;
@@ -65,17 +66,18 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
     }
     // Sub-rows run down to, not including, the row of the lowest vertex.
     if (v[leftNext].row < r || v[rightNext].row < r) break;
-    if (static_cast<std::uint32_t>(r) < static_cast<std::uint32_t>(subHeight)) {
+    if (r >= subFirst && r < subEnd) {
       emitSpan(r, std::min(left.x, right.x), std::max(left.x, right.x));
-    } else if (r >= 0) {
-      // Nothing from subHeight on is emitted, and sub-row subHeight - 1, the last one of
-      // the world's last pixel row, has composited it.
+    } else if (r >= subFirst) {
+      // Nothing from subEnd on is emitted, and sub-row subEnd - 1, the last one of the
+      // band's last pixel row, has composited it.
       return;
     } else {
-      // Above the world no span is emitted and the chains stay put until the next sub-row
-      // that holds their next vertex: go there, or to sub-row 0, in one step, the edges
-      // advanced by as many slope additions as stepping would make.
-      const std::int32_t next = std::min({v[leftNext].row, v[rightNext].row, 0});
+      // Above the band (the world, or the rows another canvas draws) no span is emitted and
+      // the chains stay put until the next sub-row that holds their next vertex: go there,
+      // or to the band's first sub-row, in one step, the edges advanced by as many slope
+      // additions as stepping would make.
+      const std::int32_t next = std::min({v[leftNext].row, v[rightNext].row, subFirst});
       if (next > r + 1) {
         const auto passed = static_cast<std::uint64_t>(static_cast<std::int64_t>(next) - r);
         left.x = addRepeatedly(left.x, left.slope, passed);
@@ -120,7 +122,7 @@ template <AEUtil::HostPixel P>
 void ConvexFiller<P>::compositeRow(std::int32_t py) {
   std::int32_t px0 = minStart >> 3;
   std::int32_t px1 = maxEnd >> 3;
-  if (px0 >= width || px1 < 0 || py < 0 || py >= height) return;
+  if (px0 >= width || px1 < 0 || py < rows.first || py >= rows.end) return;
   px0 = std::max(px0, 0);
   px1 = std::min(px1, width - 1);
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "PF_Types.h"
+#include "raster/RowBand.h"
 #include "raster/SpanCoverage.h"
 #include "PixelTraits.h"
 
@@ -23,7 +24,8 @@ class ConvexFiller {
     double slope;  // x change per sub-row
   };
 
-  ConvexFiller(PF_PixelPtr data, std::int32_t width, std::int32_t height, std::int32_t rowBytes);
+  // Writes the pixel rows of `band` only.
+  ConvexFiller(PF_PixelPtr data, std::int32_t width, RowBand band, std::int32_t rowBytes);
 
   // Rescales the rasterizer's vertices to sub-samples in place and composites color.
   void fillConvex(PolygonRasterizer<P>& rasterizer, const P& color);
@@ -32,7 +34,7 @@ class ConvexFiller {
   ChainEdge left{}, right{};
   PF_PixelPtr data;
   std::int32_t width;
-  std::int32_t height;
+  RowBand rows;
   std::int32_t rowBytes;
   P color{};
   std::size_t leftCur = 0, leftNext = 0, rightCur = 0, rightNext = 0;

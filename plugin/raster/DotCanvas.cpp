@@ -33,10 +33,16 @@ void CanvasTransform::place(double x, double y, double rotation) {
 
 template <AEUtil::HostPixel P>
 DotCanvas<P>::DotCanvas(const PF_EffectWorld& world)
+    : DotCanvas(world, RowBand{0, world.height}) {}
+
+template <AEUtil::HostPixel P>
+DotCanvas<P>::DotCanvas(const PF_EffectWorld& world, RowBand band)
     : data(world.data),
       width(world.width),
       height(world.height),
       rowBytes(world.rowbytes),
+      rows{std::clamp(band.first, 0, std::max(world.height, 0)),
+           std::clamp(band.end, 0, std::max(world.height, 0))},
       rasterizer(*this) {}
 
 template <AEUtil::HostPixel P>

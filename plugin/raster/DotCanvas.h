@@ -6,6 +6,7 @@
 
 #include "PF_World.h"
 #include "raster/PolygonRasterizer.h"
+#include "raster/RowBand.h"
 #include "PixelTraits.h"
 
 // Affine map from outline coordinates (u, v) to world pixels: x = a*u + b*v + tx,
@@ -34,6 +35,8 @@ template <AEUtil::HostPixel P>
 class DotCanvas {
  public:
   explicit DotCanvas(const PF_EffectWorld& world);
+  // Draws into the rows of `band` only (within the world).
+  DotCanvas(const PF_EffectWorld& world, RowBand band);
   DotCanvas(const DotCanvas&) = delete;
   DotCanvas& operator=(const DotCanvas&) = delete;
 
@@ -55,6 +58,7 @@ class DotCanvas {
   std::int32_t width;
   std::int32_t height;
   std::int32_t rowBytes;
+  RowBand rows;
   CanvasTransform transform;
   P color{};
   PolygonRasterizer<P> rasterizer;

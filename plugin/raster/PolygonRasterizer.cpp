@@ -19,9 +19,10 @@ PolygonRasterizer<P>::PolygonRasterizer(DotCanvas<P>& owner)
       rowBytes(owner.rowBytes),
       transform(owner.transform),
       color(owner.color),
-      convex(owner.data, owner.width, owner.height, owner.rowBytes),
-      accumulator(owner.data, owner.width, owner.height, owner.rowBytes),
-      subHeight(owner.height * 8) {
+      convex(owner.data, owner.width, owner.rows, owner.rowBytes),
+      accumulator(owner.data, owner.width, owner.rows, owner.rowBytes),
+      subFirst(owner.rows.first * 8),
+      subEnd(owner.rows.end * 8) {
   vertices.reserve(100);
   edges.reserve(200);
 }
@@ -106,15 +107,15 @@ void PolygonRasterizer<P>::fillGeneral() {
   accumulator.reset();
   if (rows.first > rows.last) return;
 
-  // Sub-rows from subHeight on add no spans, and the last pixel row of the world is
-  // composited on its sub-row 7, which the outline covers with active edges whenever it
-  // goes on below it: the walk may end there.
-  const std::int32_t lastRow = std::min(rows.last, subHeight - 1);
+  // Sub-rows from subEnd on add no spans, and the last pixel row of the band is composited
+  // on its sub-row 7, which the outline covers with active edges whenever it goes on below
+  // it: the walk may end there.
+  const std::int32_t lastRow = std::min(rows.last, subEnd - 1);
   std::int32_t r = rows.first;
-  if (r < 0) {
-    if (lastRow < 0) return;
-    skipAboveWorld();
-    r = 0;
+  if (r < subFirst) {
+    if (lastRow < subFirst) return;
+    skipAbove(subFirst);
+    r = subFirst;
   }
   for (; r <= lastRow; ++r) fillSubRow(r, r == lastRow);
 }
@@ -168,16 +169,19 @@ typename PolygonRasterizer<P>::SubRowRange PolygonRasterizer<P>::buildEdgeTable(
 }
 
 template <AEUtil::HostPixel P>
-void PolygonRasterizer<P>::skipAboveWorld() {
-  // Sub-rows above the world add no spans and composite nothing. Leave the table as
-  // stepping through them would: edges starting above activated, those ending above
-  // retired, the others' x advanced by one slope per sub-row passed. Sub-row 0 sorts the
-  // active edges again; edges of equal x may come out in another order, but the spans
-  // they close then touch at that x and merge into the same coverage.
-  while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) < 0) --pending;
+void PolygonRasterizer<P>::skipAbove(std::int32_t first) {
+  // Sub-rows above `first` add no spans and composite nothing here: above the world there
+  // is nothing to draw, and above a band the rows belong to another canvas. A pixel row
+  // whose sub-rows the outline crosses composites on its sub-row 7, so the walk that passes
+  // them leaves no spans behind either. Leave the table as stepping through them would:
+  // edges starting above activated, those ending above retired, the others' x advanced by
+  // one slope per sub-row passed. Sub-row `first` sorts the active edges again; edges of
+  // equal x may come out in another order, but the spans they close then touch at that x
+  // and merge into the same coverage.
+  while (pending >= 0 && saturatingTrunc(edges[pending].top + 0.5) < first) --pending;
   for (std::ptrdiff_t i = pending + 1; i <= last;) {
     ScanEdge& e = edges[i];
-    if (saturatingTrunc(e.bottom + 0.5) < 0) {
+    if (saturatingTrunc(e.bottom + 0.5) < first) {
       e = edges[last];
       edges[last] = sentinel;
       --last;
@@ -185,9 +189,10 @@ void PolygonRasterizer<P>::skipAboveWorld() {
     }
     // An edge starting more sub-rows up than int32 counts is moved along its line: the
     // additions of a walk that long would have drifted off it.
-    const double first = std::trunc(e.top + 0.5);
-    e.x = first >= -2147483648.0 ? addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(-first))
-                                 : e.x + -first * e.slope;
+    const double start = std::trunc(e.top + 0.5);
+    const double passed = first - start;
+    e.x = start >= -2147483648.0 ? addRepeatedly(e.x, e.slope, static_cast<std::uint64_t>(passed))
+                                 : e.x + passed * e.slope;
     ++i;
   }
 }
@@ -218,7 +223,7 @@ void PolygonRasterizer<P>::fillSubRow(std::int32_t r, bool lastSubRow) {
     edges[k] = key;
   }
 
-  // 0 <= r < subHeight here.
+  // subFirst <= r < subEnd here.
   std::int32_t winding = 0;
   const ScanEdge* open = nullptr;
   for (std::ptrdiff_t i = pending + 1; i <= last; ++i) {

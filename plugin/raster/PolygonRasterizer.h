@@ -56,7 +56,7 @@ class PolygonRasterizer {
   bool isConvex() const;
   std::int32_t countVerticalTurns() const;
   // Non-zero winding fill of any closed outline, over tx, ty as fillOutline left them: the
-  // edge table, a skip over the sub-rows above the world, then one sub-row at a time.
+  // edge table, a skip over the sub-rows above the canvas's band, then one sub-row at a time.
   void fillGeneral();
 
   // First and last sub-row of the outline's bounds, as the walk rounds vertex rows.
@@ -65,10 +65,10 @@ class PolygonRasterizer {
   };
   // Edges from the vertices in sub-samples, sorted by top, none active yet.
   SubRowRange buildEdgeTable();
-  // Brings the table to sub-row 0 in one step, for an outline that starts above the world.
-  void skipAboveWorld();
+  // Brings the table to sub-row `first` in one step, for an outline that starts above it.
+  void skipAbove(std::int32_t first);
   // Activates and retires edges, sorts the active ones by x, adds the spans of sub-row r
-  // (inside the world) and composites the pixel row when it is complete or r is the last
+  // (inside the band) and composites the pixel row when it is complete or r is the last
   // sub-row walked; then advances the active edges to the next sub-row.
   void fillSubRow(std::int32_t r, bool lastSubRow);
 
@@ -91,5 +91,7 @@ class PolygonRasterizer {
   const P& color;
   ConvexFiller<P> convex;
   SpanAccumulator<P> accumulator;
-  std::int32_t subHeight;  // world height [in sub-rows], height * 8
+  // The canvas's band [in sub-rows]: the walk adds spans on subFirst <= r < subEnd only.
+  std::int32_t subFirst;
+  std::int32_t subEnd;
 };

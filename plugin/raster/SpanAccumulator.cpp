@@ -16,10 +16,10 @@ constexpr std::int64_t kLongSpan = 256;
 
 template <AEUtil::HostPixel P>
 SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWidth,
-                                    std::int32_t worldHeight, std::int32_t worldRowBytes)
+                                    RowBand band, std::int32_t worldRowBytes)
     : data(worldData),
       width(worldWidth),
-      height(worldHeight),
+      rows(band),
       rowBytes(worldRowBytes),
       coverage(static_cast<std::size_t>(std::max(worldWidth, 0)), 0) {}
 
@@ -62,7 +62,7 @@ inline void SpanAccumulator<P>::addInterior(std::int32_t from, std::int32_t to) 
 
 template <AEUtil::HostPixel P>
 void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
-  if (py >= 0 && py < height && firstSub >= 0) {
+  if (py >= rows.first && py < rows.end && firstSub >= 0) {
     // Gather each span's sub-samples per pixel column outside the full runs, then composite
     // the touched columns once each, left to right, and the full runs as runs.
     findFullRuns();

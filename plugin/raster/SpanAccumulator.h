@@ -6,6 +6,7 @@
 
 #include "PF_Types.h"
 #include "PixelTraits.h"
+#include "raster/RowBand.h"
 
 // Protocol: reset(); addSpan() for sub-rows of one pixel row, left to right within each
 // sub-row; compositeRow() once for that pixel row, which also resets.
@@ -16,8 +17,8 @@ class SpanAccumulator {
     std::int32_t start, end;  // sub-sample columns, both inclusive
   };
 
-  SpanAccumulator(PF_PixelPtr data, std::int32_t width, std::int32_t height,
-                  std::int32_t rowBytes);
+  // Composites into the pixel rows of `band` only.
+  SpanAccumulator(PF_PixelPtr data, std::int32_t width, RowBand band, std::int32_t rowBytes);
 
   void reset();
   void addSpan(std::int32_t r, std::int32_t start, std::int32_t end);
@@ -32,7 +33,7 @@ class SpanAccumulator {
  private:
   PF_PixelPtr data;
   std::int32_t width;
-  std::int32_t height;
+  RowBand rows;
   std::int32_t rowBytes;
   // Per pixel column: covered sub-samples of the row being composited; all zero between
   // rows, so only the touched columns are visited and cleared.

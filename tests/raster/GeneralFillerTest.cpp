@@ -98,7 +98,7 @@ TEST(SpanAccumulator, MergesTouchingAndOverlappingSpans) {
       {"contained leave it", {{0, 9}, {2, 5}}, {{0, 9}}},
   };
   TestWorld<Pixel8> world(4, 4);
-  SpanAccumulator<Pixel8> acc(world.get().data, 4, 4, world.get().rowbytes);
+  SpanAccumulator<Pixel8> acc(world.get().data, 4, RowBand{0, 4}, world.get().rowbytes);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     acc.reset();
@@ -137,7 +137,7 @@ TEST(SpanAccumulator, RowCoverageMatchesThePlainCount) {
     std::uniform_int_distribution<std::int32_t> len(0, 50);
     std::uniform_int_distribution<std::int32_t> sub(0, 7);
     TestWorld<Pixel8> world(kWidth, 3);
-    SpanAccumulator<Pixel8> acc(world.get().data, kWidth, 3, world.get().rowbytes);
+    SpanAccumulator<Pixel8> acc(world.get().data, kWidth, RowBand{0, 3}, world.get().rowbytes);
     acc.reset();
     std::int32_t from = sub(rng);
     std::int32_t to = sub(rng);
