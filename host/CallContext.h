@@ -33,6 +33,7 @@ struct RenderFrame {
   PF_RationalScale downsampleX{1, 1};
   PF_RationalScale downsampleY{1, 1};
   Depth depth = Depth::Bits8;
+  A_long threads = 1;
   std::vector<ParamTrack> params;
   std::vector<std::shared_ptr<World>> layers;         // per parameter index; null when none
   std::vector<std::pair<A_long, A_long>> layerSizes;  // full-resolution size per index

@@ -18,6 +18,7 @@ namespace pfhost {
 namespace {
 
 constexpr A_long kMaxLayerSide = std::numeric_limits<A_short>::max();  // rectangles are 16-bit
+constexpr A_long kMaxRenderThreads = 1024;
 
 // A size at a downsampled resolution, rounded as the effect rounds its own layers; a world
 // keeps at least one pixel.
@@ -371,6 +372,9 @@ void EffectInstance::checkRequest(const RenderRequest& request) const {
     if (scale->num <= 0 || scale->den == 0 || scale->num > static_cast<A_long>(scale->den))
       throw HostError(where + "downsample " + std::to_string(scale->num) + "/" +
                       std::to_string(scale->den) + " (give a factor in (0, 1], e.g. 1/2)");
+  if (request.threads < 1 || request.threads > kMaxRenderThreads)
+    throw HostError(where + std::to_string(request.threads) + " threads (give 1 to " +
+                    std::to_string(kMaxRenderThreads) + ")");
   if (request.depth == Depth::Bits16 && !(host->outFlags & PF_OutFlag_DEEP_COLOR_AWARE))
     throw HostError(where + "the effect does not render 16-bit frames (choose 8)");
   if (request.depth == Depth::Bits32 && !(host->outFlags2 & PF_OutFlag2_FLOAT_COLOR_AWARE))
@@ -385,6 +389,7 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
   frame.downsampleX = request.downsampleX;
   frame.downsampleY = request.downsampleY;
   frame.depth = request.depth;
+  frame.threads = request.threads;
   std::vector<LayerSource> sources;
   PF_Handle sequenceData;
   // The render works on a copy, so edits and other renders never change what it reads.

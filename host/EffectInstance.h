@@ -30,6 +30,9 @@ struct RenderRequest {
   RenderPath path = RenderPath::Classic;
   PF_Quality quality = PF_Quality_HI;
   const World* input = nullptr;  // the layer at full resolution, any depth; required
+  // Threads the effect may use for this one frame (it asks through "PF Render Threads
+  // Suite"): the cores a front end can spare while this frame is the only one in flight.
+  A_long threads = 1;
 };
 
 // Parameter values and layers may be changed between renders; renders of different frames

@@ -97,11 +97,19 @@ PF_Err updateParamUI(PF_ProgPtr ref, PF_ParamIndex index, const PF_ParamDef* def
   return PF_Err_NONE;
 }
 
+PF_Err renderThreadCount(PF_ProgPtr ref, A_long* count) {
+  const CallContext* context = CallContext::from(ref);
+  if (context == nullptr || count == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  *count = context->render != nullptr ? context->render->threads : 1;
+  return PF_Err_NONE;
+}
+
 const PF_WorldSuite1 kWorldSuite1 = {&newWorldV1, &disposeWorld};
 const PF_WorldSuite2 kWorldSuite2 = {&newWorldV2, &disposeWorld, &getPixelFormat};
 const PF_WorldTransformSuite1 kTransformSuite = {&copyNearest, &copyBilinear, &transferRect};
 const PF_FillMatteSuite1 kFillSuite = {&fill};
 const PF_ParamUtilsSuite1 kParamUtilsSuite = {&updateParamUI};
+const PF_RenderThreadsSuite1 kRenderThreadsSuite = {&renderThreadCount};
 
 }  // namespace
 
@@ -123,6 +131,7 @@ const void* SuiteTable::find(const char* name, A_long version) const {
   if (suite == kPFFillMatteSuite) return &kFillSuite;
   if (suite == kPFHandleSuite) return &HandleStore::kSuite;
   if (suite == kPFParamUtilsSuite) return &kParamUtilsSuite;
+  if (suite == kPFRenderThreadsSuite) return &kRenderThreadsSuite;
   return nullptr;
 }
 

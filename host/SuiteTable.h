@@ -9,9 +9,10 @@
 namespace pfhost {
 
 // Offers "PF World Suite" 1 and 2, "PF World Transform Suite" 1, "PF Fill Matte Suite" 1,
-// "PF Handle Suite" 1 and "PF Param Utils Suite" 1, less those the options withhold (and
-// world suite 2 when only version 1 is offered). The basic suite's calls receive the suite
-// itself, which sits first in this object, so they find these options again.
+// "PF Handle Suite" 1, "PF Param Utils Suite" 1 and "PF Render Threads Suite" 1, less those
+// the options withhold (and world suite 2 when only version 1 is offered). The basic suite's
+// calls receive the suite itself, which sits first in this object, so they find these
+// options again.
 class SuiteTable {
  public:
   explicit SuiteTable(const HostOptions& options);

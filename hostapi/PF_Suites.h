@@ -85,6 +85,15 @@ typedef struct PF_ParamUtilsSuite1 {
                              const PF_ParamDef* defP);
 } PF_ParamUtilsSuite1;
 
+#define kPFRenderThreadsSuite "PF Render Threads Suite"
+#define kPFRenderThreadsSuiteVersion1 1
+
+typedef struct PF_RenderThreadsSuite1 {
+  /* How many threads the effect may keep busy for the render effect_ref belongs to: at least
+     1, and 1 outside renders. An effect that does not find this suite uses one thread. */
+  PF_Err (*PF_GetRenderThreadCount)(PF_ProgPtr effect_ref, A_long* thread_count);
+} PF_RenderThreadsSuite1;
+
 #ifdef __cplusplus
 }
 #endif

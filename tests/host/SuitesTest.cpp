@@ -45,7 +45,7 @@ TEST(SuiteTable, OffersTheKnownSuitesLessThoseWithheld) {
       {kPFWorldSuite, 3, false, false},      {kPFWorldTransformSuite, 1, true, true},
       {kPFFillMatteSuite, 1, true, false},   {kPFHandleSuite, 1, true, true},
       {kPFParamUtilsSuite, 1, true, true},   {kPFParamUtilsSuite, 2, false, false},
-      {"PF Unknown Suite", 1, false, false},
+      {kPFRenderThreadsSuite, 1, true, true}, {"PF Unknown Suite", 1, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.version));
@@ -61,6 +61,35 @@ TEST(SuiteTable, OffersTheKnownSuitesLessThoseWithheld) {
   EXPECT_EQ(partial.outstanding(), 1);
   EXPECT_EQ(basic->ReleaseSuite(basic, kPFHandleSuite, 1), kSPNoError);
   EXPECT_EQ(partial.outstanding(), 0);
+}
+
+// The effect learns the threads of the request it renders; a request for none is refused.
+TEST(RenderThreadsSuite, GivesTheRequestsThreadCount) {
+  for (const A_long threads : {1, 3, 16}) {
+    SCOPED_TRACE(threads);
+    A_long answer = 0;
+    PF_Err err = -1;
+    HookedEffect effect(
+        [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+          if (cmd != PF_Cmd_RENDER) return kHookDefault;
+          SuiteRef<PF_RenderThreadsSuite1> suite(in, kPFRenderThreadsSuite, 1);
+          if (!suite) return PF_Err_BAD_CALLBACK_PARAM;
+          err = suite->PF_GetRenderThreadCount(in->effect_ref, &answer);
+          return PF_Err_NONE;
+        });
+    Host host(effect.module, {});
+    const World input(4, 4, Depth::Bits8);
+    host.createInstance(4, 4)->render({.input = &input, .threads = threads});
+    EXPECT_EQ(err, PF_Err_NONE);
+    EXPECT_EQ(answer, threads);
+  }
+  HookedEffect effect(
+      [](PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+        return kHookDefault;
+      });
+  Host host(effect.module, {});
+  const World input(4, 4, Depth::Bits8);
+  EXPECT_THROW(host.createInstance(4, 4)->render({.input = &input, .threads = 0}), HostError);
 }
 
 TEST(WorldSuite, MakesClearedWorldsAtEachDepth) {

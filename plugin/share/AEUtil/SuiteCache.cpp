@@ -16,6 +16,7 @@ constexpr SuiteName kCatalogue[] = {
     {kPFFillMatteSuite, kPFFillMatteSuiteVersion1},
     {kPFHandleSuite, kPFHandleSuiteVersion1},
     {kPFParamUtilsSuite, kPFParamUtilsSuiteVersion1},
+    {kPFRenderThreadsSuite, kPFRenderThreadsSuiteVersion1},
 };
 
 const SPBasicSuite* requireBasic(const SPBasicSuite* basic) {
@@ -36,15 +37,20 @@ SuiteCache::~SuiteCache() {
 }
 
 const void* SuiteCache::acquire(Slot slot) {
+  if (const void* suite = acquireOptional(slot)) return suite;
+  throw PF_Err{PF_Err_BAD_CALLBACK_PARAM};
+}
+
+const void* SuiteCache::acquireOptional(Slot slot) {
   if (!suites[slot]) {
     const void* suite = nullptr;
     const SPErr err =
         basic->AcquireSuite(basic, kCatalogue[slot].name, kCatalogue[slot].version, &suite);
-    if (err != kSPNoError) throw PF_Err{PF_Err_BAD_CALLBACK_PARAM};
+    if (err != kSPNoError) return nullptr;
     if (!suite) {
-      // Acquired as far as the host is concerned, but unusable: hand it back before failing.
+      // Acquired as far as the host is concerned, but unusable: hand it back.
       basic->ReleaseSuite(basic, kCatalogue[slot].name, kCatalogue[slot].version);
-      throw PF_Err{PF_Err_BAD_CALLBACK_PARAM};
+      return nullptr;
     }
     suites[slot] = suite;
   }
@@ -65,6 +71,10 @@ const PF_HandleSuite1* SuiteCache::handleSuite() {
 
 const PF_ParamUtilsSuite1* SuiteCache::paramUtilsSuite() {
   return static_cast<const PF_ParamUtilsSuite1*>(acquire(kParamUtils1));
+}
+
+const PF_RenderThreadsSuite1* SuiteCache::renderThreadsSuite() {
+  return static_cast<const PF_RenderThreadsSuite1*>(acquireOptional(kRenderThreads1));
 }
 
 }  // namespace AEUtil

@@ -25,13 +25,23 @@ class SuiteCache {
   const PF_FillMatteSuite1* fillMatteSuite();
   const PF_HandleSuite1* handleSuite();
   const PF_ParamUtilsSuite1* paramUtilsSuite();
+  // Optional: null when the host does not offer it.
+  const PF_RenderThreadsSuite1* renderThreadsSuite();
 
   const SPBasicSuite* basicSuite() const { return basic; }
 
  private:
-  enum Slot : std::size_t { kWorldTransform1, kFillMatte1, kHandle1, kParamUtils1, kSlotCount };
+  enum Slot : std::size_t {
+    kWorldTransform1,
+    kFillMatte1,
+    kHandle1,
+    kParamUtils1,
+    kRenderThreads1,
+    kSlotCount
+  };
 
   const void* acquire(Slot slot);
+  const void* acquireOptional(Slot slot);
 
   const SPBasicSuite* basic;
   const void* suites[kSlotCount] = {};
