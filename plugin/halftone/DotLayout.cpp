@@ -185,6 +185,12 @@ std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot) {
   return 0;
 }
 
+PF_Err reportProgress(const PF_InData* inData, std::int64_t drawn, std::int64_t total) {
+  if (inData == nullptr || inData->inter.progress == nullptr) return PF_Err_NONE;
+  const auto percent = static_cast<A_long>(std::min<std::int64_t>(100 * drawn / total, 100));
+  return inData->inter.progress(inData->effect_ref, percent, 100);
+}
+
 template <AEUtil::HostPixel P>
 PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
                 const PF_InData* inData) {
@@ -193,11 +199,7 @@ PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
   for (const DotRecord<P>& dot : records) {
     drawDot(canvas, dot);
     ++drawn;
-    if (inData == nullptr || inData->inter.progress == nullptr) continue;
-    const auto percent = static_cast<A_long>(std::min<std::int64_t>(100 * drawn / total, 100));
-    if (const PF_Err answer = inData->inter.progress(inData->effect_ref, percent, 100)) {
-      return answer;
-    }
+    if (const PF_Err answer = reportProgress(inData, drawn, total)) return answer;
   }
   return PF_Err_NONE;
 }

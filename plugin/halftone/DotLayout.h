@@ -67,6 +67,10 @@ void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder);
 template <AEUtil::HostPixel P>
 std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot);
 
+// Tells the host that `drawn` of `total` dots are drawn, in percent, when `inData` has a
+// progress callback; returns its answer (non-zero: stop), else 0.
+PF_Err reportProgress(const PF_InData* inData, std::int64_t drawn, std::int64_t total);
+
 // Draws the records in their order, reporting progress after each one when `inData` is
 // given. Returns 0, or the progress callback's first non-zero answer, after which nothing
 // more is drawn.

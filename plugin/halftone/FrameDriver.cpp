@@ -5,9 +5,8 @@
 #include <cmath>
 #include <new>
 
-#include "halftone/DotLayout.h"
+#include "halftone/BandedDrawing.h"
 #include "params/PopupItems.h"
-#include "raster/DotCanvas.h"
 #include "share/AEUtil/EffectWorldPtr.h"
 #include "share/AEUtil/SuiteCache.h"
 #include "share/AEUtil/WorldSuite.h"
@@ -44,6 +43,15 @@ void scaleLengths(ParamBlock& params, double dsx, double dsy) {
   params.dotDistanceY *= dsy;
 }
 
+// The threads the host lets this render use; one when it does not say.
+std::int32_t renderThreads(AEUtil::SuiteCache& suites, const PF_InData* in) {
+  const PF_RenderThreadsSuite1* suite = suites.renderThreadsSuite();
+  A_long threads = 1;
+  if (suite == nullptr || suite->PF_GetRenderThreadCount(in->effect_ref, &threads) != PF_Err_NONE)
+    return 1;
+  return std::max<A_long>(threads, 1);
+}
+
 A_short centredOffset(A_long origin, A_long extent, A_long maskExtent) {
   return s16(static_cast<A_long>(
       std::floor(static_cast<double>(origin + extent - maskExtent) * 0.5 + 0.5)));
@@ -78,10 +86,7 @@ PF_Err FrameDriver<P>::run() {
   if (err) return err;
 
   scaleLengths(params, dsx, dsy);
-  {
-    DotCanvas<P> canvas(*dotLayer.get());
-    err = runDotLayout<P>(params, in, canvas);
-  }
+  err = runDotLayout<P>(params, in, *dotLayer.get(), renderThreads(suites, in));
   if (err) return err;
 
   const auto maskMode = static_cast<MaskMode>(params.mask);

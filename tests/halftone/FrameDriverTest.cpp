@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <random>
 #include <vector>
 
 #include "params/PopupItems.h"
 #include "support/FakeBasicSuite.h"
+#include "support/RandomFrames.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -50,6 +54,13 @@ class RecordingFrameHost {
   }
   ~RecordingFrameHost() { current = nullptr; }
 
+  // Lets the effect draw with `count` threads.
+  void offerThreads(A_long count) {
+    threads = count;
+    threadsSuite.PF_GetRenderThreadCount = &renderThreadCount;
+    basic.offer(kPFRenderThreadsSuite, kPFRenderThreadsSuiteVersion1, &threadsSuite);
+  }
+
   FakeBasicSuite basic;
   PF_Err fillResult = PF_Err_NONE;
   PF_Err copyResult = PF_Err_NONE;
@@ -60,6 +71,9 @@ class RecordingFrameHost {
   std::vector<std::pair<A_long, A_long>> worldsMade;
   int worldsDisposed = 0;
   int progressCalls = 0;
+  A_long threads = 0;
+  int threadQuestions = 0;
+  std::vector<unsigned char> lastLayer;  // the dot layer's rows at the last transfer
 
   static PF_Err progress(PF_ProgPtr, A_long, A_long) {
     ++current->progressCalls;
@@ -81,6 +95,11 @@ class RecordingFrameHost {
     world->rowbytes = width * pixelSize;
     world->host_pixel_format = format;
     current->worldsMade.emplace_back(width, height);
+    return PF_Err_NONE;
+  }
+  static PF_Err renderThreadCount(PF_ProgPtr, A_long* count) {
+    ++current->threadQuestions;
+    *count = current->threads;
     return PF_Err_NONE;
   }
   static PF_Err disposeWorld(PF_ProgPtr, PF_EffectWorld*) {
@@ -111,6 +130,8 @@ class RecordingFrameHost {
     current->transfers.push_back({quality, flags, field, *src, *mode, mask != nullptr,
                                   mask ? *mask : PF_MaskWorld{}, x, y, layer->width,
                                   layer->height});
+    const auto* bytes = static_cast<const unsigned char*>(layer->data);
+    current->lastLayer.assign(bytes, bytes + std::size_t(layer->rowbytes) * layer->height);
     return PF_Err_NONE;
   }
 
@@ -118,6 +139,7 @@ class RecordingFrameHost {
   PF_WorldSuite2 worldSuite{};
   PF_FillMatteSuite1 fillSuite{};
   PF_WorldTransformSuite1 transformSuite{};
+  PF_RenderThreadsSuite1 threadsSuite{};
   std::vector<std::unique_ptr<std::vector<unsigned char>>> memory;
 };
 
@@ -350,4 +372,59 @@ TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
     EXPECT_EQ(t.mask.offset.v, c.offV);
     EXPECT_EQ(t.mask.mask.width, c.maskWidth);
   }
+}
+
+namespace {
+
+// The dot layer of one frame as the driver hands it to the composite, drawn with the
+// threads the host offers (none: a host without the suite).
+template <class P>
+std::vector<unsigned char> drawnLayer(const ParamBlock& values, std::int32_t width,
+                                      std::int32_t height, std::optional<A_long> threads) {
+  RecordingFrameHost host;
+  if (threads) host.offerThreads(*threads);
+  TestWorld<P> input(width, height);
+  TestWorld<P> output(width, height);
+  PF_InData in{};
+  in.pica_basicP = host.basic.get();
+  in.inter.progress = &RecordingFrameHost::progress;
+  in.width = width;
+  in.height = height;
+  in.downsample_x = {1, 1};
+  in.downsample_y = {1, 1};
+  ParamBlock params = values;
+  EXPECT_EQ(FrameDriver<P>(&in, params, input.get(), output.get(), false).run(), PF_Err_NONE);
+  EXPECT_EQ(host.threadQuestions, threads ? 1 : 0);
+  EXPECT_GT(host.progressCalls, 0);
+  return host.lastLayer;
+}
+
+template <class P>
+class FrameDriverThreads : public ::testing::Test {};
+using PixelTypes = ::testing::Types<AEUtil::Pixel8, AEUtil::Pixel16, AEUtil::Pixel32>;
+TYPED_TEST_SUITE(FrameDriverThreads, PixelTypes);
+
+}  // namespace
+
+// Seeded random frames, tall enough for eight bands, drawn with every thread count the host
+// may give: the layer is the one a host without the suite gets, bit for bit.
+TYPED_TEST(FrameDriverThreads, DotLayerIsTheSameAtEveryThreadCount) {
+  int drawnFrames = 0;
+  for (int n = 0; n < 6; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(100 + n);
+    const std::int32_t width = 90;
+    const std::int32_t height = 300;
+    const ParamBlock params = randomParams(rng, width, height);
+    const std::vector<unsigned char> want = drawnLayer<TypeParam>(params, width, height, {});
+    ASSERT_FALSE(want.empty());
+    if (std::any_of(want.begin(), want.end(), [](unsigned char b) { return b != 0; })) {
+      ++drawnFrames;
+    }
+    for (const A_long threads : {1, 2, 3, 4, 8}) {
+      SCOPED_TRACE(threads);
+      EXPECT_TRUE(drawnLayer<TypeParam>(params, width, height, threads) == want);
+    }
+  }
+  EXPECT_GE(drawnFrames, 4) << "the frames hold too few dots to compare";
 }

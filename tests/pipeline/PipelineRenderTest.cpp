@@ -46,7 +46,11 @@ enum Param : A_long {
   kClearBackground = 18,
   kRandomSeed = 22,
   kRandomSize = 23,
+  kRandomAspect = 24,
+  kRandomRotation = 25,
   kRandomOpacity = 26,
+  kRandomDistanceX = 27,
+  kRandomDistanceY = 28,
 };
 constexpr A_long kSquare = 2;
 
@@ -425,4 +429,46 @@ TEST(PipelineRender, ConcurrentRendersMatchSerialOnesBitForBit) {
     EXPECT_EQ(firstDifference(parallel[f], serial[f]), "");
   }
   EXPECT_NE(firstDifference(serial[0], serial[3]), "") << "the frames do not differ";
+}
+
+// Seeded random frames tall enough for eight bands, at every depth by both paths: each thread
+// count the request gives renders the frame of one thread, bit for bit.
+TEST(PipelineRender, EveryThreadCountRendersTheSameFrame) {
+  for (int n = 0; n < 6; ++n) {
+    std::mt19937 rng(n);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const Depth depth = kDepths[n % 3];
+    const RenderPath path = kPaths[(n / 3) % 2];
+    SCOPED_TRACE(describe(depth, path) + ", frame " + std::to_string(n));
+    Pipeline p(120, 290);
+    p.instance->setValue(kDotShape, ParamValue::popup(1 + n % 6));
+    // One frame in three has dots larger than the layer.
+    p.instance->setValue(kDotSize,
+                         ParamValue::floatSlider(n % 3 == 2 ? 400 + unit(rng) * 600 : 3 + unit(rng) * 30));
+    p.instance->setValue(kDotRotation, ParamValue::angle(fixed(unit(rng) * 360)));
+    p.instance->setValue(kDotDistanceX, ParamValue::floatSlider(unit(rng) * 20));
+    p.instance->setValue(kDotDistanceY, ParamValue::floatSlider(unit(rng) * 20));
+    p.instance->setValue(kCenterPosition,
+                         ParamValue::point(fixed(unit(rng) * 120), fixed(unit(rng) * 290)));
+    p.instance->setValue(kGlobalRotation, ParamValue::angle(fixed(unit(rng) * 90)));
+    p.instance->setValue(kRandomSeed, ParamValue::slider(n + 1));
+    p.instance->setValue(kRandomSize, ParamValue::floatSlider(unit(rng)));
+    p.instance->setValue(kRandomAspect, ParamValue::floatSlider(unit(rng)));
+    p.instance->setValue(kRandomRotation, ParamValue::floatSlider(unit(rng)));
+    p.instance->setValue(kRandomOpacity, ParamValue::floatSlider(unit(rng)));
+    p.instance->setValue(kRandomDistanceX, ParamValue::floatSlider(unit(rng)));
+    p.instance->setValue(kRandomDistanceY, ParamValue::floatSlider(unit(rng)));
+    const World input = noiseLayer(120, 290, depth, n, false);
+    pfhost::RenderRequest request;
+    request.depth = depth;
+    request.path = path;
+    request.input = &input;
+    const World want = p.instance->render(request);
+    EXPECT_NE(firstDifference(want, input), "") << "no dot was drawn";
+    for (const A_long threads : {2, 3, 4, 8}) {
+      SCOPED_TRACE(threads);
+      request.threads = threads;
+      EXPECT_EQ(firstDifference(p.instance->render(request), want), "");
+    }
+  }
 }

@@ -1,0 +1,211 @@
+// Bands drawn on threads of their own; progress and the first band on the calling thread.
+#include "halftone/BandedDrawing.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "halftone/DotLayout.h"
+#include "raster/DotCanvas.h"
+
+namespace {
+
+// The calling thread looks at the other bands' places after this many of its own dots, and
+// this often while it waits for them: often enough for a progress bar, rarely enough that
+// reading the other threads' counters costs nothing.
+constexpr std::int64_t kDotsBetweenLooks = 32;
+constexpr std::chrono::milliseconds kWaitBetweenLooks{2};
+
+// One band's drawing on one frame, shared by its threads:
+//   1. run() starts a thread for every band but the first and draws the first itself;
+//   2. every band goes through all records, drawing those that may touch it, and publishes
+//      how many it has passed;
+//   3. the calling thread reports progress for the dots every band has passed, then waits
+//      for the threads and hands on the first failure.
+template <AEUtil::HostPixel P>
+class BandedDrawing {
+ public:
+  BandedDrawing(const PF_EffectWorld& world, const std::vector<DotRecord<P>>& dots,
+                const PF_InData* inData, std::int32_t bandCount)
+      : layer(world),
+        records(dots),
+        in(inData),
+        count(bandCount),
+        total(static_cast<std::int64_t>(dots.size())),
+        bands(std::make_unique<Band[]>(static_cast<std::size_t>(bandCount))),
+        running(bandCount - 1) {}
+
+  PF_Err run();
+
+ private:
+  // A cache line each: the counters are written on different threads.
+  struct alignas(64) Band {
+    std::atomic<std::int64_t> passed{0};  // records gone through, drawn or not
+    std::exception_ptr failure;
+  };
+
+  void drawBand(std::int32_t index);
+  PF_Err drawFirstBandAndReport();
+  // Progress for every dot all bands have passed, up to `ownPassed` of the first band;
+  // returns the host's first non-zero answer.
+  PF_Err reportPassed(std::int64_t ownPassed);
+
+  const PF_EffectWorld& layer;
+  const std::vector<DotRecord<P>>& records;
+  const PF_InData* in;
+  const std::int32_t count;
+  const std::int64_t total;
+  std::unique_ptr<Band[]> bands;
+  std::atomic<bool> stop{false};
+  std::int64_t reported = 0;
+  std::mutex finishMutex;
+  std::condition_variable finished;
+  std::int32_t running;  // threads still drawing, under finishMutex
+};
+
+template <AEUtil::HostPixel P>
+PF_Err BandedDrawing<P>::run() {
+  PF_Err err = PF_Err_NONE;
+  {
+    std::vector<std::jthread> workers;
+    try {
+      workers.reserve(static_cast<std::size_t>(count - 1));
+      for (std::int32_t k = 1; k < count; ++k) workers.emplace_back([this, k] { drawBand(k); });
+      err = drawFirstBandAndReport();
+    } catch (...) {
+      stop.store(true);
+      throw;  // after the threads have stopped and joined, as `workers` goes
+    }
+  }
+  for (std::int32_t k = 1; k < count; ++k) {
+    if (bands[k].failure) std::rethrow_exception(bands[k].failure);
+  }
+  return err;
+}
+
+template <AEUtil::HostPixel P>
+void BandedDrawing<P>::drawBand(std::int32_t index) {
+  Band& band = bands[index];
+  try {
+    DotCanvas<P> canvas(layer, bandRows(index, count, layer.height));
+    for (std::int64_t i = 0; i < total; ++i) {
+      if (stop.load(std::memory_order_relaxed)) break;
+      const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
+      if (mayTouch(dot, canvas.rows)) drawDot(canvas, dot);
+      band.passed.store(i + 1, std::memory_order_release);
+    }
+  } catch (...) {
+    band.failure = std::current_exception();
+    stop.store(true);
+  }
+  const std::lock_guard lock(finishMutex);
+  --running;
+  finished.notify_one();
+}
+
+template <AEUtil::HostPixel P>
+PF_Err BandedDrawing<P>::drawFirstBandAndReport() {
+  const bool reporting = in != nullptr && in->inter.progress != nullptr;
+  DotCanvas<P> canvas(layer, bandRows(0, count, layer.height));
+  for (std::int64_t i = 0; i < total; ++i) {
+    if (stop.load(std::memory_order_relaxed)) return PF_Err_NONE;
+    const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
+    if (mayTouch(dot, canvas.rows)) drawDot(canvas, dot);
+    if (reporting && ((i + 1) % kDotsBetweenLooks == 0 || i + 1 == total)) {
+      if (const PF_Err answer = reportPassed(i + 1)) return answer;
+    }
+  }
+  if (!reporting) return PF_Err_NONE;
+  for (;;) {
+    bool allDone = false;
+    {
+      std::unique_lock lock(finishMutex);
+      allDone = finished.wait_for(lock, kWaitBetweenLooks, [this] { return running == 0; });
+    }
+    if (stop.load()) return PF_Err_NONE;
+    if (const PF_Err answer = reportPassed(total)) return answer;
+    if (allDone) return PF_Err_NONE;
+  }
+}
+
+template <AEUtil::HostPixel P>
+PF_Err BandedDrawing<P>::reportPassed(std::int64_t ownPassed) {
+  std::int64_t passed = ownPassed;
+  for (std::int32_t k = 1; k < count; ++k) {
+    passed = std::min(passed, bands[k].passed.load(std::memory_order_acquire));
+  }
+  for (; reported < passed; ++reported) {
+    if (stop.load(std::memory_order_relaxed)) return PF_Err_NONE;
+    if (const PF_Err answer = reportProgress(in, reported + 1, total)) {
+      stop.store(true);
+      return answer;
+    }
+  }
+  return PF_Err_NONE;
+}
+
+}  // namespace
+
+std::int32_t bandCount(std::int32_t threads, std::int32_t height) {
+  return std::clamp(height / kMinBandRows, 1, std::max(threads, 1));
+}
+
+RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height) {
+  const auto edge = [&](std::int32_t k) {
+    return static_cast<std::int32_t>(std::int64_t{k} * height / count);
+  };
+  return RowBand{edge(index), edge(index + 1)};
+}
+
+template <AEUtil::HostPixel P>
+bool mayTouch(const DotRecord<P>& dot, RowBand band) {
+  // Half the box's diagonal is at most half the sum of its sides; the row more covers the
+  // sub-row rounding of the outline's vertices.
+  const double reach = 0.5 * (std::abs(dot.width) + std::abs(dot.height)) + 1.0;
+  return !(dot.y + reach < band.first || dot.y - reach >= band.end);
+}
+
+template <AEUtil::HostPixel P>
+PF_Err drawDotsInBands(const PF_EffectWorld& layer, const std::vector<DotRecord<P>>& records,
+                       const PF_InData* inData, std::int32_t bands) {
+  if (bands <= 1 || records.empty()) {
+    DotCanvas<P> canvas(layer);
+    return drawDots(canvas, records, inData);
+  }
+  return BandedDrawing<P>(layer, records, inData, bands).run();
+}
+
+template <AEUtil::HostPixel P>
+PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,
+                    const PF_EffectWorld& layer, std::int32_t threads) {
+  std::vector<DotRecord<P>> records;
+  const bool keyOrder = layOutDots(params, inData, layer.width, layer.height, records);
+  sortForDrawing(records, keyOrder);
+  return drawDotsInBands(layer, records, inData, bandCount(threads, layer.height));
+}
+
+template bool mayTouch(const DotRecord<AEUtil::Pixel8>&, RowBand);
+template bool mayTouch(const DotRecord<AEUtil::Pixel16>&, RowBand);
+template bool mayTouch(const DotRecord<AEUtil::Pixel32>&, RowBand);
+template PF_Err drawDotsInBands(const PF_EffectWorld&,
+                                const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*,
+                                std::int32_t);
+template PF_Err drawDotsInBands(const PF_EffectWorld&,
+                                const std::vector<DotRecord<AEUtil::Pixel16>>&,
+                                const PF_InData*, std::int32_t);
+template PF_Err drawDotsInBands(const PF_EffectWorld&,
+                                const std::vector<DotRecord<AEUtil::Pixel32>>&,
+                                const PF_InData*, std::int32_t);
+template PF_Err runDotLayout<AEUtil::Pixel8>(const ParamBlock&, const PF_InData*,
+                                             const PF_EffectWorld&, std::int32_t);
+template PF_Err runDotLayout<AEUtil::Pixel16>(const ParamBlock&, const PF_InData*,
+                                              const PF_EffectWorld&, std::int32_t);
+template PF_Err runDotLayout<AEUtil::Pixel32>(const ParamBlock&, const PF_InData*,
+                                              const PF_EffectWorld&, std::int32_t);
