@@ -112,6 +112,7 @@ pfhost::World EffectSession::render(const pfhost::World& input, int frame,
   request.depth = settings.depth;
   request.path = settings.path;
   request.quality = settings.quality;
+  request.threads = settings.threads;
   request.input = &input;
   try {
     return instance_->render(request);

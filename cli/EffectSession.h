@@ -24,6 +24,7 @@ struct RenderSettings {
   A_u_long fpsDen = 1;
   A_long downsampleX = 1;  // render at 1/N of the layer's size
   A_long downsampleY = 1;
+  A_long threads = 1;  // threads the effect may use for one frame
 };
 
 // The plug-in to load: `explicitPath` when given, else $DOTSCREEN_PLUGIN, else libdotscreen.so

@@ -1,6 +1,7 @@
 // dotscreen render: the effect applied to a still, an image sequence, a video or a solid layer.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <iostream>
@@ -100,10 +101,19 @@ struct RenderArgs {
   std::optional<double> fps;
   std::optional<FrameRange> frames;
   int jobs = 0;
+  int threads = 0;  // 0: chosen from the cores and the frames in flight
   std::optional<std::filesystem::path> plugin;
   bool quiet = false;
   bool stats = false;
 };
+
+int coreCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// The cores shared evenly among the frames rendered at once, at least one each.
+int defaultThreads(int jobs, std::size_t frameCount) {
+  const auto inFlight = static_cast<int>(std::clamp<std::size_t>(frameCount, 1, jobs));
+  return std::max(1, coreCount() / inFlight);
+}
 
 // One of a few words for an option, or CliError (exit 2) listing them.
 template <class T>
@@ -189,6 +199,11 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
              [&](const std::string& v) { a.frames = parseFrameRange(v); })
       .value({"--jobs"}, "N", "frames rendered at once (default: the number of cores)",
              [&](const std::string& v) { a.jobs = parseIntOption("--jobs", v, 1, 256); })
+      .value({"--threads"}, "N",
+             "threads drawing each frame (default: the cores shared among the\n"
+             "frames in flight: all of them for a still, 1 per frame when --jobs\n"
+             "already fills the cores); the output is the same at every count",
+             [&](const std::string& v) { a.threads = parseIntOption("--threads", v, 1, 256); })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
              into(a.plugin))
       .flag({"-q", "--quiet"}, "no progress line", [&] { a.quiet = true; })
@@ -199,7 +214,7 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
   if (!a.output && !a.savePreset && !a.saveProject) {
     throw usageError("no OUTPUT given: add -o OUTPUT (see 'dotscreen render --help')");
   }
-  if (a.jobs == 0) a.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (a.jobs == 0) a.jobs = coreCount();
   return a;
 }
 
@@ -224,6 +239,7 @@ int render(const RenderArgs& a) {
   settings.depth = a.depth.value_or(source->nativeDepth);
   const double fps = a.fps.value_or(source->fps > 0.0 ? source->fps : 30.0);
   std::tie(settings.fpsNum, settings.fpsDen) = frameRateRational(fps);
+  settings.threads = a.threads != 0 ? a.threads : defaultThreads(a.jobs, source->frames.size());
 
   std::unique_ptr<FrameSink> sink;
   if (a.output) {

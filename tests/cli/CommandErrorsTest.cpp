@@ -76,6 +76,7 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
       {"bad depth", {"render", "solid:8x8", "-o", out, "--depth", "12"}, 2, {"8, 16 or 32"}},
       {"bad path", {"render", "solid:8x8", "-o", out, "--path", "fast"}, 2, {"smart or classic"}},
       {"bad frame range", {"render", "solid:8x8", "-o", out, "--frames", "9-3"}, 2, {"A-B"}},
+      {"no threads", {"render", "solid:8x8", "-o", out, "--threads", "0"}, 2, {"--threads", "0"}},
       {"bad solid", {"render", "solid:8by8", "-o", out}, 2, {"solid:WxH"}},
       {"unknown option",
        {"render", "solid:8x8", "-o", out, "--fast"},
@@ -129,7 +130,8 @@ TEST_F(CommandErrors, MissingFfmpegIsNamed) {
 TEST_F(CommandErrors, HelpListsTheOptions) {
   const CliResult r = runDotscreen({"render", "--help"});
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--set", "--key", "--preset", "--depth", "--frames", "--jobs"}) {
+  for (const char* option :
+       {"--set", "--key", "--preset", "--depth", "--frames", "--jobs", "--threads"}) {
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
   }
 }

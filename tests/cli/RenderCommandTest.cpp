@@ -96,6 +96,26 @@ TEST_F(RenderCommand, ClassicPathMatchesSmartPath) {
   EXPECT_EQ(cli::readImageFile(path("smart.png")), cli::readImageFile(path("classic.png")));
 }
 
+// A still tall enough for eight bands, with dots across every band edge: one thread and
+// several draw the same file.
+TEST_F(RenderCommand, ThreadCountsGiveTheSameStill) {
+  const std::vector<std::string> dots = {
+      "--set", "Dot Shape=Star",   "--set", "Dot Size=23",      "--set", "Size=0.8",
+      "--set", "Dot Rotation=31",  "--set", "Mask=None",        "--set", "Clear Background=on"};
+  for (const char* threads : {"1", "3", "8"}) {
+    SCOPED_TRACE(threads);
+    const auto r = runDotscreen(join(
+        {"render", "solid:50x300", "-o", path(std::string("t") + threads + ".png"), "--threads",
+         threads},
+        dots));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+  }
+  const Image one = cli::readImageFile(path("t1.png"));
+  EXPECT_EQ(cli::readImageFile(path("t3.png")), one);
+  EXPECT_EQ(cli::readImageFile(path("t8.png")), one);
+  EXPECT_NE(one, Image(50, 300, one.depth())) << "no dot was drawn";
+}
+
 // A picture with every kind of straight alpha: opaque, partial and fully transparent pixels.
 template <class P>
 Image noisePicture(Depth depth, unsigned seed) {
