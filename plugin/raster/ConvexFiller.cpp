@@ -46,7 +46,9 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
 
   const auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
   const auto before = [n](std::size_t i) { return i == 0 ? n - 1 : i - 1; };
-  leftCur = leftNext = rightCur = rightNext = top;
+  // The chains live in locals, so that they stay in registers across the row composites.
+  std::size_t leftCur = top, leftNext = top, rightCur = top, rightNext = top;
+  ChainEdge left{}, right{};
   std::int32_t r = v[top].row;
   const std::int32_t subFirst = rasterizer.subFirst;
   const std::int32_t subEnd = rasterizer.subEnd;

@@ -31,13 +31,11 @@ class ConvexFiller {
   void fillConvex(PolygonRasterizer<P>& rasterizer, const P& color);
 
   Span spans[8];
-  ChainEdge left{}, right{};
   PF_PixelPtr data;
   std::int32_t width;
   RowBand rows;
   std::int32_t rowBytes;
   P color{};
-  std::size_t leftCur = 0, leftNext = 0, rightCur = 0, rightNext = 0;
   std::int32_t minStart = 32767;
   std::int32_t maxEnd = -1;
 
