@@ -153,6 +153,11 @@ std::optional<std::string> StoredDefaultsCheck::difference(const StoredValue& st
 }
 
 std::string StoredDefaultsCheck::whyUnchangeable() const {
+  // The effect's own limit for a path, terminator included: it keeps no file past it.
+  constexpr std::size_t kEffectMaxPath = 260;
+  if (file_.string().size() >= kEffectMaxPath)
+    return "the path is longer than the effect accepts (" +
+           std::to_string(kEffectMaxPath - 1) + " characters)";
   const std::filesystem::path folder = file_.parent_path();
   std::filesystem::path walked;
   for (const std::filesystem::path& part : folder) {

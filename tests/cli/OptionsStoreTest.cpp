@@ -153,6 +153,17 @@ TEST_F(OptionsStore, AFileOrFolderInTheWayFailsNamingIt) {
     EXPECT_EQ(r.out, "");
   }
 
+  // A path longer than the effect takes: it keeps no file there.
+  const std::string deep = config() + "/" + std::string(200, 'd') + "/" + std::string(40, 'e');
+  fs::create_directories(deep);
+  const CliResult tooLong =
+      runDotscreen({"options", "--press", "2001"}, {"/usr/bin/env", "XDG_CONFIG_HOME=" + deep});
+  EXPECT_EQ(tooLong.exitCode, 1);
+  EXPECT_NE(tooLong.err.find("/Tonework/Dotscreen.ini': the path is longer than the effect "
+                             "accepts (259 characters)"),
+            std::string::npos)
+      << tooLong.err;
+
   // Without an application-data folder the effect keeps no file at all.
   const CliResult none = runDotscreen({"options", "--press", "2001"},
                                       {"/usr/bin/env", "-u", "HOME", "-u", "XDG_CONFIG_HOME"});
