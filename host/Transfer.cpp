@@ -188,7 +188,8 @@ void fillBox(const PF_Pixel& color, const Box& box, PF_EffectWorld& world) {
   const std::size_t bytes = static_cast<std::size_t>(box.width()) * sizeof(P);
   constexpr P kZero{};
   if (std::memcmp(&value, &kZero, sizeof(P)) == 0) {
-    for (A_long y = box.top; y < box.bottom; ++y) std::memset(rowOf<P>(world, y) + box.left, 0, bytes);
+    for (A_long y = box.top; y < box.bottom; ++y)
+      std::memset(rowOf<P>(world, y) + box.left, 0, bytes);
     return;
   }
   P* first = rowOf<P>(world, box.top) + box.left;
@@ -263,16 +264,15 @@ Taps tapsAt(double f, A_long low, A_long high) {
 }
 
 template <class S, class D>
-void copyBilinear(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from,
-                  const Box& to) {
+void copyBilinear(const PF_EffectWorld& src, PF_EffectWorld& dst, const Box& from, const Box& to) {
   const Box inside = clip(to, dst);
   const Box source = clip(from, src);
   const double sx = static_cast<double>(from.width()) / to.width();
   const double sy = static_cast<double>(from.height()) / to.height();
   std::vector<Taps> columns(static_cast<std::size_t>(inside.width()));
   for (A_long x = inside.left; x < inside.right; ++x)
-    columns[x - inside.left] = tapsAt(sourceAt(x - to.left, sx, from.left), source.left,
-                                      source.right);
+    columns[x - inside.left] =
+        tapsAt(sourceAt(x - to.left, sx, from.left), source.left, source.right);
   for (A_long y = inside.top; y < inside.bottom; ++y) {
     const Taps row = tapsAt(sourceAt(y - to.top, sy, from.top), source.top, source.bottom);
     if (!row.inside) continue;
@@ -360,7 +360,8 @@ template <class P, std::size_t count, std::size_t stride = 1, class Op>
     std::uint64_t folded = start;
     ((folded = op(folded, words[k * stride])), ...);
     return folded;
-  }(std::make_index_sequence<kWords / stride>{});
+  }
+  (std::make_index_sequence<kWords / stride>{});
 }
 
 // Whether `count` pixels are all transparent: alpha comes first in every pixel, so one mask
@@ -468,7 +469,7 @@ struct MaskSpan {
   const M* alphas;
   const MaskFactor& factor;
   const std::array<double, 256>& byAlpha8;  // the factor of every 8-bit mask alpha
-  A_long fullAlpha;  // the one integer mask alpha whose factor is 1, or -1
+  A_long fullAlpha;                         // the one integer mask alpha whose factor is 1, or -1
 
   double factorAt(A_long i) const {
     if constexpr (sizeof(ChannelOf<M>) == 1) {
@@ -552,8 +553,8 @@ struct TransferRows {
     const PF_EffectWorld& world = mask.mask;
     const double outside = factor.of(0.0);
     const A_long maskLeft = std::clamp<A_long>(mask.offset.h, target.left, target.right);
-    const A_long maskRight = std::clamp<A_long>(
-        mask.offset.h + std::max<A_long>(world.width, 0), maskLeft, target.right);
+    const A_long maskRight = std::clamp<A_long>(mask.offset.h + std::max<A_long>(world.width, 0),
+                                                maskLeft, target.right);
     std::array<double, 256> byAlpha8{};
     if constexpr (sizeof(ChannelOf<M>) == 1)
       for (int c = 0; c < 256; ++c)
@@ -598,7 +599,8 @@ void transferBox(const PF_EffectWorld& src, const Box& from, const PF_CompositeM
   } else {
     opacity = mode.opacity / 255.0;
   }
-  const bool separate = !sharePixels(dst, src) && (mask == nullptr || !sharePixels(dst, mask->mask));
+  const bool separate =
+      !sharePixels(dst, src) && (mask == nullptr || !sharePixels(dst, mask->mask));
   const TransferRows<P> rows{src, dst, target, from.left - destX, from.top - destY, separate};
   if (mask == nullptr) return rows.constant(opacity);
   const MaskFactor factor{opacity, (mask->what_is_mask & PF_MaskFlag_INVERTED) != 0};

@@ -70,9 +70,12 @@ constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8: return each(std::type_identity<AEUtil::Pixel8>{});
-    case Depth::Bits16: return each(std::type_identity<AEUtil::Pixel16>{});
-    case Depth::Bits32: return each(std::type_identity<AEUtil::Pixel32>{});
+    case Depth::Bits8:
+      return each(std::type_identity<AEUtil::Pixel8>{});
+    case Depth::Bits16:
+      return each(std::type_identity<AEUtil::Pixel16>{});
+    case Depth::Bits32:
+      return each(std::type_identity<AEUtil::Pixel32>{});
   }
 }
 
@@ -82,7 +85,8 @@ double medianMs(const std::function<void()>& run) {
   run();
   std::vector<double> times;
   const auto start = Clock::now();
-  while (times.size() < 5 || (times.size() < 200 && Clock::now() - start < std::chrono::milliseconds(500))) {
+  while (times.size() < 5 ||
+         (times.size() < 200 && Clock::now() - start < std::chrono::milliseconds(500))) {
     const auto t0 = Clock::now();
     run();
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -134,8 +138,8 @@ double dotsMs(const Workload& w, Depth depth) {
     World layer(w.width, w.height, depth);
     World mapLayer(64, 64, depth);
     const ParamBlock params = layoutParams(w, &mapLayer.effectWorld());
-    const std::size_t bytes = static_cast<std::size_t>(layer.effectWorld().rowbytes) *
-                              static_cast<std::size_t>(w.height);
+    const std::size_t bytes =
+        static_cast<std::size_t>(layer.effectWorld().rowbytes) * static_cast<std::size_t>(w.height);
     ms = medianMs([&] {
       std::memset(layer.effectWorld().data, 0, bytes);
       DotCanvas<P> canvas(layer.effectWorld());

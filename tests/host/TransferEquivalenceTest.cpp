@@ -26,9 +26,12 @@ constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8: return each(std::type_identity<Pixel8>{});
-    case Depth::Bits16: return each(std::type_identity<Pixel16>{});
-    case Depth::Bits32: return each(std::type_identity<Pixel32>{});
+    case Depth::Bits8:
+      return each(std::type_identity<Pixel8>{});
+    case Depth::Bits16:
+      return each(std::type_identity<Pixel16>{});
+    case Depth::Bits32:
+      return each(std::type_identity<Pixel32>{});
   }
 }
 
@@ -151,8 +154,7 @@ bool sameChannels(const P& a, const P& b) {
 
 // Where two worlds first differ in their bits, or the empty text.
 std::string firstDifference(const World& got, const World& want) {
-  if (got.width() != want.width() || got.height() != want.height() ||
-      got.depth() != want.depth())
+  if (got.width() != want.width() || got.height() != want.height() || got.depth() != want.depth())
     return "worlds of different shapes";
   std::string text;
   withDepth(got.depth(), [&]<class P>(std::type_identity<P>) {
@@ -178,10 +180,9 @@ TEST(TransferEquivalence, FillMatchesTheReference) {
     std::mt19937 rng(n);
     const Depth depth = kDepths[n % 3];
     const World start = randomWorld(rng, depth);
-    const PF_Pixel color{static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255))};
+    const PF_Pixel color{
+        static_cast<A_u_char>(pick(rng, 0, 255)), static_cast<A_u_char>(pick(rng, 0, 255)),
+        static_cast<A_u_char>(pick(rng, 0, 255)), static_cast<A_u_char>(pick(rng, 0, 255))};
     const auto rect = randomRect(rng, start.width(), start.height());
     World fast = start, slow = start;
     ASSERT_EQ(transfer::fill(color, orNull(rect), fast.effectWorld()),
@@ -208,9 +209,9 @@ TEST(TransferEquivalence, CopyMatchesTheReferenceBetweenAnyDepths) {
     const PF_EffectWorld source =
         n % 5 == 0 ? windowOf(src, src.width() / 2, src.height() / 2) : src.effectWorld();
     World fast = start, slow = start;
-    ASSERT_EQ(transfer::copy(source, fast.effectWorld(), orNull(srcRect), orNull(dstRect), filter),
-              reference::copy(source, slow.effectWorld(), orNull(srcRect), orNull(dstRect),
-                              filter));
+    ASSERT_EQ(
+        transfer::copy(source, fast.effectWorld(), orNull(srcRect), orNull(dstRect), filter),
+        reference::copy(source, slow.effectWorld(), orNull(srcRect), orNull(dstRect), filter));
     EXPECT_EQ(firstDifference(fast, slow), "");
   }
 }
@@ -259,13 +260,14 @@ TEST(TransferEquivalence, InFrontMatchesTheReferenceThroughAnyMask) {
     const int maskKind = pick(rng, 0, 5);  // 0: none, 1: a record without a world, else a world
     if (maskKind >= 2) mask.mask = maskWorld.effectWorld();
     if (maskKind == 5) mask.mask = windowOf(maskWorld, maskWorld.width() / 3, 0);
-    mask.offset = {static_cast<A_short>(pick(rng, -8, 12)), static_cast<A_short>(pick(rng, -8, 20))};
+    mask.offset = {static_cast<A_short>(pick(rng, -8, 12)),
+                   static_cast<A_short>(pick(rng, -8, 20))};
     if (pick(rng, 0, 1)) mask.what_is_mask = PF_MaskFlag_INVERTED;
     const PF_MaskWorld* maskArg = maskKind == 0 ? nullptr : &mask;
     const A_long destX = pick(rng, -10, 20), destY = pick(rng, -6, 10);
     World fast = start, slow = start;
-    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, orNull(srcRect), src.effectWorld(),
-                                     mode, maskArg, destX, destY, fast.effectWorld()),
+    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, orNull(srcRect), src.effectWorld(), mode,
+                                     maskArg, destX, destY, fast.effectWorld()),
               reference::transferRect(PF_MF_Alpha_STRAIGHT, orNull(srcRect), src.effectWorld(),
                                       mode, maskArg, destX, destY, slow.effectWorld()));
     EXPECT_EQ(firstDifference(fast, slow), "");
@@ -327,8 +329,10 @@ typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
       } else {
         return static_cast<Channel>(Traits::kFull - 1);
       }
-    case 1: return 0;
-    case 2: return static_cast<Channel>(Traits::kFull / 2);
+    case 1:
+      return 0;
+    case 2:
+      return static_cast<Channel>(Traits::kFull / 2);
     case 3:  // one step above zero: just below full when inverted
       if constexpr (Traits::kIsFloat) {
         return std::nextafter(0.0f, 1.0f);
@@ -347,6 +351,48 @@ typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
 // An opaque source row through a mask that lets all of it through, at full opacity or just
 // below, with one pixel of the source or of the mask at an alpha that changes what the row
 // must do there (at = 16: the whole row at that alpha).
+struct OddRun {
+  Depth depth, maskDepth;
+  bool inverted, inMask, fullOpacity;
+  int kind;  // of oddAlpha
+  A_long at;
+};
+
+std::string oddRunDifference(const OddRun& c) {
+  std::mt19937 rng(static_cast<unsigned>(c.at));
+  World src = randomWorld(rng, 16, 1, c.depth);
+  const World start = randomWorld(rng, 16, 1, c.depth);
+  World maskWorld(16, 1, c.maskDepth);
+  const auto odd = [&](A_long x, bool here) { return here && (x == c.at || c.at == 16); };
+  withDepth(c.depth, [&]<class P>(std::type_identity<P>) {
+    using Traits = AEUtil::PixelTraits<P>;
+    for (A_long x = 0; x < 16; ++x)
+      src.at<P>(x, 0).alpha = odd(x, !c.inMask)
+                                  ? oddAlpha<P>(c.kind)
+                                  : static_cast<typename Traits::Channel>(Traits::kFull);
+  });
+  withDepth(c.maskDepth, [&]<class M>(std::type_identity<M>) {
+    using Traits = AEUtil::PixelTraits<M>;
+    const auto full = static_cast<typename Traits::Channel>(c.inverted ? 0 : Traits::kFull);
+    for (A_long x = 0; x < 16; ++x)
+      maskWorld.at<M>(x, 0).alpha = odd(x, c.inMask) ? oddAlpha<M>(c.kind) : full;
+  });
+  PF_MaskWorld mask{};
+  mask.mask = maskWorld.effectWorld();
+  if (c.inverted) mask.what_is_mask = PF_MaskFlag_INVERTED;
+  PF_CompositeMode mode{};
+  mode.xfer = PF_Xfer_IN_FRONT;
+  mode.opacity = c.fullOpacity ? 255 : 254;
+  mode.opacitySu = c.fullOpacity ? 32768 : 32767;
+  World fast = start, slow = start;
+  const PF_Err fastErr = transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
+                                                mode, &mask, 0, 0, fast.effectWorld());
+  const PF_Err slowErr = reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
+                                                 mode, &mask, 0, 0, slow.effectWorld());
+  if (fastErr != PF_Err_NONE || slowErr != PF_Err_NONE) return "the transfer failed";
+  return firstDifference(fast, slow);
+}
+
 TEST(TransferEquivalence, OneOddPixelInAFullRun) {
   for (const Depth depth : kDepths)
     for (const Depth maskDepth : kDepths)
@@ -355,45 +401,15 @@ TEST(TransferEquivalence, OneOddPixelInAFullRun) {
           for (const bool fullOpacity : {true, false})
             for (int kind = 0; kind < 5; ++kind)
               for (A_long at = 0; at <= 16; ++at) {
-              SCOPED_TRACE(::testing::Message()
-                           << int(depth) << "-bit over a " << int(maskDepth) << "-bit mask"
-                           << (inverted ? ", inverted" : "") << (fullOpacity ? "" : ", opacity below full")
-                           << ", odd alpha " << kind << " at " << at << " of the "
-                           << (inMask ? "mask" : "source"));
-              std::mt19937 rng(at);
-              World src = randomWorld(rng, 16, 1, depth);
-              const World start = randomWorld(rng, 16, 1, depth);
-              World maskWorld(16, 1, maskDepth);
-              withDepth(depth, [&]<class P>(std::type_identity<P>) {
-                for (A_long x = 0; x < 16; ++x)
-                  src.at<P>(x, 0).alpha =
-                      !inMask && (x == at || at == 16) ? oddAlpha<P>(kind)
-                                         : static_cast<typename AEUtil::PixelTraits<P>::Channel>(
-                                               AEUtil::PixelTraits<P>::kFull);
-              });
-              withDepth(maskDepth, [&]<class M>(std::type_identity<M>) {
-                using Channel = typename AEUtil::PixelTraits<M>::Channel;
-                const auto full = static_cast<Channel>(inverted ? 0 : AEUtil::PixelTraits<M>::kFull);
-                for (A_long x = 0; x < 16; ++x)
-                  maskWorld.at<M>(x, 0).alpha =
-                      inMask && (x == at || at == 16) ? oddAlpha<M>(kind) : full;
-              });
-              PF_MaskWorld mask{};
-              mask.mask = maskWorld.effectWorld();
-              if (inverted) mask.what_is_mask = PF_MaskFlag_INVERTED;
-              PF_CompositeMode mode{};
-              mode.xfer = PF_Xfer_IN_FRONT;
-              mode.opacity = fullOpacity ? 255 : 254;
-              mode.opacitySu = fullOpacity ? 32768 : 32767;
-              World fast = start, slow = start;
-              ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
-                                               mode, &mask, 0, 0, fast.effectWorld()),
-                        PF_Err_NONE);
-              ASSERT_EQ(reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(),
-                                                mode, &mask, 0, 0, slow.effectWorld()),
-                        PF_Err_NONE);
-              EXPECT_EQ(firstDifference(fast, slow), "");
-            }
+                SCOPED_TRACE(::testing::Message()
+                             << int(depth) << "-bit over a " << int(maskDepth) << "-bit mask"
+                             << (inverted ? ", inverted" : "")
+                             << (fullOpacity ? "" : ", opacity below full") << ", odd alpha "
+                             << kind << " at " << at << " of the " << (inMask ? "mask" : "source"));
+                EXPECT_EQ(
+                    oddRunDifference({depth, maskDepth, inverted, inMask, fullOpacity, kind, at}),
+                    "");
+              }
 }
 
 // Every source alpha over every destination alpha (x and y of a 256 x 256 world), with 256
