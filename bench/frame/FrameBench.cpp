@@ -6,7 +6,8 @@
 // The allocator keeps freed memory as the dotscreen command has it do, so that frame-sized
 // buffers are reused rather than mapped and cleared by the kernel anew for every frame;
 // --system-malloc leaves the allocator as it starts.
-// Prints a table per workload and depth, then one line each:
+// Prints a table per workload and depth at one thread, then one line each at 1, 2, 4 and 8
+// threads (the figures at one thread are the table's):
 //   frame <workload> <depth> threads=<n> frame_ms=<x> dots_ms=<y> memcpy_ms=<z>
 // Every figure is the median of timed runs after one warm-up run.
 #include <malloc.h>
@@ -29,6 +30,7 @@
 #include "HostError.h"
 #include "PluginModule.h"
 #include "World.h"
+#include "halftone/BandedDrawing.h"
 #include "halftone/DotLayout.h"
 
 namespace {
@@ -131,8 +133,9 @@ ParamBlock layoutParams(const Workload& w, PF_EffectWorld* mapLayer) {
   return p;
 }
 
-// The layout and drawing of the frame's dots into a cleared dot layer, as layout_bench times it.
-double dotsMs(const Workload& w, Depth depth) {
+// The layout and drawing of the frame's dots into a cleared dot layer, as layout_bench times it
+// at one thread, and drawn in bands as the effect draws them at more.
+double dotsMs(const Workload& w, Depth depth, A_long threads) {
   double ms = 0.0;
   withDepth(depth, [&]<class P>(std::type_identity<P>) {
     World layer(w.width, w.height, depth);
@@ -142,9 +145,14 @@ double dotsMs(const Workload& w, Depth depth) {
         static_cast<std::size_t>(layer.effectWorld().rowbytes) * static_cast<std::size_t>(w.height);
     ms = medianMs([&] {
       std::memset(layer.effectWorld().data, 0, bytes);
-      DotCanvas<P> canvas(layer.effectWorld());
-      if (runDotLayout<P>(params, nullptr, canvas) != PF_Err_NONE)
-        throw pfhost::HostError("the dot layout failed");
+      PF_Err err = PF_Err_NONE;
+      if (threads == 1) {
+        DotCanvas<P> canvas(layer.effectWorld());
+        err = runDotLayout<P>(params, nullptr, canvas);
+      } else {
+        err = runDotLayout<P>(params, nullptr, layer.effectWorld(), threads);
+      }
+      if (err != PF_Err_NONE) throw pfhost::HostError("the dot layout failed");
     });
   });
   return ms;
@@ -160,7 +168,7 @@ double memcpyMs(const Workload& w, Depth depth) {
   });
 }
 
-double frameMs(pfhost::Host& host, const Workload& w, Depth depth) {
+double frameMs(pfhost::Host& host, const Workload& w, Depth depth, A_long threads) {
   auto instance = host.createInstance(w.width, w.height);
   instance->setValue(kDotSize, ParamValue::floatSlider(w.dotSize));
   instance->setValue(kDotDistanceX, ParamValue::floatSlider(w.distance));
@@ -176,6 +184,7 @@ double frameMs(pfhost::Host& host, const Workload& w, Depth depth) {
   request.depth = depth;
   request.path = pfhost::RenderPath::Smart;
   request.input = &input;
+  request.threads = threads;
   return medianMs([&] {
     World out = instance->render(request);
     asm volatile("" : : "r"(out.effectWorld().data) : "memory");
@@ -185,8 +194,11 @@ double frameMs(pfhost::Host& host, const Workload& w, Depth depth) {
 struct Row {
   const char* workload;
   int depth;
+  A_long threads;
   double frame, dots, memcpy;
 };
+
+constexpr A_long kMoreThreads[] = {2, 4, 8};
 
 }  // namespace
 
@@ -227,17 +239,23 @@ int main(int argc, char** argv) {
       if (!only.empty() && only != w.name) continue;
       for (Depth depth : kDepths) {
         if (onlyDepth != 0 && static_cast<int>(depth) != onlyDepth) continue;
-        const Row row{w.name, static_cast<int>(depth), frameMs(host, w, depth), dotsMs(w, depth),
-                      memcpyMs(w, depth)};
+        const double copy = memcpyMs(w, depth);
+        const Row row{w.name, static_cast<int>(depth), 1, frameMs(host, w, depth, 1),
+                      dotsMs(w, depth, 1), copy};
         std::printf("%-12s %5d %10.3f %10.3f %10.3f %18.2f\n", row.workload, row.depth, row.frame,
                     row.dots, row.memcpy, (row.frame - row.dots) / row.memcpy);
         std::fflush(stdout);
         rows.push_back(row);
+        for (const A_long threads : kMoreThreads) {
+          rows.push_back(Row{w.name, row.depth, threads, frameMs(host, w, depth, threads),
+                             dotsMs(w, depth, threads), copy});
+        }
       }
     }
     for (const Row& row : rows)
-      std::printf("frame %s %dbit threads=1 frame_ms=%.3f dots_ms=%.3f memcpy_ms=%.3f\n",
-                  row.workload, row.depth, row.frame, row.dots, row.memcpy);
+      std::printf("frame %s %dbit threads=%d frame_ms=%.3f dots_ms=%.3f memcpy_ms=%.3f\n",
+                  row.workload, row.depth, static_cast<int>(row.threads), row.frame, row.dots,
+                  row.memcpy);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "frame_bench: %s\n", e.what());
     return 1;
