@@ -226,6 +226,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!only.empty() && std::none_of(std::begin(kWorkloads), std::end(kWorkloads),
+                                    [&](const Workload& w) { return only == w.name; })) {
+    std::string names;
+    for (const Workload& w : kWorkloads) names += std::string(names.empty() ? "" : ", ") + w.name;
+    std::fprintf(stderr, "frame_bench: unknown workload '%s' (accepted: %s)\n", only.c_str(),
+                 names.c_str());
+    return 1;
+  }
   if (!systemMalloc) {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
