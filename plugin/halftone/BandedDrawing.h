@@ -36,8 +36,8 @@ template <AEUtil::HostPixel P>
 PF_Err drawDotsInBands(const PF_EffectWorld& layer, const std::vector<DotRecord<P>>& records,
                        const PF_InData* inData, std::int32_t bands);
 
-// Lays out one frame's dots from `params`, sorts them and draws them into `layer` with
-// `threads` threads (bandCount of them). Returns 0, or the progress callback's non-zero
+// Lays out one frame's dots from `params` on `threads` threads, sorts them and draws them
+// into `layer` with as many (bandCount of them). Returns 0, or the progress callback's non-zero
 // value when the user cancelled.
 template <AEUtil::HostPixel P>
 PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "halftone/ParamColor.h"
 #include "halftone/RandomColor.h"
@@ -14,6 +16,9 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr std::size_t kReservedRecords = 15000;
+constexpr std::uint64_t kDrawsPerKeptPoint = 9;
+// Below this many points a thread costs more to start than it saves.
+constexpr std::size_t kMinPointsPerThread = 4096;
 
 double fixedToDouble(PF_Fixed v) { return v / 65536.0; }
 
@@ -75,31 +80,75 @@ DotLayout<P>::DotLayout(const ParamBlock& frameParams, const PF_InData* inData,
 }
 
 template <AEUtil::HostPixel P>
-void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records) {
+void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t threads) {
   records.clear();
   records.reserve(kReservedRecords);
-  output = &records;
+  if (threads <= 1) {
+    output = &records;
+    RingWalker(geometry, rng, *this).walk();
+    output = nullptr;
+    return;
+  }
+  std::vector<KeptPoint> points;
+  points.reserve(kReservedRecords);
+  kept = &points;
   RingWalker(geometry, rng, *this).walk();
-  output = nullptr;
+  kept = nullptr;
+
+  records.resize(points.size());
+  const auto parts = static_cast<std::int32_t>(std::clamp<std::size_t>(
+      points.size() / kMinPointsPerThread, 1, static_cast<std::size_t>(threads)));
+  const auto layOutPart = [&](std::int32_t k) {
+    const std::size_t from = points.size() * static_cast<std::size_t>(k) / parts;
+    const std::size_t to = points.size() * static_cast<std::size_t>(k + 1) / parts;
+    RandomGenerator draws;
+    for (std::size_t i = from; i < to; ++i) {
+      draws.state = points[i].state;
+      records[i] = layOutDot(points[i].px, points[i].py, draws);
+    }
+  };
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(parts - 1));
+    for (std::int32_t k = 1; k < parts; ++k) {
+      workers.emplace_back([&, k] {
+        try {
+          layOutPart(k);
+        } catch (...) {
+          failures[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+      });
+    }
+    layOutPart(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 template <AEUtil::HostPixel P>
 void DotLayout<P>::visit(double px, double py) {
-  output->push_back(layOutDot(px, py));
+  if (kept == nullptr) {
+    output->push_back(layOutDot(px, py));
+    return;
+  }
+  kept->push_back(KeptPoint{px, py, rng.state});
+  rng.skipDraws(kDrawsPerKeptPoint);
 }
 
 template <AEUtil::HostPixel P>
-DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
+DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draws) const {
   using Traits = AEUtil::PixelTraits<P>;
   const ParamBlock& p = params;
   const double size0 = p.dotSize;
   // Six draws in this order, each made whatever its range.
-  const std::int32_t u1 = rng.draw();
-  const std::int32_t u2 = rng.draw();
-  const std::int32_t u3 = rng.draw();
-  const std::int32_t u4 = rng.draw();
-  const std::int32_t u5 = rng.draw();
-  const std::int32_t u6 = rng.draw();
+  const std::int32_t u1 = draws.draw();
+  const std::int32_t u2 = draws.draw();
+  const std::int32_t u3 = draws.draw();
+  const std::int32_t u4 = draws.draw();
+  const std::int32_t u5 = draws.draw();
+  const std::int32_t u6 = draws.draw();
 
   DotWork<P> dot{};
   dot.x = px + jitter(p.randomDistanceX, u1) * geometry.stepX;
@@ -122,7 +171,7 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
   dot.color = startColor;
 
   applyEffectors(effectors, byKey, dot);
-  dot.color = randomColor(dot.color, rng, hueRange, saturationRange, valueRange);
+  dot.color = randomColor(dot.color, draws, hueRange, saturationRange, valueRange);
 
   switch (static_cast<RotationType>(p.rotationType)) {
     case RotationType::Normal:
@@ -157,9 +206,9 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py) {
 
 template <AEUtil::HostPixel P>
 bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
-                std::int32_t height, std::vector<DotRecord<P>>& records) {
+                std::int32_t height, std::vector<DotRecord<P>>& records, std::int32_t threads) {
   DotLayout<P> layout(params, inData, width, height);
-  layout.layOutDots(records);
+  layout.layOutDots(records, threads);
   return layout.keyOrder();
 }
 
@@ -216,13 +265,13 @@ template class DotLayout<AEUtil::Pixel8>;
 template class DotLayout<AEUtil::Pixel16>;
 template class DotLayout<AEUtil::Pixel32>;
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
-                         std::vector<DotRecord<AEUtil::Pixel8>>&);
+                         std::vector<DotRecord<AEUtil::Pixel8>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool);
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
-                         std::vector<DotRecord<AEUtil::Pixel16>>&);
+                         std::vector<DotRecord<AEUtil::Pixel16>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool);
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
-                         std::vector<DotRecord<AEUtil::Pixel32>>&);
+                         std::vector<DotRecord<AEUtil::Pixel32>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool);
 template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
 template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);

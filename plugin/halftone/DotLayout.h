@@ -18,7 +18,9 @@
 // and the dot layer's size:
 //   1. the constructor sets up the grid, seeds the generator and prepares the effectors;
 //   2. layOutDots() walks the grid and appends one record per kept point, in generation
-//      order; layOutDot() is the step for one kept point (nine draws).
+//      order; layOutDot() is the step for one kept point (nine draws). With more than one
+//      thread the walk only notes each kept point and the generator's state there, and the
+//      points are laid out on the threads, each from its own state: the same records.
 // `inData` may be null: the frame time is then 0.
 template <AEUtil::HostPixel P>
 class DotLayout final : GridVisitor {
@@ -27,8 +29,8 @@ class DotLayout final : GridVisitor {
             std::int32_t height);
 
   // Clears `records` and fills it; the array keeps room for 15000 records from the start.
-  void layOutDots(std::vector<DotRecord<P>>& records);
-  DotRecord<P> layOutDot(double px, double py);
+  void layOutDots(std::vector<DotRecord<P>>& records, std::int32_t threads = 1);
+  DotRecord<P> layOutDot(double px, double py) { return layOutDot(px, py, rng); }
 
   const GridGeometry& grid() const { return geometry; }
   RandomGenerator& generator() { return rng; }
@@ -36,7 +38,14 @@ class DotLayout final : GridVisitor {
   bool keyOrder() const { return byKey; }
 
  private:
+  // A kept point and the generator's state before its draws.
+  struct KeptPoint {
+    double px, py;
+    std::int32_t state;
+  };
+
   void visit(double px, double py) override;
+  DotRecord<P> layOutDot(double px, double py, RandomGenerator& draws) const;
 
   const ParamBlock& params;
   GridGeometry geometry{};
@@ -48,13 +57,15 @@ class DotLayout final : GridVisitor {
   double hueRange = 0.0, saturationRange = 0.0, valueRange = 0.0;
   bool byKey = false;
   std::vector<DotRecord<P>>* output = nullptr;
+  std::vector<KeptPoint>* kept = nullptr;  // noted instead of laid out when set
 };
 
-// The frame's records in generation order, without drawing; returns whether the frame is
-// drawn in key order.
+// The frame's records in generation order, without drawing, laid out on `threads` threads;
+// returns whether the frame is drawn in key order.
 template <AEUtil::HostPixel P>
 bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
-                std::int32_t height, std::vector<DotRecord<P>>& records);
+                std::int32_t height, std::vector<DotRecord<P>>& records,
+                std::int32_t threads = 1);
 
 // Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
 // sorts by key descending, so that the dot nearest to a front centre comes last.

@@ -44,14 +44,27 @@ std::int32_t RandomGenerator::draw() {
 
 void RandomGenerator::cull() { state = kCullStep.apply(state); }
 
-void RandomGenerator::cull(std::uint64_t steps) {
-  if (steps == 0) return;
+namespace {
+
+// `steps` applications of `step`, composed by squaring.
+AffineStep repeated(AffineStep step, std::uint64_t steps) {
   AffineStep total{1, 0};
-  AffineStep power = kCullStep;
   while (steps != 0) {
-    if (steps & 1u) total = power.after(total);
-    power = power.after(power);
+    if (steps & 1u) total = step.after(total);
+    step = step.after(step);
     steps >>= 1;
   }
-  state = total.apply(state);
+  return total;
+}
+
+}  // namespace
+
+void RandomGenerator::skipDraws(std::uint64_t steps) {
+  if (steps == 0) return;
+  state = repeated(kMainStep, steps).apply(state);
+}
+
+void RandomGenerator::cull(std::uint64_t steps) {
+  if (steps == 0) return;
+  state = repeated(kCullStep, steps).apply(state);
 }

@@ -11,6 +11,7 @@
 
 #include "halftone/DotLayout.h"
 #include "raster/DotCanvas.h"
+#include "support/DotRecordCompare.h"
 #include "support/PixelPrinters.h"
 #include "support/RandomFrames.h"
 #include "support/TestWorld.h"
@@ -141,6 +142,31 @@ TYPED_TEST(BandedDrawingTest, RandomFramesComeOutAsOneThreadDrawsThem) {
     }
   }
   EXPECT_GE(drawnFrames, 12) << "the frames hold too few dots to compare";
+}
+
+// Frames of tens of thousands of points, each laid out on its thread from the generator's
+// state at that point: the records of one thread, bit for bit, and in the same order.
+TYPED_TEST(BandedDrawingTest, LayoutOnThreadsGivesTheRecordsOfOne) {
+  using P = TypeParam;
+  for (int n = 0; n < 8; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(200 + n);
+    const std::int32_t width = std::uniform_int_distribution<std::int32_t>(800, 1000)(rng);
+    const std::int32_t height = std::uniform_int_distribution<std::int32_t>(500, 700)(rng);
+    ParamBlock params = randomParams(rng, width, height);
+    params.dotSize = 1.0 + n % 2;
+    params.distanceBetween = 1;
+    params.dotDistanceX = params.dotDistanceY = 1.0;
+    std::vector<DotRecord<P>> want;
+    const bool keyOrder = layOutDots(params, nullptr, width, height, want);
+    ASSERT_GT(want.size(), 8u * 4096u) << "too few points for eight threads";
+    for (const std::int32_t threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      std::vector<DotRecord<P>> got;
+      EXPECT_EQ(layOutDots(params, nullptr, width, height, got, threads), keyOrder);
+      expectSameRecords(want, got);
+    }
+  }
 }
 
 TEST(BandedDrawing, ProgressIsReportedOncePerDotInOrderAsByOneThread) {
