@@ -176,6 +176,13 @@ TEST_F(WorldSuiteTest, HostFailureThrowsItsCodeWithTheLocation) {
   EXPECT_TRUE(
       throwsAE([](const PF_InData& i) { WorldSuite::newWorld(&i, 2, 2, AEUtil::kFormatArgb); }, in,
                PF_Err_OUT_OF_MEMORY, "newWorld("));
+  // The location is the source file from the top of the tree, whatever folder it was built in.
+  try {
+    WorldSuite::newWorld(&in, 2, 2, AEUtil::kFormatArgb);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const AEException& e) {
+    EXPECT_TRUE(std::string(e.what()).starts_with("plugin/share/AEUtil/WorldSuite.cpp(")) << e.what();
+  }
   // No world was made, so none is disposed.
   EXPECT_EQ(WorldHost::disposed, 0);
   EXPECT_EQ(basic.acquired(kPFWorldSuite, 2), basic.released(kPFWorldSuite, 2));
