@@ -10,9 +10,6 @@ namespace cli {
 
 namespace {
 
-// Layers above this size in either direction are refused rather than allocated.
-constexpr std::int32_t kMaxSide = 30000;
-
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -38,6 +35,8 @@ std::optional<SolidLayer> SolidLayer::parse(const std::string& text) {
   }
   auto [afterH, errH] = std::from_chars(afterW + 1, end, layer.height);
   if (errH != std::errc() || afterH == afterW + 1) throw bad("no height");
+  // The host's own limit, as for image files: a larger layer is refused before it is made.
+  constexpr std::int32_t kMaxSide = pfhost::kMaxLayerSide;
   if (layer.width < 1 || layer.height < 1 || layer.width > kMaxSide || layer.height > kMaxSide) {
     throw bad("the size must be 1 to " + std::to_string(kMaxSide) + " pixels each way");
   }

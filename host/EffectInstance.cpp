@@ -17,7 +17,6 @@ namespace pfhost {
 
 namespace {
 
-constexpr A_long kMaxLayerSide = std::numeric_limits<A_short>::max();  // rectangles are 16-bit
 constexpr A_long kMaxRenderThreads = 1024;
 
 // A size at a downsampled resolution, rounded as the effect rounds its own layers; a world

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "PF_World.h"
 
 namespace pfhost {
+
+// The longest side of a layer the host takes: its rectangles hold 16-bit coordinates.
+inline constexpr A_long kMaxLayerSide = std::numeric_limits<A_short>::max();
 
 // Bits per channel of a world: 8 (0..255), 16 (0..32768) or 32 (float, 0..1 nominal).
 enum class Depth : int { Bits8 = 8, Bits16 = 16, Bits32 = 32 };
