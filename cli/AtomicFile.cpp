@@ -56,7 +56,11 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
   // Made here, exclusively, so that an unusable folder fails with its own reason before a
   // writer runs, and no other file of that name is ever overwritten.
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) fail(systemReason(errno));
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) failFolder();
+    fail(systemReason(error));
+  }
   if (::close(fd) != 0) {
     const int error = errno;
     std::remove(temp_.c_str());
@@ -91,6 +95,20 @@ void AtomicFile::commit() {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+void AtomicFile::failFolder() const {
+  // The folder is named rather than the temporary file, whose name the user never gave.
+  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder, ec);
+  const bool missing = status.type() == std::filesystem::file_type::not_found;
+  if (missing || status.type() != std::filesystem::file_type::directory) {
+    throw failure("cannot write '" + target_.string() + "': the folder '" + folder.string() +
+                  (missing ? "' does not exist" : "' is not a folder") +
+                  " (create it first or write somewhere else)");
+  }
+  fail(systemReason(ENOENT));
 }
 
 void AtomicFile::fail(const std::string& reason) const {

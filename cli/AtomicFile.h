@@ -40,6 +40,9 @@ class AtomicFile {
   [[noreturn]] void fail(const std::string& reason) const;
 
  private:
+  // The target's folder is missing or is not a folder: says which.
+  [[noreturn]] void failFolder() const;
+
   std::filesystem::path target_;
   std::filesystem::path temp_;
   bool committed_ = false;

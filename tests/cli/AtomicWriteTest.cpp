@@ -104,7 +104,7 @@ struct DiskCase {
 const DiskCase kDisks[] = {
     {"full disk", Disk::Full, "No space left on device"},
     {"read-only folder", Disk::ReadOnly, "Read-only file system"},
-    {"missing folder", Disk::MissingFolder, "No such file or directory"},
+    {"missing folder", Disk::MissingFolder, "' does not exist"},
 };
 
 TEST_F(UnwritableOutput, FailsNamingTheFileAndKeepsTheOldOne) {
@@ -128,6 +128,57 @@ TEST_F(UnwritableOutput, FailsNamingTheFileAndKeepsTheOldOne) {
       EXPECT_EQ(read(disk / o.name), old);
       EXPECT_EQ(diskFiles(), before);
     }
+  }
+}
+
+// Images and sequences whose encoded bytes do not fit: PNG and JPEG with no room at all or
+// with one page free, so that the first bytes of a frame are written and the rest are not.
+// Each fails as a failed write, never as a success or from inside the image library, and
+// leaves the earlier frame whole and no empty, cut or temporary file.
+TEST_F(UnwritableOutput, ImagesThatDoNotFitFailAndKeepTheOldFrames) {
+  struct Case {
+    const char* what;
+    const char* pattern;  // the output given to the command
+    const char* oldName;  // a file of an earlier render at the output's place
+    const char* frames;   // --frames, or nothing for a still
+    std::uintmax_t freeBytes;
+  };
+  const Case cases[] = {
+      {"PNG still, no room", "out.png", "out.png", nullptr, 0},
+      {"PNG still, one page free", "out.png", "out.png", nullptr, 4096},
+      {"PNG sequence, no room", "seq.####.png", "seq.0001.png", "1-4", 0},
+      {"PNG sequence, one page free", "seq.####.png", "seq.0002.png", "1-4", 4096},
+      {"JPEG still, no room", "out.jpg", "out.jpg", nullptr, 0},
+      {"JPEG still, one page free", "out.jpg", "out.jpg", nullptr, 4096},
+      {"JPEG sequence, no room", "seq.####.jpg", "seq.0003.jpg", "1-4", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT, "size=300k"), 0);
+    for (const auto& e : std::filesystem::directory_iterator(disk))
+      std::filesystem::remove_all(e.path());
+    std::ofstream(disk / c.oldName, std::ios::binary) << "the earlier frame";
+    {
+      std::ofstream fill(disk / "fill", std::ios::binary);
+      const std::string block(4096, 'x');
+      while (fill.write(block.data(), block.size())) {
+      }
+    }
+    std::filesystem::resize_file(disk / "fill",
+                                 std::filesystem::file_size(disk / "fill") - c.freeBytes);
+    const auto before = diskFiles();
+
+    std::vector<std::string> args = {"render", "solid:512x512:#FF808080", "-q", "-o",
+                                     (disk / c.pattern).string()};
+    if (c.frames != nullptr) args.insert(args.end(), {"--frames", c.frames});
+    const CliResult r = runDotscreen(args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write '" + disk.string() + "/"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(".part-"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Output file write error"), std::string::npos) << r.err;  // libjpeg's
+    EXPECT_EQ(read(disk / c.oldName), "the earlier frame");
+    EXPECT_EQ(diskFiles(), before);
   }
 }
 

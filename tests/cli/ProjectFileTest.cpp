@@ -214,7 +214,11 @@ TEST_F(ProjectFileWrites, WritesWholeFilesAndSaysWhatIsWrongWithMissingOnes) {
             std::string::npos);
   EXPECT_NE(refusal([&] { cli::writeProjectFile(dir / "no" / "shot.dsproj", sampleProject()); })
                 .find("cannot write '" + (dir / "no" / "shot.dsproj").string() +
-                      "': No such file or directory"),
+                      "': the folder '" + (dir / "no").string() + "' does not exist"),
+            std::string::npos);
+  std::ofstream(dir / "plain") << "a file";
+  EXPECT_NE(refusal([&] { cli::writeProjectFile(dir / "plain" / "shot.dsproj", sampleProject()); })
+                .find("the folder '" + (dir / "plain").string() + "' is not a folder"),
             std::string::npos);
 }
 
