@@ -1,5 +1,6 @@
 # Set-up and the two main jobs. Every target installs what it needs first.
-.PHONY: all deps build build-asan demo test test-default test-asan bench clean
+.PHONY: all deps build build-asan build-tsan demo test test-default test-asan \
+        test-tsan bench clean
 
 all: build
 
@@ -14,6 +15,11 @@ build-asan: deps
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan
 
+# ThreadSanitizer: the host, pipeline and command tests (the parts that run threads).
+build-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan
+
 demo: build
 	build/bin/dotscreen demo -o dotscreen-demo.png
 
@@ -23,11 +29,14 @@ test-default: build
 test-asan: build-asan
 	ctest --preset asan-ubsan
 
-test: test-default test-asan
+test-tsan: build-tsan
+	ctest --preset tsan
+
+test: test-default test-asan test-tsan
 
 bench: build
 	build/bin/raster_bench --compare
 	build/bin/frame_bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan
