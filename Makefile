@@ -1,6 +1,6 @@
 # Set-up and the two main jobs. Every target installs what it needs first.
-.PHONY: all deps build build-asan build-tsan demo test test-default test-asan \
-        test-tsan bench clean
+.PHONY: all deps build build-asan build-tsan build-fuzz demo test test-default test-asan \
+        test-tsan test-fuzz fuzz bench clean
 
 all: build
 
@@ -20,6 +20,16 @@ build-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan
 
+# The libFuzzer targets (clang), one per reader of outside input.
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+
+# Runs every fuzz target for FUZZ_SECONDS on its seeds in fuzz/corpus/.
+FUZZ_SECONDS ?= 60
+fuzz: build-fuzz
+	scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
 demo: build
 	build/bin/dotscreen demo -o dotscreen-demo.png
 
@@ -32,11 +42,16 @@ test-asan: build-asan
 test-tsan: build-tsan
 	ctest --preset tsan
 
-test: test-default test-asan test-tsan
+# The short run CI makes of every fuzz target.
+FUZZ_SMOKE_SECONDS ?= 20
+test-fuzz: build-fuzz
+	scripts/run-fuzz.sh $(FUZZ_SMOKE_SECONDS)
+
+test: test-default test-asan test-tsan test-fuzz
 
 bench: build
 	build/bin/raster_bench --compare
 	build/bin/frame_bench
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,32 @@
+// Image files as the command reads inputs and layers. The first byte chooses the file name's
+// extension (the reader goes by the content, but the name is what a user gives) and the depth
+// to read at; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "CliError.h"
+#include "FuzzHost.h"
+#include "ImageFile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::scratchFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return -1;
+  constexpr const char* kNames[] = {"input.png", "input.tif", "input.exr", "input.jpg",
+                                    "input.tga"};
+  constexpr std::optional<pfhost::Depth> kDepths[] = {
+      std::nullopt, pfhost::Depth::Bits8, pfhost::Depth::Bits16, pfhost::Depth::Bits32};
+  const char* name = kNames[(data[0] & 7) % 5];
+  const std::optional<pfhost::Depth> depth = kDepths[(data[0] >> 3) & 3];
+  const auto path = fuzz::writeScratchFile(name, data + 1, size - 1);
+  try {
+    cli::ImageFileReader reader(path);
+    reader.read(depth.value_or(reader.depth()));
+  } catch (const cli::CliError&) {
+  }
+  return 0;
+}
