@@ -2,6 +2,7 @@
 #include "raster/ConvexFiller.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "raster/ComposePixel.h"
 #include "raster/PolygonRasterizer.h"
@@ -41,8 +42,6 @@ void ConvexFiller<P>::fillConvex(PolygonRasterizer<P>& rasterizer, const P& dotC
     if (v[i].ty < v[top].ty) top = i;
   }
   std::fill(std::begin(spans), std::end(spans), Span{-1, -1});
-  minStart = 32767;
-  maxEnd = -1;
 
   const auto after = [n](std::size_t i) { return i + 1 == n ? 0 : i + 1; };
   const auto before = [n](std::size_t i) { return i == 0 ? n - 1 : i - 1; };
@@ -109,19 +108,20 @@ inline void ConvexFiller<P>::emitSpan(std::int32_t r, double xl, double xr) {
   const std::int32_t start = saturatingTrunc(xl + 0.5, -8, outside);
   const std::int32_t end = saturatingTrunc(xr - 0.5, -8, outside);
   spans[r & 7] = Span{start, end};
-  // Empty spans cover nothing, so they do not widen the columns to visit.
-  if (start <= end) {
-    minStart = std::min(minStart, start);
-    maxEnd = std::max(maxEnd, end);
-  }
-  if ((r & 7) < 7) return;
-  compositeRow(r >> 3);
-  minStart = 32767;
-  maxEnd = -1;
+  if ((r & 7) == 7) compositeRow(r >> 3);
 }
 
 template <AEUtil::HostPixel P>
 void ConvexFiller<P>::compositeRow(std::int32_t py) {
+  // Empty spans, and those left of the world (the (-1, -1) marks among them), cover no
+  // column to visit.
+  std::int32_t minStart = std::numeric_limits<std::int32_t>::max();
+  std::int32_t maxEnd = -1;
+  for (const Span& s : spans) {
+    if (s.start > s.end || s.end < 0) continue;
+    minStart = std::min(minStart, s.start);
+    maxEnd = std::max(maxEnd, s.end);
+  }
   std::int32_t px0 = minStart >> 3;
   std::int32_t px1 = maxEnd >> 3;
   if (px0 >= width || px1 < 0 || py < rows.first || py >= rows.end) return;

@@ -36,8 +36,6 @@ class ConvexFiller {
   RowBand rows;
   std::int32_t rowBytes;
   P color{};
-  std::int32_t minStart = 32767;
-  std::int32_t maxEnd = -1;
 
  private:
   void emitSpan(std::int32_t r, double xl, double xr);
