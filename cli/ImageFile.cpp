@@ -15,6 +15,7 @@
 #include "AtomicFile.h"
 #include "CliError.h"
 #include "InterleavedRows.h"
+#include "PngLayout.h"
 
 namespace cli {
 
@@ -43,6 +44,30 @@ A_long bandRowsFor(const char* formatName) {
   return 16 * static_cast<A_long>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
+// The header was read, so a decoder that fails later met a file cut short or damaged; its
+// own lines follow, indented, for the detail.
+CliError damaged(const std::filesystem::path& path, const std::string& detail) {
+  std::string message = "cannot read '" + path.string() + "': the file is truncated or damaged";
+  std::size_t start = 0;
+  while (start < detail.size()) {
+    const std::size_t end = std::min(detail.find('\n', start), detail.size());
+    if (end > start) message += "\n  " + detail.substr(start, end - start);
+    start = end + 1;
+  }
+  return failure(message);
+}
+
+// Refuses a size the host would not take before anything of that size is made: a header of a
+// few bytes can claim gigabytes.
+void checkClaimedSize(const std::filesystem::path& path, std::uint64_t width,
+                      std::uint64_t height) {
+  const auto limit = static_cast<std::uint64_t>(pfhost::kMaxLayerSide);
+  if (width >= 1 && height >= 1 && width <= limit && height <= limit) return;
+  throw failure("cannot read '" + path.string() + "': the file claims " + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels (accepted: 1 to " +
+                std::to_string(limit) + " pixels a side)");
+}
+
 // Tiled files are read a row of tiles at a time, the others in bands of scanlines.
 template <pfhost::FileChannel F>
 void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::TypeDesc type,
@@ -60,7 +85,7 @@ void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::Ty
                               spec.z + 1, 0, spec.nchannels, type, band.data())
               : in.read_scanlines(0, 0, top, top + count, spec.z, 0, spec.nchannels, type,
                                   band.data());
-    if (!read) throw failure("cannot read '" + path.string() + "': " + in.geterror());
+    if (!read) throw damaged(path, in.geterror());
     band.into(world, y, count, pfhost::ChannelRoute::ThroughOwnDepth);
   }
 }
@@ -128,6 +153,10 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
                   "': " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file") +
                   " (give an existing image, sequence pattern, video or solid:WxH)");
   }
+  if (const auto png = PngLayout::inspect(path)) {
+    if (png->width != 0) checkClaimedSize(path, png->width, png->height);
+    if (!png->fault.empty()) throw damaged(path, png->fault);
+  }
   OIIO::ImageSpec config;
   config.attribute("oiio:UnassociatedAlpha", 1);
   input_ = OIIO::ImageInput::open(path.string(), &config);
@@ -139,6 +168,8 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
   if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0) {
     throw failure("cannot read '" + path.string() + "': the image has no pixels");
   }
+  checkClaimedSize(path, static_cast<std::uint64_t>(spec.width),
+                   static_cast<std::uint64_t>(spec.height));
   width_ = spec.width;
   height_ = spec.height;
   depth_ = depthOfFile(spec.format);

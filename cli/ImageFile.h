@@ -20,7 +20,9 @@ namespace cli {
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
 class ImageFileReader {
  public:
-  // Throws CliError (exit 1) naming the file when it is missing or not a readable image.
+  // Throws CliError (exit 1) naming the file when it is missing, not a readable image, cut
+  // short (PNG chunks are walked first), or claims more than the host's 32767 pixels a side.
+  // Nothing of the claimed size is allocated before read().
   explicit ImageFileReader(const std::filesystem::path& path);
   ~ImageFileReader();
   ImageFileReader(ImageFileReader&&) noexcept;
