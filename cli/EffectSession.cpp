@@ -8,6 +8,7 @@
 #include <map>
 
 #include "CliError.h"
+#include "FrameMemory.h"
 #include "HostError.h"
 #include "ImageFile.h"
 #include "PluginModule.h"
@@ -85,7 +86,11 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
         case pfhost::LayerAssignment::Kind::None: instance_->setLayer(index, nullptr); break;
         case pfhost::LayerAssignment::Kind::File: {
           auto& world = layerFiles[layer.path];
-          if (!world) world = std::make_shared<pfhost::World>(readImageFile(layer.path, depth));
+          if (!world) {
+            ImageFileReader file(layer.path);
+            checkFrameMemory(layer.path, file.width(), file.height(), depth, 1);
+            world = std::make_shared<pfhost::World>(file.read(depth));
+          }
           instance_->setLayer(index, world);
           break;
         }

@@ -12,6 +12,7 @@
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "FrameMemory.h"
 #include "FramePipeline.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
@@ -237,6 +238,7 @@ int render(const RenderArgs& a) {
   auto source = openFrameSource(*a.input, a.frames, a.stillFrame);
   RenderSettings settings = a.settings;
   settings.depth = a.depth.value_or(source->nativeDepth);
+  checkFrameMemory(*a.input, source->width, source->height, settings.depth, kWorldsPerFrame);
   const double fps = a.fps.value_or(source->fps > 0.0 ? source->fps : 30.0);
   std::tie(settings.fpsNum, settings.fpsDen) = frameRateRational(fps);
   settings.threads = a.threads != 0 ? a.threads : defaultThreads(a.jobs, source->frames.size());
