@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "BandedTransfer.h"
 #include "CallContext.h"
 #include "EffectInstance.h"
 #include "HandleStore.h"
@@ -67,9 +68,13 @@ PF_Err copyBilinear(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF
 PF_Err transferRect(PF_ProgPtr ref, PF_Quality, PF_ModeFlags flags, PF_Field,
                     const PF_Rect* srcRect, const PF_EffectWorld* src, const PF_CompositeMode* mode,
                     const PF_MaskWorld* mask, A_long destX, A_long destY, PF_EffectWorld* dst) {
-  if (CallContext::from(ref) == nullptr || src == nullptr || mode == nullptr || dst == nullptr)
+  const CallContext* context = CallContext::from(ref);
+  if (context == nullptr || src == nullptr || mode == nullptr || dst == nullptr)
     return PF_Err_BAD_CALLBACK_PARAM;
-  return transfer::transferRect(flags, srcRect, *src, *mode, mask, destX, destY, *dst);
+  // A render's threads composite a large rectangle in bands of rows.
+  const A_long threads = context->render != nullptr ? context->render->threads : 1;
+  return transfer::transferRectInBands(threads, flags, srcRect, *src, *mode, mask, destX, destY,
+                                       *dst);
 }
 
 PF_Err fill(PF_ProgPtr ref, const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
