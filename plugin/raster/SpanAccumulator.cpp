@@ -21,7 +21,8 @@ SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWid
       width(worldWidth),
       rows(band),
       rowBytes(worldRowBytes),
-      coverage(static_cast<std::size_t>(std::max(worldWidth, 0)), 0) {}
+      coverage(static_cast<std::size_t>(std::max(worldWidth, 0)), 0),
+      interiorSteps(static_cast<std::size_t>(std::max(worldWidth, 0)) + 1, 0) {}
 
 template <AEUtil::HostPixel P>
 void SpanAccumulator<P>::reset() {
@@ -48,29 +49,18 @@ void SpanAccumulator<P>::addSpan(std::int32_t r, std::int32_t start, std::int32_
 }
 
 template <AEUtil::HostPixel P>
-inline void SpanAccumulator<P>::addInterior(std::int32_t from, std::int32_t to) {
-  std::int32_t px = from;
-  std::int32_t* const counts = coverage.data();
-  for (const Span& run : fullRuns) {
-    if (run.end < px) continue;
-    if (run.start > to) break;
-    for (; px < run.start; ++px) counts[px] += 8;
-    px = std::max(px, run.end + 1);
-  }
-  for (; px <= to; ++px) counts[px] += 8;
-}
-
-template <AEUtil::HostPixel P>
 void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
   if (py >= rows.first && py < rows.end && firstSub >= 0) {
     // Gather each span's sub-samples per pixel column outside the full runs, then composite
     // the touched columns once each, left to right, and the full runs as runs.
     findFullRuns();
+    std::int32_t* const counts = coverage.data();
+    std::int32_t* const steps = interiorSteps.data();
     std::int32_t lo = width;
     std::int32_t hi = -1;
     const auto add = [&](std::int32_t px, std::int32_t n) {
       if (px < 0 || px >= width) return;
-      coverage[static_cast<std::size_t>(px)] += n;
+      counts[px] += n;
       lo = std::min(lo, px);
       hi = std::max(hi, px);
     };
@@ -86,8 +76,9 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
         add(first, 8 - (s.start & 7));
         const std::int32_t from = std::max(first + 1, 0);
         const std::int32_t to = std::min(last - 1, width - 1);
-        addInterior(from, to);
         if (from <= to) {
+          steps[from] += 8;
+          steps[to + 1] -= 8;
           lo = std::min(lo, from);
           hi = std::max(hi, to);
         }
@@ -96,24 +87,31 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
     }
     P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
                                   static_cast<std::ptrdiff_t>(py) * rowBytes);
-    std::int32_t* const counts = coverage.data();
     std::int32_t px = lo;
+    std::int32_t interior = 0;
     const auto compositeTo = [&](std::int32_t end) {
       for (; px < end; ++px) {
-        if (counts[px] != 0) {
-          composePixel(row[px], color, counts[px]);
-          counts[px] = 0;
-        }
+        interior += steps[px];
+        steps[px] = 0;
+        const std::int32_t c = counts[px] + interior;
+        counts[px] = 0;
+        if (c != 0) composePixel(row[px], color, c);
       }
     };
     for (const Span& run : fullRuns) {
       compositeTo(run.start);
       composeFullRun(row + run.start, run.end - run.start + 1, color);
-      // A span ending on a pixel border gave the run's end columns counts of their own.
-      std::fill(counts + run.start, counts + run.end + 1, 0);
-      px = run.end + 1;
+      // The run's steps still carry the interior count on to the columns after it; a span
+      // ending on a pixel border gave its end columns counts of their own.
+      for (; px <= run.end; ++px) {
+        interior += steps[px];
+        steps[px] = 0;
+        counts[px] = 0;
+      }
     }
     compositeTo(hi + 1);
+    // Left by spans running on past the world's last column, which the walk never reads.
+    steps[width] = 0;
   }
   reset();
 }

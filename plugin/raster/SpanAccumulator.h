@@ -35,9 +35,14 @@ class SpanAccumulator {
   std::int32_t width;
   RowBand rows;
   std::int32_t rowBytes;
-  // Per pixel column: covered sub-samples of the row being composited; all zero between
-  // rows, so only the touched columns are visited and cleared.
+  // Per pixel column: sub-samples of the row being composited in the end columns of spans;
+  // all zero between rows, so only the touched columns are visited and cleared.
   std::vector<std::int32_t> coverage;
+  // Per pixel column, and one past the last: the change in the count of sub-rows whose span
+  // holds the column whole, +8 where such a run of columns begins and -8 after it ends. A
+  // walk along the row sums them, so a span costs two entries however long it is. All zero
+  // between rows.
+  std::vector<std::int32_t> interiorSteps;
   // Pixel columns lying inside a span of every sub-row, in the world, left to right: their
   // coverage is 64 without counting. The other two hold the sub-sample intersections.
   std::vector<Span> fullRuns;
@@ -45,6 +50,4 @@ class SpanAccumulator {
   std::vector<Span> next;
 
   void findFullRuns();
-  // Adds 8 to columns from..to, except those of the full runs.
-  void addInterior(std::int32_t from, std::int32_t to);
 };
