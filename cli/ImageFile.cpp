@@ -211,6 +211,16 @@ void writeImageFile(const std::filesystem::path& path, const World& world) {
                      path.extension().string() +
                      "' (use .png, .tif, .exr, .jpg, a sequence pattern or a video file)");
   }
+  // The JPEG library ends the process on an image it cannot hold, even when encoding to
+  // memory, so the one such limit it has is checked here.
+  constexpr A_long kMaxJpegSide = 65500;
+  if (std::string_view(out->format_name()) == "jpeg" &&
+      (world.width() > kMaxJpegSide || world.height() > kMaxJpegSide)) {
+    throw failure("cannot write '" + path.string() + "': the image is " +
+                  std::to_string(world.width()) + " x " + std::to_string(world.height()) +
+                  " pixels and JPEG holds at most " + std::to_string(kMaxJpegSide) +
+                  " a side (write .png, .tif or .exr)");
+  }
   const OIIO::TypeDesc type = fileTypeFor(out->format_name(), world.depth());
   const int channels = out->supports("alpha") ? 4 : 3;
   OIIO::ImageSpec spec(world.width(), world.height(), channels, type);

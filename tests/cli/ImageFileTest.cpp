@@ -150,6 +150,20 @@ TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {
   EXPECT_NEAR(back.at<PF_Pixel>(3, 3).red, 128, 2);
 }
 
+// The JPEG library's own handler would end the process on an image wider than JPEG holds.
+TEST_F(ImageFiles, JpegTooWideIsRefusedBeforeTheEncoder) {
+  try {
+    cli::writeImageFile(path("wide.jpg"), Image(65501, 1, Depth::Bits8));
+    FAIL() << "a JPEG wider than 65500 pixels was written";
+  } catch (const cli::CliError& e) {
+    EXPECT_EQ(e.exitCode, cli::kExitFailure);
+    EXPECT_NE(std::string(e.what()).find("'" + path("wide.jpg") + "': the image is 65501 x 1"),
+              std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(strayFiles({}).empty());
+}
+
 TEST_F(ImageFiles, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
   Image image(4, 4, Depth::Bits8);
   try {
