@@ -82,6 +82,42 @@ bool isPercent(const ParamInfo& p) {
   return (p.def.u.fs_d.display_flags & PF_ValueDisplayFlag_PERCENT) != 0;
 }
 
+bool outsideFixedLimit(PF_Fixed v) { return std::fabs(v / 65536.0) > kFixedLimit; }
+
+// The range checks, one set for every source of values: `text` is the value as its source
+// gave it, for the message.
+const pfhost::ParamValue& checked(const ParamInfo& p, const pfhost::ParamValue& v,
+                                  const std::string& text) {
+  const PF_ParamDefUnion& u = p.def.u;
+  switch (p.def.param_type) {
+    case PF_Param_SLIDER:
+      if (v.integer < u.sd.valid_min || v.integer > u.sd.valid_max)
+        refuse(p, text, "out of range");
+      break;
+    case PF_Param_FLOAT_SLIDER:
+      if (!(v.real >= u.fs_d.valid_min && v.real <= u.fs_d.valid_max))
+        refuse(p, text, "out of range");
+      break;
+    case PF_Param_ANGLE:
+      if (outsideFixedLimit(v.x)) refuse(p, text, "out of range");
+      break;
+    case PF_Param_POINT:
+      if (outsideFixedLimit(v.x) || outsideFixedLimit(v.y)) refuse(p, text, "out of range");
+      break;
+    case PF_Param_CHECKBOX:
+      if (v.integer != 0 && v.integer != 1) refuse(p, text, "not a checkbox state");
+      break;
+    case PF_Param_POPUP:
+      // Every item counts, separators too: the host holds their numbers (a stored default may
+      // name one) and the effect gives them a meaning, so they are accepted as numbers.
+      if (v.integer < 1 || v.integer > static_cast<std::int32_t>(p.items.size()))
+        refuse(p, text, "no such item");
+      break;
+    default: break;
+  }
+  return v;
+}
+
 }  // namespace
 
 std::string acceptedValues(const ParamInfo& p) {
@@ -118,28 +154,29 @@ std::string acceptedValues(const ParamInfo& p) {
   }
 }
 
+void checkParamValue(const ParamInfo& p, const pfhost::ParamValue& value) {
+  checked(p, value, formatParamValue(p, value));
+}
+
 pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
-  const PF_ParamDefUnion& u = p.def.u;
   switch (p.def.param_type) {
     case PF_Param_SLIDER: {
       std::int32_t v = 0;
       if (!parseInt(text, v)) refuse(p, text, "not a whole number");
-      if (v < u.sd.valid_min || v > u.sd.valid_max) refuse(p, text, "out of range");
-      return pfhost::ParamValue::slider(v);
+      return checked(p, pfhost::ParamValue::slider(v), text);
     }
     case PF_Param_FLOAT_SLIDER: {
       std::string t = trim(text);
       if (isPercent(p) && t.ends_with('%')) t.pop_back();
       double v = 0.0;
       if (!parseDouble(t, v)) refuse(p, text, "not a number");
-      if (v < u.fs_d.valid_min || v > u.fs_d.valid_max) refuse(p, text, "out of range");
-      return pfhost::ParamValue::floatSlider(v);
+      return checked(p, pfhost::ParamValue::floatSlider(v), text);
     }
     case PF_Param_ANGLE: {
       double v = 0.0;
       if (!parseDouble(text, v)) refuse(p, text, "not a number");
       if (std::fabs(v) > kFixedLimit) refuse(p, text, "out of range");
-      return pfhost::ParamValue::angle(toFixed(v));
+      return checked(p, pfhost::ParamValue::angle(toFixed(v)), text);
     }
     case PF_Param_CHECKBOX: {
       const std::string t = lower(trim(text));
@@ -150,11 +187,7 @@ pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) 
     case PF_Param_POPUP: {
       std::int32_t item = 0;
       const auto count = static_cast<std::int32_t>(p.items.size());
-      if (parseInt(text, item)) {
-        if (item < 1 || item > count) refuse(p, text, "no such item");
-        if (p.isSeparator(item)) refuse(p, text, "that item is a separator");
-        return pfhost::ParamValue::popup(item);
-      }
+      if (parseInt(text, item)) return checked(p, pfhost::ParamValue::popup(item), text);
       const std::string t = lower(trim(text));
       for (std::int32_t i = 1; i <= count; ++i) {
         if (!p.isSeparator(i) && lower(p.items[static_cast<std::size_t>(i - 1)]) == t)
@@ -193,7 +226,7 @@ pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) 
       if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
         refuse(p, text, "out of range");
       }
-      return pfhost::ParamValue::point(toFixed(x), toFixed(y));
+      return checked(p, pfhost::ParamValue::point(toFixed(x), toFixed(y)), text);
     }
     default:
       refuse(p, text, "the parameter takes no value");
@@ -223,7 +256,9 @@ std::string formatParamValue(const ParamInfo& p, const pfhost::ParamValue& v) {
   switch (v.type) {
     case PF_Param_CHECKBOX: return v.integer != 0 ? "on" : "off";
     case PF_Param_POPUP:
-      if (v.integer >= 1 && v.integer <= static_cast<int>(p.items.size()))
+      // A separator's text names no item: its number is written, which reads back.
+      if (v.integer >= 1 && v.integer <= static_cast<int>(p.items.size()) &&
+          !p.isSeparator(v.integer))
         return p.items[static_cast<std::size_t>(v.integer - 1)];
       return std::to_string(v.integer);
     case PF_Param_FLOAT_SLIDER: return number(v.real);

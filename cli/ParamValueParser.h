@@ -16,6 +16,9 @@ namespace cli {
 // points become 16.16 fixed-point numbers, rounded to nearest. Throws CliError (exit 2) naming
 // the parameter, the text and what is accepted; layer parameters go through parseLayer.
 pfhost::ParamValue parseParamValue(const ParamInfo& param, const std::string& text);
+// The range checks of parseParamValue for a value of the parameter's kind from any other source
+// (a project file): throws CliError (exit 2) with the message its text would get.
+void checkParamValue(const ParamInfo& param, const pfhost::ParamValue& value);
 // "self", "none" or an image file.
 pfhost::LayerAssignment parseLayer(const ParamInfo& param, const std::string& text);
 

@@ -27,10 +27,13 @@ std::string valueText(const JsonDocument& doc, const Json& v, const std::string&
 }
 
 // The value in preset form: numbers stay numbers, checkboxes true/false, popups their item's
-// text, colours "#RRGGBB", points [x, y].
+// text (a separator, which has none, its item number), colours "#RRGGBB", points [x, y].
 Json presetValue(const ParamInfo& param, const pfhost::ParamValue& v) {
   switch (v.type) {
     case PF_Param_SLIDER: return v.integer;
+    case PF_Param_POPUP:
+      if (param.isSeparator(v.integer)) return v.integer;
+      return formatParamValue(param, v);
     case PF_Param_CHECKBOX: return v.integer != 0;
     case PF_Param_FLOAT_SLIDER: return jsonNumber(v.real);
     case PF_Param_ANGLE: return jsonNumber(shortestFixed(v.x));

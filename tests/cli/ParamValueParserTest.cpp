@@ -82,6 +82,8 @@ TEST(ParamValueParser, AcceptedValuesByKind) {
       {"Invert Mask", "1", ParamValue::checkbox(true)},
       {"Blend Mode 1", "hard light", ParamValue::popup(4)},
       {"Blend Mode 1", "3", ParamValue::popup(3)},
+      // A separator has a number like any item (the host holds it), and writes it back.
+      {"Blend Mode 1", "2", ParamValue::popup(2)},
       {"Dot Color", "#FF7d14", ParamValue::color(PF_Pixel{255, 255, 125, 20})},
       {"Dot Color", "1, 2,3", ParamValue::color(PF_Pixel{255, 1, 2, 3})},
       {"Center Position", "15,-2.5", ParamValue::point(fixed(15.0), fixed(-2.5))},
@@ -151,7 +153,6 @@ TEST(ParamValueParser, RefusedValuesNameTheRange) {
       {"Dot Opacity", "101%", "(percent)"},
       {"Global Rotation", "40000", "-32767 to 32767"},
       {"Invert Mask", "yes please", "on, off, true, false, 1 or 0"},
-      {"Blend Mode 1", "2", "separator"},
       {"Blend Mode 1", "(-", "no such item"},
       {"Blend Mode 1", "5", "one of Normal, Add, Hard Light, or its item number 1 to 4"},
       {"Dot Color", "#FFF", "#RRGGBB or R,G,B"},

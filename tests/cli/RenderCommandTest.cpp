@@ -216,6 +216,33 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
   EXPECT_TRUE(strayFiles({"set.png", "p.json", "preset.png", "q.json"}).empty());
 }
 
+// Stored defaults may hold a popup's separator item; a preset saved from them writes its
+// number, reads back, and renders as the stored defaults do.
+TEST_F(RenderCommand, PresetKeepsSeparatorItemsByNumber) {
+  std::filesystem::create_directories(dir / "stored" / "VELLUM" / "Tonework");
+  std::ofstream(dir / "stored" / "VELLUM" / "Tonework" / "Dotscreen.ini")
+      << "[Version=1.5]\nEffect Map 1=2\nBlend Mode 2=10\n";
+  const std::vector<std::string> stored = {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("stored")};
+  const std::vector<std::string> none = {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("none")};
+  const std::string input = "solid:48x48:#FF808080";
+
+  const auto saved = runDotscreen(
+      {"render", input, "-q", "-o", path("stored.png"), "--save-preset", path("p.json")}, stored);
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  const auto preset = cli::JsonDocument::readFile(path("p.json"), "preset");
+  EXPECT_EQ(preset.root().at("values").at("Effect Map 1"), 2);
+  EXPECT_EQ(preset.root().at("values").at("Blend Mode 2"), 10);
+
+  const auto loaded = runDotscreen({"render", input, "-q", "-o", path("preset.png"), "--preset",
+                                    path("p.json"), "--save-preset", path("again.json")},
+                                   none);
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_TRUE(cli::readImageFile(path("preset.png")) == cli::readImageFile(path("stored.png")));
+  std::ifstream a(path("p.json")), b(path("again.json"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
+            std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
 TEST_F(RenderCommand, PresetKeyframesAnimate) {
   {
     std::ofstream preset(path("anim.json"));
