@@ -98,7 +98,21 @@ ParamValue readValue(const JsonDocument& doc, PF_ParamType type, const Json& v) 
   }
 }
 
-ProjectParam readParam(const JsonDocument& doc, const Json& p) {
+// The value as readValue gives it, after `check`, whose refusal is placed at the value.
+ParamValue checkedValue(const JsonDocument& doc, PF_ParamType type, const Json& v,
+                        const ProjectParam& param, const ProjectValueCheck& check) {
+  ParamValue value = readValue(doc, type, v);
+  if (check) {
+    try {
+      check(param, value);
+    } catch (const CliError& e) {
+      doc.fail(v, e.what());
+    }
+  }
+  return value;
+}
+
+ProjectParam readParam(const JsonDocument& doc, const Json& p, const ProjectValueCheck& check) {
   doc.object(p, "a parameter");
   doc.onlyMembers(p, {"index", "id", "name", "kind", "value", "keyframes"});
   ProjectParam param;
@@ -108,14 +122,14 @@ ProjectParam readParam(const JsonDocument& doc, const Json& p) {
       static_cast<A_long>(doc.integer(doc.member(p, "id"), "\"id\"", kLongMin, kLongMax));
   param.name = doc.string(doc.member(p, "name"), "\"name\"");
   const PF_ParamType type = kindOf(doc, doc.member(p, "kind"));
-  param.value = readValue(doc, type, doc.member(p, "value"));
+  param.value = checkedValue(doc, type, doc.member(p, "value"), param, check);
   if (const Json* keys = JsonDocument::find(p, "keyframes")) {
     for (const Json& key : doc.array(*keys, "\"keyframes\"")) {
       if (!key.is_array() || key.size() != 2) doc.fail(key, "each keyframe is [frame, value]");
       const double frame = doc.number(key[0], "a keyframe's frame");
       if (!param.keyframes.empty() && frame <= param.keyframes.rbegin()->first)
         doc.fail(key[0], "keyframes go by ascending frame, each frame once");
-      param.keyframes.emplace(frame, readValue(doc, type, key[1]));
+      param.keyframes.emplace(frame, checkedValue(doc, type, key[1], param, check));
     }
   }
   return param;
@@ -129,7 +143,7 @@ int hexDigit(char c) {
 }
 
 // The project in a parsed document.
-Project readProject(const JsonDocument& doc) {
+Project readProject(const JsonDocument& doc, const ProjectValueCheck& check) {
   const Json& root = doc.object(doc.root(), "a project");
   const Json& format = doc.member(root, "format");
   if (!format.is_string() || format != kFormat)
@@ -150,7 +164,7 @@ Project readProject(const JsonDocument& doc) {
   project.height = static_cast<A_long>(doc.integer(size[1], "the layer height", 1, 32767));
 
   for (const Json& p : doc.array(doc.member(root, "params"), "\"params\"")) {
-    ProjectParam param = readParam(doc, p);
+    ProjectParam param = readParam(doc, p, check);
     if (!project.params.empty() && param.index <= project.params.back().index)
       doc.fail(p.at("index"), "parameter " + std::to_string(param.index) +
                                   " is out of order or repeated (give them in host order)");
@@ -238,16 +252,17 @@ std::string formatProject(const Project& project) {
   return doc.dump(2) + "\n";
 }
 
-Project parseProject(const std::string& text, const std::string& where) {
-  return readProject(JsonDocument(text, where));
+Project parseProject(const std::string& text, const std::string& where,
+                     const ProjectValueCheck& check) {
+  return readProject(JsonDocument(text, where), check);
 }
 
 void writeProjectFile(const std::filesystem::path& path, const Project& project) {
   AtomicFile::write(path, formatProject(project));
 }
 
-Project readProjectFile(const std::filesystem::path& path) {
-  return readProject(JsonDocument::readFile(path, "project"));
+Project readProjectFile(const std::filesystem::path& path, const ProjectValueCheck& check) {
+  return readProject(JsonDocument::readFile(path, "project"), check);
 }
 
 }  // namespace cli

@@ -5,6 +5,7 @@
 
 #include "CliError.h"
 #include "HostError.h"
+#include "ParamValueParser.h"
 #include "ProjectFile.h"
 
 namespace cli {
@@ -24,7 +25,16 @@ pfhost::ParamValue placed(pfhost::ParamValue v, double sx, double sy) {
 
 std::vector<std::uint8_t> loadProject(const std::filesystem::path& path, const pfhost::Host& host,
                                       ParamSettings& settings, int width, int height) {
-  const pfhost::Project project = readProjectFile(path);
+  const auto& params = settings.table().all();
+  // The checks of --set and presets; a value of another parameter (id) or kind than the
+  // effect's is left to checkProject, which says what it is.
+  const pfhost::Project project =
+      readProjectFile(path, [&](const pfhost::ProjectParam& p, const pfhost::ParamValue& v) {
+        const auto index = static_cast<std::size_t>(p.index);
+        if (index < params.size() && params[index].def.uu.id == p.id &&
+            params[index].def.param_type == v.type)
+          checkParamValue(params[index], v);
+      });
   try {
     pfhost::checkProject(host, project, "'" + path.string() + "'");
   } catch (const pfhost::HostError& e) {
@@ -32,7 +42,6 @@ std::vector<std::uint8_t> loadProject(const std::filesystem::path& path, const p
   }
   const double sx = project.width > 0 ? static_cast<double>(width) / project.width : 1.0;
   const double sy = project.height > 0 ? static_cast<double>(height) / project.height : 1.0;
-  const auto& params = settings.table().all();
   for (const pfhost::ProjectParam& p : project.params) {
     const ParamInfo& param = params.at(static_cast<std::size_t>(p.index));
     settings.set(param, placed(p.value, sx, sy));

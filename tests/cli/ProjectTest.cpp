@@ -137,4 +137,62 @@ TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   }
 }
 
+// Values in a project get the checks and the messages of the same values given with --set,
+// placed at the value in the file; a separator item, which the host holds, is a value too.
+TEST_F(Project, ValuesGetTheChecksOfTheCommandLine) {
+  struct Case {
+    const char* what;
+    const char* param;  // the one entry of "params"
+    const char* set;    // the same value for --set, or nothing when the value is accepted
+  };
+  const Case cases[] = {
+      {"float above its range",
+       R"({"index": 3, "id": 3, "name": "Dot Size", "kind": "float", "value": 99999})",
+       "Dot Size=99999"},
+      {"float below its range",
+       R"({"index": 3, "id": 3, "name": "Dot Size", "kind": "float", "value": -50})",
+       "Dot Size=-50"},
+      {"keyframe out of range",
+       R"({"index": 3, "id": 3, "name": "Dot Size", "kind": "float", "value": 10,
+           "keyframes": [[0, 10], [4, 2000]]})",
+       "Dot Size=2000"},
+      {"slider out of range",
+       R"({"index": 22, "id": 21, "name": "Random Seed", "kind": "slider", "value": 10001})",
+       "Random Seed=10001"},
+      {"popup item that is not one",
+       R"({"index": 1, "id": 1, "name": "Dot Shape", "kind": "popup", "value": 7})",
+       "Dot Shape=7"},
+      {"point beyond 16.16",
+       R"({"index": 11, "id": 11, "name": "Center Position", "kind": "point",
+           "value": [2147483647, 0]})",
+       "Center Position=32767.99998,0"},
+      {"separator item",
+       R"({"index": 39, "id": 136, "name": "Effect Map 1", "kind": "popup", "value": 2})",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("shot.dsproj", std::string("{\"format\": \"dotscreen-project\", \"version\": 1,\n") +
+                             "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4],\n" +
+                             "\"params\": [\n" + c.param + "],\n\"layers\": [], \"sequence\": \"\"}");
+    const CliResult r = run({"solid:4x4", "-o", path("out.png"), "--project", path("shot.dsproj")});
+    if (c.set == nullptr) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      std::filesystem::remove(path("out.png"));
+      continue;
+    }
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    const CliResult set = run({"solid:4x4", "-o", path("out.png"), "--set", c.set});
+    ASSERT_EQ(set.exitCode, 2) << set.err;
+    const std::string prefix = "dotscreen render: ";
+    ASSERT_TRUE(set.err.starts_with(prefix)) << set.err;
+    EXPECT_NE(r.err.find(prefix + "project '" + path("shot.dsproj") + "': line "),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(set.err.substr(prefix.size())), std::string::npos)
+        << r.err << "\nnot the message of --set: " << set.err;
+    EXPECT_FALSE(std::filesystem::exists(path("out.png")));
+  }
+}
+
 }  // namespace
