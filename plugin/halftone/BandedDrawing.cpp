@@ -187,7 +187,7 @@ PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,
                     const PF_EffectWorld& layer, std::int32_t threads) {
   std::vector<DotRecord<P>> records;
   const bool keyOrder = layOutDots(params, inData, layer.width, layer.height, records, threads);
-  sortForDrawing(records, keyOrder);
+  sortForDrawing(records, keyOrder, threads);
   return drawDotsInBands(layer, records, inData, bandCount(threads, layer.height));
 }
 

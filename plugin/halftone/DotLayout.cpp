@@ -212,16 +212,78 @@ bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t 
   return layout.keyOrder();
 }
 
+namespace {
+
+template <class P>
+bool scanBefore(const DotRecord<P>& a, const DotRecord<P>& b) {
+  return a.y < b.y || (a.y == b.y && a.x < b.x);
+}
+
+// Runs part(k) for k = 0 .. count - 1, the first on the calling thread.
+template <class Part>
+void onThreads(std::size_t count, const Part& part) {
+  std::vector<std::jthread> workers;
+  workers.reserve(count - 1);
+  for (std::size_t k = 1; k < count; ++k) workers.emplace_back(part, k);
+  part(0);
+}
+
+// Scan order sorted in `parts` runs on threads and merged in pairs into `sorted`; false when
+// two records are not strictly ordered (a shared position), and `sorted` is then no answer.
+template <class P>
+bool sortScanOrderInParts(const std::vector<DotRecord<P>>& records, std::size_t parts,
+                          std::vector<DotRecord<P>>& sorted) {
+  const std::size_t n = records.size();
+  std::vector<std::size_t> edges;
+  for (std::size_t k = 0; k <= parts; ++k) edges.push_back(n * k / parts);
+  sorted = records;
+  onThreads(parts, [&](std::size_t k) {
+    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(edges[k]),
+              sorted.begin() + static_cast<std::ptrdiff_t>(edges[k + 1]), scanBefore<P>);
+  });
+  std::vector<DotRecord<P>> other(n);
+  while (edges.size() > 2) {
+    std::vector<std::size_t> merged;
+    for (std::size_t k = 0; k < edges.size(); k += 2) merged.push_back(edges[k]);
+    if (merged.back() != n) merged.push_back(n);
+    onThreads(merged.size() - 1, [&](std::size_t k) {
+      const auto at = [](std::vector<DotRecord<P>>& v, std::size_t i) {
+        return v.begin() + static_cast<std::ptrdiff_t>(i);
+      };
+      const std::size_t from = merged[k];
+      const std::size_t middle = std::min(edges[2 * k + 1], n);
+      const std::size_t to = merged[k + 1];
+      std::merge(at(sorted, from), at(sorted, middle), at(sorted, middle), at(sorted, to),
+                 at(other, from), scanBefore<P>);
+    });
+    sorted.swap(other);
+    edges = std::move(merged);
+  }
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!scanBefore(sorted[i - 1], sorted[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 template <AEUtil::HostPixel P>
-void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder) {
+void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder, std::int32_t threads) {
   if (keyOrder) {
     std::sort(records.begin(), records.end(),
               [](const DotRecord<P>& a, const DotRecord<P>& b) { return a.key > b.key; });
-  } else {
-    std::sort(records.begin(), records.end(), [](const DotRecord<P>& a, const DotRecord<P>& b) {
-      return a.y < b.y || (a.y == b.y && a.x < b.x);
-    });
+    return;
   }
+  const auto parts = std::clamp<std::size_t>(records.size() / kMinPointsPerThread, 1,
+                                             static_cast<std::size_t>(std::max(threads, 1)));
+  if (parts > 1) {
+    std::vector<DotRecord<P>> sorted;
+    if (sortScanOrderInParts(records, parts, sorted)) {
+      records.swap(sorted);
+      return;
+    }
+  }
+  std::sort(records.begin(), records.end(), scanBefore<P>);
 }
 
 template <AEUtil::HostPixel P>
@@ -266,13 +328,13 @@ template class DotLayout<AEUtil::Pixel16>;
 template class DotLayout<AEUtil::Pixel32>;
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel8>>&, std::int32_t);
-template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool);
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool, std::int32_t);
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel16>>&, std::int32_t);
-template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool);
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool, std::int32_t);
 template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel32>>&, std::int32_t);
-template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool);
+template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool, std::int32_t);
 template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
 template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
 template std::int32_t drawDot(DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);

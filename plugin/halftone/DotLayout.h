@@ -69,8 +69,11 @@ bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t 
 
 // Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
 // sorts by key descending, so that the dot nearest to a front centre comes last.
+// With several threads, scan order is sorted in parts on the threads and merged; positions
+// that differ have one order only, so when no two dots share a position the result is the
+// one-thread order, and otherwise the records are sorted again as by one thread.
 template <AEUtil::HostPixel P>
-void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder);
+void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder, std::int32_t threads = 1);
 
 // Draws one dot: its outline centred on (x, y), turned by rotation (clockwise on screen),
 // in its colour; the canvas transform is the identity again afterwards. Zero width or height

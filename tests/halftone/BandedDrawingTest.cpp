@@ -169,6 +169,39 @@ TYPED_TEST(BandedDrawingTest, LayoutOnThreadsGivesTheRecordsOfOne) {
   }
 }
 
+// Scan order sorted in parts on threads and merged is the order of one thread; where dots
+// share a position, one thread's order is kept too.
+TYPED_TEST(BandedDrawingTest, ScanOrderOnThreadsIsTheOrderOfOne) {
+  using P = TypeParam;
+  for (int n = 0; n < 6; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(300 + n);
+    ParamBlock params = randomParams(rng, 520, 400);
+    params.dotSize = 1.0;
+    params.dotDistanceX = params.dotDistanceY = 1.0;
+    params.centerDotToFront = 0;
+    for (EffectorParams& e : params.effectors) e.centerDotToFront = 0;
+    std::vector<DotRecord<P>> records;
+    ASSERT_FALSE(layOutDots(params, nullptr, 520, 400, records));
+    ASSERT_GT(records.size(), 8u * 4096u);
+    if (n % 2 == 1) {
+      // Dots moved onto the positions of others, their records otherwise their own.
+      for (std::size_t i = 0; i < records.size(); i += 97) {
+        records[i].x = records[records.size() - 1 - i].x;
+        records[i].y = records[records.size() - 1 - i].y;
+      }
+    }
+    std::vector<DotRecord<P>> want = records;
+    sortForDrawing(want, false);
+    for (const std::int32_t threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      std::vector<DotRecord<P>> got = records;
+      sortForDrawing(got, false, threads);
+      expectSameRecords(want, got);
+    }
+  }
+}
+
 TEST(BandedDrawing, ProgressIsReportedOncePerDotInOrderAsByOneThread) {
   std::mt19937 rng(5);
   const std::vector<DotRecord<Pixel8>> dots = randomDots<Pixel8>(rng, 50, 80, 250);
