@@ -306,9 +306,11 @@ struct Child {
       text.append(buffer, static_cast<std::size_t>(n));
     return text;
   }
-  // Polls `condition` every millisecond for up to ten seconds.
+  // Polls `condition` every millisecond for up to two minutes: a sanitizer build on a busy
+  // two-core machine takes many seconds to load the effect and reach the store.
   static bool waitFor(const std::function<bool()>& condition) {
-    for (int i = 0; i < 10000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
       if (condition()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
