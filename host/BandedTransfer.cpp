@@ -1,4 +1,4 @@
-// Bands of destination rows for the in-front transfer, one thread each.
+// Bands of destination rows for the host's pixel operations, one thread each.
 #include "BandedTransfer.h"
 
 #include <algorithm>
@@ -40,7 +40,110 @@ bool mayShare(const PF_EffectWorld& a, const PF_EffectWorld& b) {
   return x.begin < y.end && y.begin < x.end;
 }
 
+// Band rectangles are 16-bit, as the calls' own.
+constexpr A_long kMaxSide = 32767;
+
+bool fitsRects(const PF_EffectWorld& world) {
+  return world.width <= kMaxSide && world.height <= kMaxSide;
+}
+
+// How many bands `rows` rows of `width` pixels make with `threads` threads.
+A_long bandsFor(A_long threads, A_long rows, A_long width) {
+  if (threads <= 1 || rows <= 1 || width <= 0) return 1;
+  const std::int64_t pixels = static_cast<std::int64_t>(rows) * width;
+  return static_cast<A_long>(
+      std::clamp<std::int64_t>(pixels / kMinBandPixels, 1, std::min(threads, rows)));
+}
+
+// Rows [top, bottom) split into `bands` runs of work(first, end), the first on the calling
+// thread. Returns the first non-zero result in band order; a failure is rethrown once every
+// band is done.
+template <class Work>
+PF_Err runBands(A_long bands, A_long top, A_long bottom, const Work& work) {
+  const auto edge = [&](A_long k) {
+    return top + static_cast<A_long>(static_cast<std::int64_t>(bottom - top) * k / bands);
+  };
+  std::vector<PF_Err> results(static_cast<std::size_t>(bands), PF_Err_NONE);
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
+  const auto run = [&](A_long k) {
+    try {
+      results[static_cast<std::size_t>(k)] = work(edge(k), edge(k + 1));
+    } catch (...) {
+      failures[static_cast<std::size_t>(k)] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(bands - 1));
+    for (A_long k = 1; k < bands; ++k) workers.emplace_back(run, k);
+    run(0);
+  }
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  for (const PF_Err result : results) {
+    if (result != PF_Err_NONE) return result;
+  }
+  return PF_Err_NONE;
+}
+
+A_short s16(A_long v) { return static_cast<A_short>(v); }
+
 }  // namespace
+
+PF_Err fillInBands(A_long threads, const PF_Pixel& color, const PF_Rect* rect,
+                   PF_EffectWorld& world) {
+  const auto once = [&] { return fill(color, rect, world); };
+  if (threads <= 1 || world.data == nullptr || !depthOf(world) || !fitsRects(world))
+    return once();
+  const A_long left = std::max<A_long>(rect != nullptr ? rect->left : 0, 0);
+  const A_long top = std::max<A_long>(rect != nullptr ? rect->top : 0, 0);
+  const A_long right = std::min<A_long>(rect != nullptr ? rect->right : world.width, world.width);
+  const A_long bottom =
+      std::min<A_long>(rect != nullptr ? rect->bottom : world.height, world.height);
+  if (left >= right || top >= bottom) return once();
+  const A_long bands = bandsFor(threads, bottom - top, right - left);
+  if (bands <= 1) return once();
+  return runBands(bands, top, bottom, [&](A_long first, A_long end) {
+    const PF_Rect rows{s16(first), s16(left), s16(end), s16(right)};
+    return fill(color, &rows, world);
+  });
+}
+
+PF_Err copyInBands(A_long threads, const PF_EffectWorld& src, PF_EffectWorld& dst,
+                   const PF_Rect* srcRect, const PF_Rect* dstRect, Filter filter) {
+  const auto once = [&] { return copy(src, dst, srcRect, dstRect, filter); };
+  if (threads <= 1 || src.data == nullptr || dst.data == nullptr || !depthOf(src) ||
+      !depthOf(dst) || !fitsRects(src) || !fitsRects(dst) || mayShare(dst, src))
+    return once();
+  const A_long fromLeft = srcRect != nullptr ? srcRect->left : 0;
+  const A_long fromTop = srcRect != nullptr ? srcRect->top : 0;
+  const A_long fromRight = srcRect != nullptr ? srcRect->right : src.width;
+  const A_long fromBottom = srcRect != nullptr ? srcRect->bottom : src.height;
+  const A_long toLeft = dstRect != nullptr ? dstRect->left : 0;
+  const A_long toTop = dstRect != nullptr ? dstRect->top : 0;
+  const A_long toRight = dstRect != nullptr ? dstRect->right : dst.width;
+  const A_long toBottom = dstRect != nullptr ? dstRect->bottom : dst.height;
+  if (fromRight - fromLeft != toRight - toLeft || fromBottom - fromTop != toBottom - toTop)
+    return once();
+  // The destination rows and columns that receive a pixel, as a copy of equal sizes finds
+  // them: inside both rectangles and both worlds.
+  const A_long shiftX = fromLeft - toLeft;
+  const A_long shiftY = fromTop - toTop;
+  const A_long x0 = std::max({toLeft, A_long{0}, std::max<A_long>(fromLeft, 0) - shiftX});
+  const A_long x1 = std::min({toRight, dst.width, std::min(fromRight, src.width) - shiftX});
+  const A_long y0 = std::max({toTop, A_long{0}, std::max<A_long>(fromTop, 0) - shiftY});
+  const A_long y1 = std::min({toBottom, dst.height, std::min(fromBottom, src.height) - shiftY});
+  if (x0 >= x1 || y0 >= y1) return once();
+  const A_long bands = bandsFor(threads, y1 - y0, x1 - x0);
+  if (bands <= 1) return once();
+  return runBands(bands, y0, y1, [&](A_long first, A_long end) {
+    const PF_Rect from{s16(first + shiftY), s16(fromLeft), s16(end + shiftY), s16(fromRight)};
+    const PF_Rect to{s16(first), s16(toLeft), s16(end), s16(toRight)};
+    return copy(src, dst, &from, &to, filter);
+  });
+}
+
 
 PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* srcRect,
                            const PF_EffectWorld& src, const PF_CompositeMode& mode,
@@ -50,11 +153,10 @@ PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* sr
     return transferRect(flags, srcRect, src, mode, mask, destX, destY, dst);
   };
   const auto depth = depthOf(src);
-  // Band rectangles are 16-bit, as the call's own.
-  constexpr A_long kMaxSide = 32767;
-  if (threads <= 1 || src.width > kMaxSide || src.height > kMaxSide || mode.xfer != PF_Xfer_IN_FRONT || !(flags & PF_MF_Alpha_STRAIGHT) ||
-      src.data == nullptr || dst.data == nullptr || !depth || depth != depthOf(dst) ||
-      mayShare(dst, src) || (mask != nullptr && mayShare(dst, mask->mask)))
+  if (threads <= 1 || !fitsRects(src) || mode.xfer != PF_Xfer_IN_FRONT ||
+      !(flags & PF_MF_Alpha_STRAIGHT) || src.data == nullptr || dst.data == nullptr || !depth ||
+      depth != depthOf(dst) || mayShare(dst, src) ||
+      (mask != nullptr && mayShare(dst, mask->mask)))
     return once();
 
   // The source rows that land inside both worlds, as destination rows.
@@ -67,44 +169,14 @@ PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* sr
       std::min<A_long>(destY + std::min(fromBottom, src.height) - fromTop, dst.height);
   const A_long width = std::min(fromRight, src.width) - std::max<A_long>(fromLeft, 0);
   if (top >= bottom || width <= 0) return once();
-  const std::int64_t pixels = static_cast<std::int64_t>(bottom - top) * width;
-  const auto bands = static_cast<A_long>(
-      std::clamp<std::int64_t>(pixels / kMinBandPixels, 1, std::min(threads, bottom - top)));
+  const A_long bands = bandsFor(threads, bottom - top, width);
   if (bands <= 1) return once();
-
-  // Band k: destination rows [edge(k), edge(k + 1)), from source rows as far below fromTop.
-  const auto edge = [&](A_long k) {
-    return top + static_cast<A_long>(static_cast<std::int64_t>(bottom - top) * k / bands);
-  };
-  std::vector<PF_Err> results(static_cast<std::size_t>(bands), PF_Err_NONE);
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
-  const auto composite = [&](A_long k) {
-    try {
-      const A_long first = edge(k);
-      const A_long end = edge(k + 1);
-      const PF_Rect rows{static_cast<A_short>(fromTop + first - destY),
-                         static_cast<A_short>(fromLeft),
-                         static_cast<A_short>(fromTop + end - destY),
-                         static_cast<A_short>(fromRight)};
-      results[static_cast<std::size_t>(k)] =
-          transferRect(flags, &rows, src, mode, mask, destX, first, dst);
-    } catch (...) {
-      failures[static_cast<std::size_t>(k)] = std::current_exception();
-    }
-  };
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (A_long k = 1; k < bands; ++k) workers.emplace_back(composite, k);
-    composite(0);
-  }
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
-  for (const PF_Err result : results) {
-    if (result != PF_Err_NONE) return result;
-  }
-  return PF_Err_NONE;
+  // Destination rows [first, end) from source rows as far below fromTop.
+  return runBands(bands, top, bottom, [&](A_long first, A_long end) {
+    const PF_Rect rows{s16(fromTop + first - destY), s16(fromLeft), s16(fromTop + end - destY),
+                       s16(fromRight)};
+    return transferRect(flags, &rows, src, mode, mask, destX, first, dst);
+  });
 }
 
 }  // namespace pfhost::transfer

@@ -48,11 +48,16 @@ PF_Err getPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
   return depth ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM;
 }
 
+// A render's threads share large rectangles, in bands of rows.
+A_long threadsOf(const CallContext& context) {
+  return context.render != nullptr ? context.render->threads : 1;
+}
+
 PF_Err copyWith(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* srcRect,
                 PF_Rect* dstRect, transfer::Filter filter) {
-  if (CallContext::from(ref) == nullptr || src == nullptr || dst == nullptr)
-    return PF_Err_BAD_CALLBACK_PARAM;
-  return transfer::copy(*src, *dst, srcRect, dstRect, filter);
+  const CallContext* context = CallContext::from(ref);
+  if (context == nullptr || src == nullptr || dst == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  return transfer::copyInBands(threadsOf(*context), *src, *dst, srcRect, dstRect, filter);
 }
 
 PF_Err copyNearest(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* srcRect,
@@ -71,16 +76,14 @@ PF_Err transferRect(PF_ProgPtr ref, PF_Quality, PF_ModeFlags flags, PF_Field,
   const CallContext* context = CallContext::from(ref);
   if (context == nullptr || src == nullptr || mode == nullptr || dst == nullptr)
     return PF_Err_BAD_CALLBACK_PARAM;
-  // A render's threads composite a large rectangle in bands of rows.
-  const A_long threads = context->render != nullptr ? context->render->threads : 1;
-  return transfer::transferRectInBands(threads, flags, srcRect, *src, *mode, mask, destX, destY,
-                                       *dst);
+  return transfer::transferRectInBands(threadsOf(*context), flags, srcRect, *src, *mode, mask,
+                                       destX, destY, *dst);
 }
 
 PF_Err fill(PF_ProgPtr ref, const PF_Pixel* color, const PF_Rect* rect, PF_EffectWorld* world) {
-  if (CallContext::from(ref) == nullptr || color == nullptr || world == nullptr)
-    return PF_Err_BAD_CALLBACK_PARAM;
-  return transfer::fill(*color, rect, *world);
+  const CallContext* context = CallContext::from(ref);
+  if (context == nullptr || color == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
+  return transfer::fillInBands(threadsOf(*context), *color, rect, *world);
 }
 
 // Only ui_flags is taken from the effect's definition: the interface state, nothing else.

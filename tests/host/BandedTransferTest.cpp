@@ -1,4 +1,4 @@
-// The in-front transfer in bands of rows on threads against one call: the same bits.
+// The host's pixel operations in bands of rows on threads against one call: the same bits.
 #include "BandedTransfer.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +131,73 @@ TEST(BandedTransfer, BandsGiveTheBitsOfOneCall) {
     }
   }
   EXPECT_GE(composited, 18) << "too few cases changed the destination";
+}
+
+// Fills of rectangles inside, across and beyond the world's edges, and the whole world.
+TEST(BandedTransfer, FillsGiveTheBitsOfOneCall) {
+  for (unsigned n = 0; n < 12; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(500 + n);
+    const World start = randomWorld(rng, pick(rng, 500, 900), pick(rng, 500, 900), kDepths[n % 3]);
+    const PF_Pixel color{static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255)),
+                         static_cast<A_u_char>(pick(rng, 0, 255))};
+    const PF_Rect rect{static_cast<A_short>(pick(rng, -50, 100)),
+                       static_cast<A_short>(pick(rng, -50, 100)),
+                       static_cast<A_short>(start.height() + pick(rng, -100, 50)),
+                       static_cast<A_short>(start.width() + pick(rng, -100, 50))};
+    const PF_Rect* rectArg = n % 4 == 0 ? nullptr : &rect;
+    World want = start;
+    ASSERT_EQ(transfer::fill(color, rectArg, want.effectWorld()), PF_Err_NONE);
+    for (const A_long threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      World got = start;
+      EXPECT_EQ(transfer::fillInBands(threads, color, rectArg, got.effectWorld()), PF_Err_NONE);
+      EXPECT_EQ(firstDifference(got, want), "");
+    }
+  }
+}
+
+// Copies of equal sizes between depths, from and to rectangles across the worlds' edges,
+// and copies that scale, which go as one call.
+TEST(BandedTransfer, CopiesGiveTheBitsOfOneCall) {
+  int copied = 0;
+  for (unsigned n = 0; n < 18; ++n) {
+    SCOPED_TRACE(n);
+    std::mt19937 rng(700 + n);
+    const World src = randomWorld(rng, pick(rng, 500, 900), pick(rng, 500, 900), kDepths[n % 3]);
+    const World start =
+        randomWorld(rng, pick(rng, 500, 900), pick(rng, 500, 900), kDepths[(n / 3) % 3]);
+    const A_long w = pick(rng, 400, 950);
+    const A_long h = pick(rng, 400, 950);
+    const bool scaled = n % 6 == 5;
+    PF_Rect from{static_cast<A_short>(pick(rng, -60, 60)), static_cast<A_short>(pick(rng, -60, 60)),
+                 0, 0};
+    from.bottom = static_cast<A_short>(from.top + h);
+    from.right = static_cast<A_short>(from.left + w);
+    PF_Rect to{static_cast<A_short>(pick(rng, -60, 60)), static_cast<A_short>(pick(rng, -60, 60)),
+               0, 0};
+    to.bottom = static_cast<A_short>(to.top + (scaled ? h / 2 + 7 : h));
+    to.right = static_cast<A_short>(to.left + (scaled ? w * 2 - 3 : w));
+    const bool whole = n % 6 == 0 && src.width() == start.width();
+    const PF_Rect* fromArg = whole ? nullptr : &from;
+    const PF_Rect* toArg = whole ? nullptr : &to;
+    const transfer::Filter filter = n % 2 ? transfer::Filter::Bilinear : transfer::Filter::Nearest;
+    World want = start;
+    ASSERT_EQ(transfer::copy(src.effectWorld(), want.effectWorld(), fromArg, toArg, filter),
+              PF_Err_NONE);
+    if (!firstDifference(want, start).empty()) ++copied;
+    for (const A_long threads : {2, 3, 8}) {
+      SCOPED_TRACE(threads);
+      World got = start;
+      EXPECT_EQ(transfer::copyInBands(threads, src.effectWorld(), got.effectWorld(), fromArg,
+                                      toArg, filter),
+                PF_Err_NONE);
+      EXPECT_EQ(firstDifference(got, want), "");
+    }
+  }
+  EXPECT_GE(copied, 15) << "too few cases changed the destination";
 }
 
 // A destination that is its own source or mask, or a call the transfer refuses: one call,
