@@ -277,13 +277,34 @@ bool EffectInstance::wantsInterfaceUpdates() const noexcept {
 void EffectInstance::refreshInterface() {
   if (!wantsInterfaceUpdates()) return;
   std::lock_guard serial(interfaceMutex);
-  if (!interfaceStale.exchange(false)) return;
+  refreshInterfaceLocked(interfaceFrame);
+}
+
+std::string EffectInstance::heldValuesAt(A_long frame) const {
+  std::lock_guard guard(mutex);
+  std::string held;
+  for (std::size_t i = 1; i < tracks.size(); ++i) {
+    const ParamTrack& track = tracks[i];
+    if (track.keyframeCount() == 0 || track.interpolates()) continue;
+    const PF_ParamDef def = track.valueAt(frame);
+    held.append(reinterpret_cast<const char*>(&i), sizeof i);
+    held.append(reinterpret_cast<const char*>(&def.u), sizeof def.u);
+  }
+  return held;
+}
+
+void EffectInstance::refreshInterfaceLocked(A_long frame) {
+  std::string held = heldValuesAt(frame);
+  // A value set while the command runs marks the state stale again, so it is never lost.
+  if (!interfaceStale.exchange(false) && held == interfaceHeldValues) return;
   try {
-    runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, interfaceFrame, nullptr);
+    runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
   } catch (...) {
     interfaceStale = true;
     throw;
   }
+  interfaceFrame = frame;
+  interfaceHeldValues = std::move(held);
 }
 
 PF_OutFlags EffectInstance::runInterfaceCommand(PF_Cmd command, A_long frame, void* extra) {
@@ -331,6 +352,7 @@ void EffectInstance::doDialog(A_long frame) {
 void EffectInstance::updateParamsUI(A_long frame) {
   std::lock_guard serial(interfaceMutex);
   interfaceFrame = frame;
+  interfaceHeldValues = heldValuesAt(frame);
   interfaceStale = false;
   try {
     runInterfaceCommand(PF_Cmd_UPDATE_PARAMS_UI, frame, nullptr);
@@ -382,7 +404,7 @@ void EffectInstance::checkRequest(const RenderRequest& request) const {
     throw HostError(where + "the effect has no smart render (use the classic path)");
 }
 
-PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame& frame) const {
+PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame& frame) {
   frame.timeStep = static_cast<A_long>(request.fpsDen);
   frame.timeScale = request.fpsNum;
   frame.downsampleX = request.downsampleX;
@@ -391,13 +413,21 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
   frame.threads = request.threads;
   std::vector<LayerSource> sources;
   PF_Handle sequenceData;
-  // The render works on a copy, so edits and other renders never change what it reads.
+  // The render works on a copy, so edits and other renders never change what it reads. The
+  // interface state is brought to this frame and copied before a render of another frame
+  // can change it.
+  std::unique_lock<std::mutex> serial;
+  if (wantsInterfaceUpdates()) {
+    serial = std::unique_lock(interfaceMutex);
+    refreshInterfaceLocked(request.frame);
+  }
   {
     std::lock_guard guard(mutex);
     frame.params = tracks;
     sources = layers;
     sequenceData = sequence;
   }
+  if (serial.owns_lock()) serial.unlock();
   frame.output = World(scaledSize(layerWidth, request.downsampleX),
                        scaledSize(layerHeight, request.downsampleY), request.depth);
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "PF_Commands.h"
@@ -75,6 +76,7 @@ class EffectInstance {
   // in force. An effect that sets PF_OutFlag_SEND_UPDATE_PARAMS_UI gets PF_Cmd_UPDATE_PARAMS_UI
   // here first when the instance is new or restored or a value or layer changed since the
   // last one; so a restore that sets many values sends one, with all of them in place.
+  // Renders keep the state current the same way, at their own frame (see render).
   PF_ParamUIFlags uiFlags(A_long index);
   bool isEnabled(A_long index) { return !(uiFlags(index) & PF_PUI_DISABLED); }
   void recordUiFlags(A_long index, PF_ParamUIFlags flags);
@@ -105,7 +107,12 @@ class EffectInstance {
   // layer (the smart pre-render's result rectangle does not resize it). Layers are still
   // images, the same pixels at every time, scaled (nearest) to the render's resolution and
   // converted to its depth; the smart pre-render data is handed to the effect's delete
-  // function once the render is over, finished or not. Throws
+  // function once the render is over, finished or not. The effect renders with the interface
+  // state of the frame, as a host that keeps its controls current would give it: when the
+  // state is stale, or a keyframed held value (popup, checkbox, anything that cannot
+  // interpolate) differs at the frame from the last update, PF_Cmd_UPDATE_PARAMS_UI comes
+  // first at the frame. Interpolated values (sliders, angles, points, colours) never call
+  // for one. Throws
   // HostError for a request the effect or this instance cannot take, CommandError when the
   // effect fails (PF_Interrupt_CANCEL when the render was cancelled through progress).
   World render(const RenderRequest& request);
@@ -125,9 +132,16 @@ class EffectInstance {
   ParamTrack& track(A_long index);
   const ParamTrack& track(A_long index) const;
   void checkRequest(const RenderRequest& request) const;
-  // Fills `frame` for one render: a snapshot of the values and layers, the output world, and
-  // each layer at the render's resolution and depth. Returns the sequence data to render with.
-  PF_Handle prepareFrame(const RenderRequest& request, RenderFrame& frame) const;
+  // Fills `frame` for one render: a snapshot of the values and layers with the interface state
+  // of the request's frame, the output world, and each layer at the render's resolution and
+  // depth. Returns the sequence data to render with.
+  PF_Handle prepareFrame(const RenderRequest& request, RenderFrame& frame);
+  // The values the interface state may follow at `frame` that are not constant: the bytes of
+  // each keyframed parameter that holds its values between keyframes. Equal bytes mean the
+  // same choices, so the same state.
+  std::string heldValuesAt(A_long frame) const;
+  // Brings the interface state up to date for `frame` (see render); interfaceMutex is held.
+  void refreshInterfaceLocked(A_long frame);
   // Returns out_data's out_flags, which start as those of global setup.
   PF_OutFlags runInterfaceCommand(PF_Cmd command, A_long frame, void* extra);
   bool wantsInterfaceUpdates() const noexcept;
@@ -145,6 +159,7 @@ class EffectInstance {
   std::mutex interfaceMutex;  // one PF_Cmd_UPDATE_PARAMS_UI refresh at a time
   std::atomic<bool> interfaceStale{true};
   std::atomic<A_long> interfaceFrame{0};  // the frame of the last interface command
+  std::string interfaceHeldValues;        // heldValuesAt(interfaceFrame) at that command
 };
 
 }  // namespace pfhost

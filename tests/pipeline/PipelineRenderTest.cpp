@@ -51,6 +51,11 @@ enum Param : A_long {
   kRandomOpacity = 26,
   kRandomDistanceX = 27,
   kRandomDistanceY = 28,
+  kEnableEffector1 = 34,
+  kEffectMap1 = 39,
+  kCustomMapLayer1 = 40,
+  kAbsolute1 = 45,
+  kAbsSize1 = 46,
 };
 constexpr A_long kSquare = 2;
 
@@ -469,6 +474,54 @@ TEST(PipelineRender, EveryThreadCountRendersTheSameFrame) {
       SCOPED_TRACE(threads);
       request.threads = threads;
       EXPECT_EQ(firstDifference(p.instance->render(request), want), "");
+    }
+  }
+}
+
+// The effector's map layer is enabled in the interface only while "Effect Map 1" is Use Custom
+// Map. A classic render does not fetch a disabled layer, so there a Radial effector acts as if
+// it were off; the smart render fetches every layer, so there it acts. The host must keep the
+// interface current for values set directly and for a keyframed map that switches mid-sequence.
+TEST(PipelineRender, ClassicRenderOfARadialEffectorFollowsTheInterfaceState) {
+  for (Depth depth : kDepths) {
+    SCOPED_TRACE(int(depth));
+    const World input = noiseLayer(48, 40, depth, 11, false);
+    Pipeline off(48, 40);
+    off.instance->setValue(kDotSize, ParamValue::floatSlider(6));
+    off.instance->setValue(kDotDistanceX, ParamValue::floatSlider(4));
+    off.instance->setValue(kDotDistanceY, ParamValue::floatSlider(4));
+    const World withoutEffector = off.render(input, depth, RenderPath::Classic);
+
+    Pipeline p(48, 40);
+    p.instance->setValue(kDotSize, ParamValue::floatSlider(6));
+    p.instance->setValue(kDotDistanceX, ParamValue::floatSlider(4));
+    p.instance->setValue(kDotDistanceY, ParamValue::floatSlider(4));
+    p.instance->setValue(kEnableEffector1, ParamValue::checkbox(true));
+    p.instance->setValue(kAbsolute1, ParamValue::checkbox(true));
+    p.instance->setValue(kAbsSize1, ParamValue::floatSlider(1));
+    p.instance->setLayer(kCustomMapLayer1,
+                         std::make_shared<World>(noiseLayer(48, 40, depth, 12, false)));
+    p.instance->setValue(kEffectMap1, ParamValue::popup(itemNumber(EffectMapKind::Radial)));
+    EXPECT_EQ(firstDifference(p.render(input, depth, RenderPath::Classic), withoutEffector), "");
+    EXPECT_NE(firstDifference(p.render(input, depth, RenderPath::Smart), withoutEffector), "")
+        << "the smart render did not apply the effector";
+
+    // Frames 0 and 1 use the custom map, frames 2 and 3 are Radial; rendered backwards and
+    // forwards so that neither state may linger into the other's frames.
+    p.instance->setKeyframe(kEffectMap1, 0,
+                            ParamValue::popup(itemNumber(EffectMapKind::UseCustomMap)));
+    p.instance->setKeyframe(kEffectMap1, 2, ParamValue::popup(itemNumber(EffectMapKind::Radial)));
+    for (A_long frame : {3, 2, 1, 0, 1, 2, 3}) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      pfhost::RenderRequest request;
+      request.frame = frame;
+      request.depth = depth;
+      request.input = &input;
+      const std::string difference = firstDifference(p.instance->render(request), withoutEffector);
+      if (frame < 2)
+        EXPECT_NE(difference, "") << "the custom map did not act";
+      else
+        EXPECT_EQ(difference, "");
     }
   }
 }
