@@ -1,5 +1,6 @@
 // Project files: what the reader accepts is written again to a text that reads back to the
-// same project, and restoring it into the effect either works or is refused.
+// same project; the command takes from it only values that --set would take too; and
+// restoring it into the effect either works or is refused.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -8,11 +9,34 @@
 #include "CliError.h"
 #include "FuzzHost.h"
 #include "HostError.h"
+#include "ParamSettings.h"
+#include "ParamValueParser.h"
 #include "ProjectFile.h"
+#include "ProjectSettings.h"
 #include "World.h"
 
+namespace {
+
+// Every value the command took from the project passes the checks of the command line.
+void checkAsOnTheCommandLine(const cli::ParamSettings& settings) {
+  const auto check = [&](int index, const pfhost::ParamValue& value) {
+    const cli::ParamInfo& param = settings.table().all().at(static_cast<std::size_t>(index));
+    const std::string text = cli::formatParamValue(param, value);
+    try {
+      cli::parseParamValue(param, text);
+    } catch (const cli::CliError& e) {
+      fuzz::fail("the project gives '" + param.name + "' a value --set refuses: " + e.what());
+    }
+  };
+  for (const auto& [index, value] : settings.values()) check(index, value);
+  for (const auto& [index, keys] : settings.keyframes())
+    for (const cli::Keyframe& key : keys) check(index, key.value);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::host();
+  fuzz::table();
   return 0;
 }
 
@@ -30,6 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::fail("the project written again reads back as another project:\n" + written);
   } catch (const cli::CliError& e) {
     fuzz::fail(std::string("the project written again is refused: ") + e.what());
+  }
+  cli::ParamSettings settings(fuzz::table());
+  try {
+    cli::loadProject(fuzz::writeScratchFile("project.json", data, size), fuzz::host(), settings,
+                     16, 16);
+    checkAsOnTheCommandLine(settings);
+  } catch (const cli::CliError&) {
   }
   // Layer files are not read: the paths are the input's, so every layer gets a small world.
   const auto layer = std::make_shared<const pfhost::World>(4, 4, pfhost::Depth::Bits8);
