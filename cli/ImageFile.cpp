@@ -14,6 +14,7 @@
 
 #include "AtomicFile.h"
 #include "CliError.h"
+#include "ExrLayout.h"
 #include "InterleavedRows.h"
 #include "PngLayout.h"
 
@@ -157,6 +158,8 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
     if (png->width != 0) checkClaimedSize(path, png->width, png->height);
     if (!png->fault.empty()) throw damaged(path, png->fault);
   }
+  if (const auto exr = ExrLayout::inspect(path); exr && !exr->fault.empty())
+    throw damaged(path, exr->fault);
   OIIO::ImageSpec config;
   config.attribute("oiio:UnassociatedAlpha", 1);
   input_ = OIIO::ImageInput::open(path.string(), &config);
