@@ -9,6 +9,12 @@
 #include "FuzzHost.h"
 #include "ImageFile.h"
 
+namespace {
+
+constexpr std::uint64_t kFrameBudget = std::uint64_t{256} << 20;
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::scratchFolder();
   return 0;
@@ -25,7 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto path = fuzz::writeScratchFile(name, data + 1, size - 1);
   try {
     cli::ImageFileReader reader(path);
-    reader.read(depth.value_or(reader.depth()));
+    const pfhost::Depth readDepth = depth.value_or(reader.depth());
+    // The reader makes the frame the header describes, as large as the host and the machine
+    // take; past this budget only the header is read, so the fuzzer's memory limit flags what a
+    // file makes the reader allocate beyond its frame, not a large frame.
+    const std::uint64_t bytes = std::uint64_t{static_cast<std::uint32_t>(reader.width())} *
+                                static_cast<std::uint32_t>(reader.height()) *
+                                (readDepth == pfhost::Depth::Bits8    ? 4
+                                 : readDepth == pfhost::Depth::Bits16 ? 8
+                                                                      : 16);
+    if (bytes > kFrameBudget) return 0;
+    reader.read(readDepth);
   } catch (const cli::CliError&) {
   }
   return 0;
