@@ -54,9 +54,10 @@ EffectSession::EffectSession(const std::filesystem::path& plugin, const std::ato
   try {
     module_ = pfhost::PluginModule::load(plugin.string());
     pfhost::HostOptions options;
-    if (stop_ != nullptr) {
-      options.progress = [stop](A_long, A_long) { return !stop->load(); };
-    }
+    options.progress = [stop, observer = frameProgress_](A_long current, A_long total) {
+      if (*observer) (*observer)(current, total);
+      return stop == nullptr || !stop->load();
+    };
     options.windowSystem = std::move(windows);
     host_ = std::make_unique<pfhost::Host>(module_, std::move(options));
     table_ = ParamTable(host_->params());

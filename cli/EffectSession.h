@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -48,6 +49,11 @@ class EffectSession {
   // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
   void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
                  pfhost::Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
+  // Called with the effect's progress through a frame (`current` of `total` steps) from the
+  // thread rendering it; set before renders start.
+  void setFrameProgress(std::function<void(long current, long total)> observer) {
+    *frameProgress_ = std::move(observer);
+  }
   // The instance configure() made. Throws CliError (exit 1) before.
   pfhost::EffectInstance& instance() const;
 
@@ -62,6 +68,8 @@ class EffectSession {
   std::unique_ptr<pfhost::EffectInstance> instance_;
   ParamTable table_;
   const std::atomic<bool>* stop_;
+  std::shared_ptr<std::function<void(long, long)>> frameProgress_ =
+      std::make_shared<std::function<void(long, long)>>();
 };
 
 }  // namespace cli

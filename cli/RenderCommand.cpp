@@ -270,7 +270,12 @@ int render(const RenderArgs& a) {
   if (!sink) return 0;
 
   ProgressBar progress(static_cast<int>(source->frames.size()),
-                       !a.quiet && source->frames.size() > 1 && ProgressBar::stderrIsTerminal());
+                       !a.quiet && ProgressBar::stderrIsTerminal());
+  // A still's one frame may take long: the bar then follows the effect through it.
+  if (source->frames.size() == 1)
+    session.setFrameProgress([&progress](long current, long total) {
+      progress.updateFrame(current, total);
+    });
   const auto start = std::chrono::steady_clock::now();
   std::vector<FrameTimes> times;
   const bool keepsFrames = sink->keepsWholeFrames();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +146,48 @@ TEST(ProgressBar, LineShowsFramesRateAndTimeLeft) {
             "[#######                       ] 30/120  3.0 fps  0:30 left");
   EXPECT_EQ(cli::ProgressBar::line(120, 120, 10.0),
             "[##############################] 120/120  12.0 fps");
+}
+
+TEST(ProgressBar, FrameLineShowsHowFarTheStillHasComeAndTimeLeft) {
+  EXPECT_EQ(cli::ProgressBar::frameLine(0.25, 10.0),
+            "[#######                       ] 25% of the frame  0:30 left");
+  EXPECT_EQ(cli::ProgressBar::frameLine(1.0, 10.0),
+            "[##############################] 100% of the frame");
+  EXPECT_EQ(cli::ProgressBar::frameLine(0.0, 10.0),
+            "[                              ] 0% of the frame");
+}
+
+// What a bar writes for a sequence of calls, into a scratch file instead of the terminal.
+std::string drawn(int frames, std::chrono::milliseconds stillDelay,
+                  const std::function<void(cli::ProgressBar&)>& calls) {
+  std::FILE* file = std::tmpfile();
+  {
+    cli::ProgressBar bar(frames, true, file, stillDelay);
+    calls(bar);
+  }
+  std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
+  std::rewind(file);
+  text.resize(std::fread(text.data(), 1, text.size(), file));
+  std::fclose(file);
+  return text;
+}
+
+TEST(ProgressBar, AStillShowsItsFrameOnlyOnceItTakesLong) {
+  const auto frameThenDone = [](cli::ProgressBar& bar) {
+    bar.updateFrame(25, 100);
+    bar.update(1);
+  };
+  // Quick stills stay silent; a long one shows the frame, then its end, on a closed line.
+  EXPECT_EQ(drawn(1, std::chrono::hours(1), frameThenDone), "");
+  const std::string shown = drawn(1, std::chrono::milliseconds(0), frameThenDone);
+  const std::string first = "\r[#######                       ] 25% of the frame";
+  const std::string last = "\r" + cli::ProgressBar::frameLine(1.0, 0.0) + "\033[K\n";
+  EXPECT_TRUE(shown.starts_with(first)) << shown;
+  EXPECT_TRUE(shown.ends_with(last)) << shown;
+  // A sequence counts frames: the effect's steps inside one are not its progress.
+  EXPECT_EQ(drawn(10, std::chrono::milliseconds(0),
+                  [](cli::ProgressBar& bar) { bar.updateFrame(5, 10); }),
+            "");
 }
 
 }  // namespace
