@@ -1,8 +1,6 @@
 // dotscreen options: the effect's options dialog on the terminal, which stores the values given
 // as the defaults of new instances or restores the built-in ones.
-#include <signal.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "InterruptGuard.h"
 #include "OptionTable.h"
 #include "Preset.h"
 #include "StoredDefaultsCheck.h"
@@ -53,38 +52,6 @@ std::optional<std::filesystem::path> settingsFilePath() {
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini";
 }
-
-volatile std::sig_atomic_t deferredSignal = 0;
-
-extern "C" void deferSignal(int signal) { deferredSignal = signal; }
-
-// SIGINT and SIGTERM are held back while the effect stores or removes its settings: ending
-// the process between two of its per-key writes would leave a temporary file beside the
-// settings file and only some of the keys stored. A wait for the user's choice is cut short
-// instead (without SA_RESTART its read fails, which the dialog takes as a cancel).
-class SignalDeferral {
- public:
-  SignalDeferral() {
-    deferredSignal = 0;
-    struct sigaction action {};
-    action.sa_handler = deferSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
-  }
-  ~SignalDeferral() {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-  }
-  SignalDeferral(const SignalDeferral&) = delete;
-  SignalDeferral& operator=(const SignalDeferral&) = delete;
-
-  bool signalled() const { return deferredSignal != 0; }
-
- private:
-  struct sigaction oldInt {};
-  struct sigaction oldTerm {};
-};
 
 // The values the dialog command stored, read from the instance as the effect read them.
 std::vector<StoredValue> instanceValues(const EffectSession& session) {
@@ -133,7 +100,9 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   const std::optional<std::filesystem::path> path = settingsFilePath();
   const std::optional<StoredDefaultsCheck> check =
       path ? std::optional<StoredDefaultsCheck>(std::in_place, *path) : std::nullopt;
-  const SignalDeferral deferral;
+  // Held back while the effect stores or removes its settings: ending the process between two
+  // of its per-key writes would leave a temporary file and only some keys stored.
+  const InterruptGuard deferral;
   try {
     session->instance().doDialog();
   } catch (const pfhost::CommandError& e) {
@@ -147,7 +116,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   const bool pressed = last->kind == pfhost::DialogInput::Kind::Press;
   const bool store = pressed && last->control == kStoreButton;
   const bool restore = pressed && last->control == kRestoreButton;
-  if (deferral.signalled()) {
+  if (deferral.interrupted()) {
     const std::string file = path ? "'" + path->string() + "'" : "the settings file";
     throw CliError(kExitInterrupted,
                    store     ? "interrupted: the store into " + file +
@@ -188,7 +157,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
                 path ? path->c_str() : "none: set HOME or XDG_CONFIG_HOME");
   }
   if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
-  if (deferral.signalled()) throw CliError(kExitInterrupted, "interrupted");
+  if (deferral.interrupted()) throw CliError(kExitInterrupted, "interrupted");
   return 0;
 }
 

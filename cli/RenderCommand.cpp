@@ -1,6 +1,4 @@
 // dotscreen render: the effect applied to a still, an image sequence, a video or a solid layer.
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -16,6 +14,7 @@
 #include "FramePipeline.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
+#include "InterruptGuard.h"
 #include "OptionTable.h"
 #include "Preset.h"
 #include "ProgressBar.h"
@@ -39,32 +38,6 @@ constexpr const char* kRenderNotes =
     "Values: sliders a number; angles degrees; checkboxes on/off; popups an item's text or\n"
     "number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none or a file.\n"
     "'dotscreen params' lists every parameter.\n";
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int) { interrupted.store(true); }
-
-// SIGINT and SIGTERM finish the frames in flight instead of killing the process, so that
-// temporary files are removed and only whole outputs remain.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    interrupted.store(false);
-    struct sigaction action {};
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &oldInt);
-    sigaction(SIGTERM, &action, &oldTerm);
-  }
-  ~InterruptGuard() {
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
-  }
-
- private:
-  struct sigaction oldInt {};
-  struct sigaction oldTerm {};
-};
 
 // The last input and its output, for an effect whose output does not depend on the time by
 // itself: while nothing is keyframed, the same input gives the same output at every frame.
@@ -253,7 +226,8 @@ int render(const RenderArgs& a) {
     sink = openFrameSink(*a.output, sinkSettings);
   }
 
-  InterruptGuard guard;
+  const InterruptGuard guard;
+  const std::atomic<bool>& interrupted = guard.flag();
   EffectSession session(locatePlugin(a.plugin), &interrupted);
   ParamSettings values(session.table());
   std::vector<std::uint8_t> sequenceData;
