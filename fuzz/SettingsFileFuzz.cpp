@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "FuzzHost.h"
 #include "CliError.h"
+#include "FuzzHost.h"
 #include "HostError.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
