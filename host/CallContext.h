@@ -35,7 +35,9 @@ struct RenderFrame {
   Depth depth = Depth::Bits8;
   A_long threads = 1;
   std::vector<ParamTrack> params;
-  std::vector<std::shared_ptr<World>> layers;         // per parameter index; null when none
+  // Per parameter index, null when none; read-only, as a source already at the render's
+  // size and depth is shared rather than copied.
+  std::vector<std::shared_ptr<const World>> layers;
   std::vector<std::pair<A_long, A_long>> layerSizes;  // full-resolution size per index
   World output;
   std::mutex checkoutMutex;

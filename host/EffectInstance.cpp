@@ -30,6 +30,17 @@ std::string sizeText(A_long width, A_long height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// A layer at the render's size and depth. A source already there is shared, not copied: the
+// effect only reads its layers, the input outlives the render and `owner` holds the rest.
+std::shared_ptr<const World> atRenderSize(const std::shared_ptr<const World>& owner,
+                                          const World& source, A_long width, A_long height,
+                                          Depth depth) {
+  if (source.width() == width && source.height() == height && source.depth() == depth)
+    return std::shared_ptr<const World>(owner, &source);
+  return std::make_shared<const World>(
+      transfer::resample(source.effectWorld(), width, height, depth));
+}
+
 // Calls the effect's delete function for its pre-render data once the render is over,
 // whether it finished or was abandoned.
 class PreRenderDataRelease {
@@ -434,16 +445,17 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
   // Each distinct source is brought to the render's resolution and depth once.
   frame.layers.resize(frame.params.size());
   frame.layerSizes.resize(frame.params.size());
-  std::map<const World*, std::shared_ptr<World>> prepared;
+  std::map<const World*, std::shared_ptr<const World>> prepared;
   for (std::size_t i = 0; i < frame.params.size(); ++i) {
     if (frame.params[i].definition().param_type != PF_Param_LAYER) continue;
-    const World* source = sources[i].input ? request.input : sources[i].world.get();
+    const std::shared_ptr<const World> owner =
+        sources[i].input ? std::shared_ptr<const World>() : sources[i].world;
+    const World* source = sources[i].input ? request.input : owner.get();
     if (source == nullptr) continue;
     auto& layer = prepared[source];
     if (!layer)
-      layer = std::make_shared<World>(transfer::resample(
-          source->effectWorld(), scaledSize(source->width(), request.downsampleX),
-          scaledSize(source->height(), request.downsampleY), request.depth));
+      layer = atRenderSize(owner, *source, scaledSize(source->width(), request.downsampleX),
+                           scaledSize(source->height(), request.downsampleY), request.depth);
     frame.layers[i] = layer;
     frame.layerSizes[i] = {source->width(), source->height()};
   }

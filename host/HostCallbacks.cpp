@@ -145,7 +145,8 @@ PF_Err checkoutLayerPixels(PF_ProgPtr ref, A_long id, PF_EffectWorld** pixels) {
   const auto found = render->checkouts.find(id);
   if (found == render->checkouts.end()) return PF_Err_BAD_CALLBACK_PARAM;
   const auto& layer = render->layers[found->second];
-  *pixels = layer ? &layer->effectWorld() : nullptr;  // a parameter without a layer has none
+  // The record is writable by type only: a checked-out layer is the effect's to read.
+  *pixels = layer ? const_cast<PF_EffectWorld*>(&layer->effectWorld()) : nullptr;
   return PF_Err_NONE;
 }
 

@@ -2,6 +2,7 @@
 #include "World.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "PF_Params.h"
@@ -59,34 +60,43 @@ void checkSize(A_long width, A_long height) {
 
 }  // namespace
 
-World::World(A_long width, A_long height, Depth depth) : bits(depth) {
+World::World(A_long width, A_long height, Depth depth) : World(width, height, depth, true) {}
+
+World::World(A_long width, A_long height, Depth depth, UnsetPixels)
+    : World(width, height, depth, false) {}
+
+World::World(A_long width, A_long height, Depth depth, bool cleared) : bits(depth) {
   checkSize(width, height);
   record.width = width;
   record.height = height;
   record.rowbytes = static_cast<A_long>(static_cast<std::size_t>(width) * pixelSizeOf(depth));
-  pixels.assign(static_cast<std::size_t>(record.rowbytes) * static_cast<std::size_t>(height), 0);
+  byteCount = static_cast<std::size_t>(record.rowbytes) * static_cast<std::size_t>(height);
+  if (byteCount > 0) {
+    void* bytes = cleared ? std::calloc(byteCount, 1) : std::malloc(byteCount);
+    if (bytes == nullptr) throw std::bad_alloc();
+    pixels.reset(static_cast<std::uint8_t*>(bytes));
+  }
   bind();
 }
 
-World::World(const World& other) : bits(other.bits), pixels(other.pixels), record(other.record) {
-  bind();
+World::World(const World& other)
+    : World(other.record.width, other.record.height, other.bits, UnsetPixels{}) {
+  if (byteCount > 0) std::memcpy(pixels.get(), other.pixels.get(), byteCount);
 }
 
 World::World(World&& other) noexcept
-    : bits(other.bits), pixels(std::move(other.pixels)), record(other.record) {
+    : bits(other.bits),
+      pixels(std::move(other.pixels)),
+      byteCount(other.byteCount),
+      record(other.record) {
   bind();
-  other.pixels.clear();
+  other.byteCount = 0;
   other.record.width = other.record.height = other.record.rowbytes = 0;
   other.bind();
 }
 
 World& World::operator=(const World& other) {
-  if (this != &other) {
-    bits = other.bits;
-    pixels = other.pixels;
-    record = other.record;
-    bind();
-  }
+  if (this != &other) *this = World(other);
   return *this;
 }
 
@@ -94,9 +104,10 @@ World& World::operator=(World&& other) noexcept {
   if (this != &other) {
     bits = other.bits;
     pixels = std::move(other.pixels);
+    byteCount = other.byteCount;
     record = other.record;
     bind();
-    other.pixels.clear();
+    other.byteCount = 0;
     other.record.width = other.record.height = other.record.rowbytes = 0;
     other.bind();
   }
@@ -107,21 +118,13 @@ World World::copyOf(const PF_EffectWorld& source) {
   const auto depth = depthOf(source);
   if (!depth) throw HostError("cannot copy a world of an unknown pixel format");
   if (source.data == nullptr) return World(source.width, source.height, *depth);
-  World copy(0, 0, *depth);
-  checkSize(source.width, source.height);
-  copy.record.width = source.width;
-  copy.record.height = source.height;
-  copy.record.rowbytes =
-      static_cast<A_long>(static_cast<std::size_t>(source.width) * pixelSizeOf(*depth));
-  // The pixels are appended row by row, so each byte is written once, never cleared first.
+  World copy(source.width, source.height, *depth, UnsetPixels{});
   const std::size_t rowLength = static_cast<std::size_t>(copy.record.rowbytes);
-  copy.pixels.reserve(rowLength * static_cast<std::size_t>(source.height));
-  for (A_long y = 0; y < source.height; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(source.data) +
-                      static_cast<std::ptrdiff_t>(y) * source.rowbytes;
-    copy.pixels.insert(copy.pixels.end(), row, row + rowLength);
-  }
-  copy.bind();
+  for (A_long y = 0; y < source.height; ++y)
+    std::memcpy(copy.pixels.get() + static_cast<std::size_t>(y) * rowLength,
+                static_cast<const std::uint8_t*>(source.data) +
+                    static_cast<std::ptrdiff_t>(y) * source.rowbytes,
+                rowLength);
   return copy;
 }
 
@@ -129,7 +132,7 @@ World World::copyOf(const PF_EffectWorld& source) {
 // the one it was copied from.
 void World::bind() {
   record.world_flags = PF_WorldFlag_WRITEABLE | (bits == Depth::Bits16 ? PF_WorldFlag_DEEP : 0);
-  record.data = pixels.empty() ? nullptr : pixels.data();
+  record.data = pixels.get();
   record.extent_hint = {0, 0, record.width, record.height};
   record.origin_x = record.origin_y = 0;
   record.pix_aspect_ratio = {1, 1};
@@ -161,7 +164,8 @@ void World::checkRow(PF_PixelFormat format, A_long y) const {
 
 bool World::operator==(const World& other) const {
   return bits == other.bits && record.width == other.record.width &&
-         record.height == other.record.height && pixels == other.pixels;
+         record.height == other.record.height &&
+         (byteCount == 0 || std::memcmp(pixels.get(), other.pixels.get(), byteCount) == 0);
 }
 
 }  // namespace pfhost

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "PixelTraits.h"
 #include "HostError.h"
@@ -35,13 +36,19 @@ decltype(auto) withPixelType(Depth depth, Each&& each) {
                                });
 }
 
-// Pixels are cleared (all channels 0) at construction. The world's record, effectWorld(),
+// Asks a World for pixels left as they are, for a caller whose next step writes every byte.
+struct UnsetPixels {};
+
+// Pixels are cleared (all channels 0) at construction unless UnsetPixels is given; cleared
+// memory comes from calloc, which large frames get from the system already zero, so neither
+// form writes a byte before its user does. The world's record, effectWorld(),
 // points into this object's pixels: it is refreshed on copy and move and must not outlive
 // the World. 16-bit worlds carry PF_WorldFlag_DEEP.
 class World {
  public:
   World() : World(0, 0, Depth::Bits8) {}
   World(A_long width, A_long height, Depth depth);
+  World(A_long width, A_long height, Depth depth, UnsetPixels);
   World(const World& other);
   World(World&& other) noexcept;
   World& operator=(const World& other);
@@ -64,7 +71,7 @@ class World {
   template <AEUtil::HostPixel P>
   P& at(A_long x, A_long y) {
     checkAccess(AEUtil::PixelTraits<P>::kFormat, x, y);
-    return *reinterpret_cast<P*>(pixels.data() + static_cast<std::size_t>(y) * record.rowbytes +
+    return *reinterpret_cast<P*>(pixels.get() + static_cast<std::size_t>(y) * record.rowbytes +
                                  static_cast<std::size_t>(x) * sizeof(P));
   }
   template <AEUtil::HostPixel P>
@@ -75,7 +82,7 @@ class World {
   template <AEUtil::HostPixel P>
   P* row(A_long y) {
     checkRow(AEUtil::PixelTraits<P>::kFormat, y);
-    return reinterpret_cast<P*>(pixels.data() + static_cast<std::size_t>(y) * record.rowbytes);
+    return reinterpret_cast<P*>(pixels.get() + static_cast<std::size_t>(y) * record.rowbytes);
   }
   template <AEUtil::HostPixel P>
   const P* row(A_long y) const {
@@ -86,13 +93,19 @@ class World {
   bool operator==(const World& other) const;
 
  private:
+  struct Free {
+    void operator()(std::uint8_t* bytes) const noexcept { std::free(bytes); }
+  };
+
+  World(A_long width, A_long height, Depth depth, bool cleared);
   void bind();
   void checkFormat(PF_PixelFormat format) const;
   void checkAccess(PF_PixelFormat format, A_long x, A_long y) const;
   void checkRow(PF_PixelFormat format, A_long y) const;
 
   Depth bits;
-  std::vector<std::uint8_t> pixels;
+  std::unique_ptr<std::uint8_t[], Free> pixels;
+  std::size_t byteCount = 0;
   PF_EffectWorld record{};
 };
 
