@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "AssociatedAlpha.h"
 #include "AtomicFile.h"
 #include "CliError.h"
 #include "ExrLayout.h"
@@ -69,14 +70,25 @@ void checkClaimedSize(const std::filesystem::path& path, std::uint64_t width,
                 std::to_string(limit) + " pixels a side)");
 }
 
+// Whether the decoder hands over premultiplied colour: asked for straight alpha, it says so of
+// the files that hold it (PNG, TIFF tagged unassociated); TIFF tagged associated and what it
+// premultiplies itself (WebP) come premultiplied. OpenEXR values go through as stored, both
+// ways.
+bool holdsAssociatedAlpha(const OIIO::ImageInput& in) {
+  const OIIO::ImageSpec& spec = in.spec();
+  return spec.alpha_channel >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0 &&
+         !isOpenExr(in.format_name());
+}
+
 // Tiled files are read a row of tiles at a time, the others in bands of scanlines.
 template <pfhost::FileChannel F>
 void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::TypeDesc type,
                World& world) {
   const OIIO::ImageSpec& spec = in.spec();
   const bool tiled = spec.tile_width > 0 && spec.tile_height > 0;
-  InterleavedRows<F> band(InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel),
-                          spec.width, spec.height,
+  const InterleavedLayout layout = InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel);
+  const bool associated = holdsAssociatedAlpha(in);
+  InterleavedRows<F> band(layout, spec.width, spec.height,
                           tiled ? spec.tile_height : bandRowsFor(in.format_name()));
   for (A_long y = 0; y < spec.height; y += band.rows()) {
     const A_long count = std::min(band.rows(), spec.height - y);
@@ -87,6 +99,10 @@ void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::Ty
               : in.read_scanlines(0, 0, top, top + count, spec.z, 0, spec.nchannels, type,
                                   band.data());
     if (!read) throw damaged(path, in.geterror());
+    if (associated) {
+      unpremultiplyRows(band.data(), static_cast<std::size_t>(spec.width) * count,
+                        layout.channels, layout.alpha);
+    }
     band.into(world, y, count, pfhost::ChannelRoute::ThroughOwnDepth);
   }
 }

@@ -1,5 +1,5 @@
-// Still image files through OpenImageIO, with straight (unassociated) alpha both ways, read
-// straight into host worlds and written straight from them.
+// Still image files through OpenImageIO, read into host worlds in the straight alpha the effect
+// works in and written straight from them.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +18,7 @@ namespace cli {
 
 // An image file opened for its first subimage: the size and depth are known at once, the
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
+// Premultiplied colour (OpenEXR, TIFF tagged associated, WebP) is divided by its alpha.
 class ImageFileReader {
  public:
   // Throws CliError (exit 1) naming the file when it is missing, not a readable image, cut
