@@ -65,11 +65,18 @@ PF_Err FrameDriver<P>::run() {
 
   const PF_Pixel transparent{0, 0, 0, 0};
   const PF_Rect whole{0, 0, s16(output.height), s16(output.width)};
-  PF_Err err = suites.fillMatteSuite()->fill(in->effect_ref, &transparent, &whole, &output);
+  PF_Rect dst = backgroundDestination(input, output);
+  // A background copy over the whole output replaces every pixel, so clearing it first would
+  // be a wasted pass; otherwise the output starts transparent.
+  const bool copyCoversOutput = !params.clearBackground && dst.top == whole.top &&
+                                dst.left == whole.left && dst.bottom == whole.bottom &&
+                                dst.right == whole.right;
+  const PF_FillMatteSuite1* fillSuite = suites.fillMatteSuite();
+  PF_Err err = PF_Err_NONE;
+  if (!copyCoversOutput) err = fillSuite->fill(in->effect_ref, &transparent, &whole, &output);
 
   if (!params.clearBackground) {
     PF_Rect src{0, 0, s16(input.height), s16(input.width)};
-    PF_Rect dst = backgroundDestination(input, output);
     if (!err) {
       const PF_WorldTransformSuite1* transform = suites.worldTransformSuite();
       auto copy = in->quality == PF_Quality_HI ? transform->copy_hq : transform->copy;

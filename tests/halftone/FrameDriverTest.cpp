@@ -193,6 +193,7 @@ bool sameRect(const PF_Rect& a, const PF_Rect& b) {
 
 }  // namespace
 
+// The output is cleared first unless the copy replaces all of it.
 TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
   struct Case {
     const char* what;
@@ -201,13 +202,19 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
     A_long outW, outH;
     PF_Rect dst;
     bool hq;
+    bool cleared;
   };
   const Case cases[] = {
-      {"same place, low quality", PF_Quality_LO, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, false},
-      {"high quality uses copy_hq", PF_Quality_HI, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, true},
-      {"input right and down", PF_Quality_LO, 5, 7, 0, 0, 40, 40, {7, 5, 40, 40}, false},
-      {"output larger, offset", PF_Quality_LO, 0, 0, -4, -6, 60, 60, {6, 4, 46, 44}, false},
-      {"negative edges kept", PF_Quality_LO, -10, -3, 0, 0, 40, 40, {-3, -10, 37, 30}, false},
+      {"same place, low quality", PF_Quality_LO, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, false, false},
+      {"high quality uses copy_hq", PF_Quality_HI, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, true,
+       false},
+      {"input right and down", PF_Quality_LO, 5, 7, 0, 0, 40, 40, {7, 5, 40, 40}, false, true},
+      {"output larger, offset", PF_Quality_LO, 0, 0, -4, -6, 60, 60, {6, 4, 46, 44}, false,
+       true},
+      {"negative edges kept", PF_Quality_LO, -10, -3, 0, 0, 40, 40, {-3, -10, 37, 30}, false,
+       true},
+      {"output smaller than the input", PF_Quality_LO, 0, 0, 0, 0, 30, 20, {0, 0, 20, 30}, false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,8 +227,9 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
     output.get().origin_y = c.outY;
     f.outputWorld = &output.get();
     ASSERT_EQ(f.run(), PF_Err_NONE);
-    ASSERT_EQ(f.host.fills.size(), 1u);
-    EXPECT_TRUE(sameRect(f.host.fills[0], PF_Rect{0, 0, A_short(c.outH), A_short(c.outW)}));
+    ASSERT_EQ(f.host.fills.size(), c.cleared ? 1u : 0u);
+    if (c.cleared)
+      EXPECT_TRUE(sameRect(f.host.fills[0], PF_Rect{0, 0, A_short(c.outH), A_short(c.outW)}));
     ASSERT_EQ(f.host.copies.size(), 1u);
     EXPECT_EQ(f.host.copies[0].hq, c.hq);
     EXPECT_TRUE(sameRect(f.host.copies[0].src, PF_Rect{0, 0, 40, 40}));
@@ -253,6 +261,7 @@ TEST(FrameDriver, HostFailuresStopTheFrameAndReleaseTheDotLayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Frame f;
+    f.input.get().origin_x = 3;  // the copy leaves a strip, so the output is cleared first
     f.host.fillResult = c.fill;
     f.host.copyResult = c.copy;
     f.host.progressResult = c.progress;
