@@ -33,6 +33,10 @@
 #include "halftone/BandedDrawing.h"
 #include "halftone/DotLayout.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using pfhost::Depth;

@@ -12,6 +12,9 @@
 #include "World.h"
 #include "halftone/DotLayout.h"
 
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using pfhost::Depth;

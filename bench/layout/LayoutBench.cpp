@@ -13,6 +13,10 @@
 #include "../../tests/support/DefaultParams.h"
 #include "halftone/DotLayout.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 // Every allocation of the process is counted, to show that the dots cost no heap
 // allocation of their own.
 namespace {

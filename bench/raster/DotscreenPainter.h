@@ -22,7 +22,7 @@ class DotscreenPainter final : public DotPainter {
 
   void draw(const std::vector<BenchDot>& dots) override {
     for (const BenchDot& d : dots) {
-      drawDot(canvas, DotRecord<P>{-1.0, d.x, d.y, color, d.width, d.height, d.rotation, d.shape});
+      dotscreen::halftone::drawDot(canvas, dotscreen::halftone::DotRecord<P>{-1.0, d.x, d.y, color, d.width, d.height, d.rotation, d.shape});
     }
   }
 
@@ -57,6 +57,6 @@ class DotscreenPainter final : public DotPainter {
 
   std::vector<P> pixels;
   PF_EffectWorld world;
-  DotCanvas<P> canvas;
+  dotscreen::raster::DotCanvas<P> canvas;
   P color;
 };

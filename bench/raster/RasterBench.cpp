@@ -21,6 +21,9 @@
 #include "DotPainter.h"
 #include "DotscreenPainter.h"
 
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 namespace {
 
 // The polygon our builders make for one dot of the workload, in outline coordinates.

@@ -81,12 +81,12 @@ PF_Err BaseFilter::paramsSetup(PF_InData* in, PF_OutData* out, PF_ParamDef*[], P
 
 PF_Err BaseFilter::userChangedParam(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
                                     PF_LayerDef*, void* extra) {
-  return ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
+  return dotscreen::params::ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
 }
 
 PF_Err BaseFilter::updateParamsUI(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
                                   PF_LayerDef*) {
-  return ParamsUI::updateParamsUI(in, params);
+  return dotscreen::params::ParamsUI::updateParamsUI(in, params);
 }
 
 PF_Err BaseFilter::render(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],

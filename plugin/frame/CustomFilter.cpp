@@ -6,7 +6,7 @@
 
 PF_Err CustomFilter::queryDynamicFlags(PF_InData* in, PF_OutData* out, PF_ParamDef*[],
                                        PF_LayerDef*) {
-  return ParamsUI::queryDynamicFlags(in, out);
+  return dotscreen::params::ParamsUI::queryDynamicFlags(in, out);
 }
 
 PF_Err CustomFilter::prepareResultRect(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,

@@ -13,7 +13,7 @@ namespace {
 // The registry is filled once per module, also when code linked beside the entry point has
 // already filled it.
 void buildRegistryOnce() {
-  if (ParamRegistry::instance().count() == 0) buildParameterList();
+  if (dotscreen::params::ParamRegistry::instance().count() == 0) dotscreen::params::buildParameterList();
 }
 
 // Constant-initialised, so it exists before any code of the module runs.
@@ -22,8 +22,8 @@ constinit FilterStorage<CustomFilter> theFilter(&buildRegistryOnce);
 // When the module is unloaded the descriptors go. The registry is made first, so it is
 // destroyed only after this has run.
 struct ModuleUnload {
-  ModuleUnload() { ParamRegistry::instance(); }
-  ~ModuleUnload() { ParamRegistry::instance().destroyAll(); }
+  ModuleUnload() { dotscreen::params::ParamRegistry::instance(); }
+  ~ModuleUnload() { dotscreen::params::ParamRegistry::instance().destroyAll(); }
 } moduleUnload;
 
 }  // namespace

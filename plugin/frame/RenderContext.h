@@ -8,7 +8,7 @@
 // handle that travels to the smart render. A context is rendered at most once: the frame
 // driver scales lengths inside `params`.
 struct RenderContext {
-  ParamBlock params;
+  dotscreen::params::ParamBlock params;
   PF_InData* inData;
   PF_EffectWorld* inputWorld;
   PF_EffectWorld* outputWorld;

@@ -15,6 +15,8 @@
 #include "halftone/DotLayout.h"
 #include "raster/DotCanvas.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 // The calling thread looks at the other bands' places after this many of its own dots, and
@@ -94,7 +96,7 @@ template <AEUtil::HostPixel P>
 void BandedDrawing<P>::drawBand(std::int32_t index) {
   Band& band = bands[index];
   try {
-    DotCanvas<P> canvas(layer, bandRows(index, count, layer.height));
+    raster::DotCanvas<P> canvas(layer, bandRows(index, count, layer.height));
     for (std::int64_t i = 0; i < total; ++i) {
       if (stop.load(std::memory_order_relaxed)) break;
       const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
@@ -113,7 +115,7 @@ void BandedDrawing<P>::drawBand(std::int32_t index) {
 template <AEUtil::HostPixel P>
 PF_Err BandedDrawing<P>::drawFirstBandAndReport() {
   const bool reporting = in != nullptr && in->inter.progress != nullptr;
-  DotCanvas<P> canvas(layer, bandRows(0, count, layer.height));
+  raster::DotCanvas<P> canvas(layer, bandRows(0, count, layer.height));
   for (std::int64_t i = 0; i < total; ++i) {
     if (stop.load(std::memory_order_relaxed)) return PF_Err_NONE;
     const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
@@ -157,15 +159,15 @@ std::int32_t bandCount(std::int32_t threads, std::int32_t height) {
   return std::clamp(height / kMinBandRows, 1, std::max(threads, 1));
 }
 
-RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height) {
+raster::RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height) {
   const auto edge = [&](std::int32_t k) {
     return static_cast<std::int32_t>(std::int64_t{k} * height / count);
   };
-  return RowBand{edge(index), edge(index + 1)};
+  return raster::RowBand{edge(index), edge(index + 1)};
 }
 
 template <AEUtil::HostPixel P>
-bool mayTouch(const DotRecord<P>& dot, RowBand band) {
+bool mayTouch(const DotRecord<P>& dot, raster::RowBand band) {
   // Half the box's diagonal is at most half the sum of its sides; the row more covers the
   // sub-row rounding of the outline's vertices.
   const double reach = 0.5 * (std::abs(dot.width) + std::abs(dot.height)) + 1.0;
@@ -176,14 +178,14 @@ template <AEUtil::HostPixel P>
 PF_Err drawDotsInBands(const PF_EffectWorld& layer, const std::vector<DotRecord<P>>& records,
                        const PF_InData* inData, std::int32_t bands) {
   if (bands <= 1 || records.empty()) {
-    DotCanvas<P> canvas(layer);
+    raster::DotCanvas<P> canvas(layer);
     return drawDots(canvas, records, inData);
   }
   return BandedDrawing<P>(layer, records, inData, bands).run();
 }
 
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
                     const PF_EffectWorld& layer, std::int32_t threads) {
   std::vector<DotRecord<P>> records;
   const bool keyOrder = layOutDots(params, inData, layer.width, layer.height, records, threads);
@@ -191,9 +193,9 @@ PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,
   return drawDotsInBands(layer, records, inData, bandCount(threads, layer.height));
 }
 
-template bool mayTouch(const DotRecord<AEUtil::Pixel8>&, RowBand);
-template bool mayTouch(const DotRecord<AEUtil::Pixel16>&, RowBand);
-template bool mayTouch(const DotRecord<AEUtil::Pixel32>&, RowBand);
+template bool mayTouch(const DotRecord<AEUtil::Pixel8>&, raster::RowBand);
+template bool mayTouch(const DotRecord<AEUtil::Pixel16>&, raster::RowBand);
+template bool mayTouch(const DotRecord<AEUtil::Pixel32>&, raster::RowBand);
 template PF_Err drawDotsInBands(const PF_EffectWorld&,
                                 const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*,
                                 std::int32_t);
@@ -203,9 +205,11 @@ template PF_Err drawDotsInBands(const PF_EffectWorld&,
 template PF_Err drawDotsInBands(const PF_EffectWorld&,
                                 const std::vector<DotRecord<AEUtil::Pixel32>>&,
                                 const PF_InData*, std::int32_t);
-template PF_Err runDotLayout<AEUtil::Pixel8>(const ParamBlock&, const PF_InData*,
+template PF_Err runDotLayout<AEUtil::Pixel8>(const params::ParamBlock&, const PF_InData*,
                                              const PF_EffectWorld&, std::int32_t);
-template PF_Err runDotLayout<AEUtil::Pixel16>(const ParamBlock&, const PF_InData*,
+template PF_Err runDotLayout<AEUtil::Pixel16>(const params::ParamBlock&, const PF_InData*,
                                               const PF_EffectWorld&, std::int32_t);
-template PF_Err runDotLayout<AEUtil::Pixel32>(const ParamBlock&, const PF_InData*,
+template PF_Err runDotLayout<AEUtil::Pixel32>(const params::ParamBlock&, const PF_InData*,
                                               const PF_EffectWorld&, std::int32_t);
+
+}  // namespace dotscreen::halftone

@@ -10,6 +10,8 @@
 #include "raster/RowBand.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // Bands are at least this many rows high, so a thread has more to draw than it costs to
 // start; a smaller layer gets fewer bands than threads.
 constexpr std::int32_t kMinBandRows = 32;
@@ -18,13 +20,13 @@ constexpr std::int32_t kMinBandRows = 32;
 std::int32_t bandCount(std::int32_t threads, std::int32_t height);
 
 // Band `index` of `count` over `height` rows: the rows split as evenly as whole rows allow.
-RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height);
+raster::RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height);
 
 // Whether `dot` may cover a pixel of `band`: its outline stays inside the circle through the
 // corners of its box, widened by a row for the sub-row rounding. A dot with a coordinate
 // that is not a number is drawn everywhere.
 template <AEUtil::HostPixel P>
-bool mayTouch(const DotRecord<P>& dot, RowBand band);
+bool mayTouch(const DotRecord<P>& dot, raster::RowBand band);
 
 // Draws `records` in their order into `layer` with `bands` threads, one band each (the
 // calling thread drawing the first): every band draws each dot that may touch it, clipped to
@@ -40,5 +42,7 @@ PF_Err drawDotsInBands(const PF_EffectWorld& layer, const std::vector<DotRecord<
 // into `layer` with as many (bandCount of them). Returns 0, or the progress callback's non-zero
 // value when the user cancelled.
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData,
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
                     const PF_EffectWorld& layer, std::int32_t threads);
+
+}  // namespace dotscreen::halftone

@@ -6,6 +6,8 @@
 
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // h in turns [0, 1), s and v in [0, 1] for pixels in their nominal range.
 struct Hsv {
   double h, s, v;
@@ -107,3 +109,5 @@ inline double foldUnit(double t) {
   const double m = t - 2.0 * std::trunc(t * 0.5);
   return m > 1.0 ? 2.0 - m : m;
 }
+
+}  // namespace dotscreen::halftone

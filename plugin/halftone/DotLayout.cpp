@@ -10,6 +10,8 @@
 #include "halftone/RandomColor.h"
 #include "params/PopupItems.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
@@ -28,7 +30,7 @@ double jitter(double range, std::int32_t u) { return 2.0 * range * u / 65536.0 -
 }  // namespace
 
 template <AEUtil::HostPixel P>
-DotLayout<P>::DotLayout(const ParamBlock& frameParams, const PF_InData* inData,
+DotLayout<P>::DotLayout(const params::ParamBlock& frameParams, const PF_InData* inData,
                         std::int32_t width, std::int32_t height)
     : params(frameParams) {
   GridGeometry& g = geometry;
@@ -36,14 +38,14 @@ DotLayout<P>::DotLayout(const ParamBlock& frameParams, const PF_InData* inData,
   g.centerY = fixedToDouble(params.centerPosition.y);
   g.pivotX = g.centerX;
   g.pivotY = g.centerY;
-  const std::int32_t firstEffector = itemNumber(GlobalRotationCenter::FX1);
+  const std::int32_t firstEffector = itemNumber(params::GlobalRotationCenter::FX1);
   if (params.globalRotationCenter >= firstEffector &&
-      params.globalRotationCenter <= itemNumber(GlobalRotationCenter::FX3)) {
-    const FixedPoint& fx = params.effectors[params.globalRotationCenter - firstEffector].position;
+      params.globalRotationCenter <= itemNumber(params::GlobalRotationCenter::FX3)) {
+    const params::FixedPoint& fx = params.effectors[params.globalRotationCenter - firstEffector].position;
     g.pivotX = fixedToDouble(fx.x);
     g.pivotY = fixedToDouble(fx.y);
   }
-  if (params.distanceBetween == itemNumber(DistanceBetween::Centers)) {
+  if (params.distanceBetween == itemNumber(params::DistanceBetween::Centers)) {
     g.stepX = std::max(params.dotDistanceX, 1.0);
     g.stepY = std::max(params.dotDistanceY, 1.0);
   } else {
@@ -140,7 +142,7 @@ void DotLayout<P>::visit(double px, double py) {
 template <AEUtil::HostPixel P>
 DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draws) const {
   using Traits = AEUtil::PixelTraits<P>;
-  const ParamBlock& p = params;
+  const params::ParamBlock& p = params;
   const double size0 = p.dotSize;
   // Six draws in this order, each made whatever its range.
   const std::int32_t u1 = draws.draw();
@@ -173,11 +175,11 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draw
   applyEffectors(effectors, byKey, dot);
   dot.color = randomColor(dot.color, draws, hueRange, saturationRange, valueRange);
 
-  switch (static_cast<RotationType>(p.rotationType)) {
-    case RotationType::Normal:
+  switch (static_cast<params::RotationType>(p.rotationType)) {
+    case params::RotationType::Normal:
       dot.rotation += theta;
       break;
-    case RotationType::LookAtCenter:
+    case params::RotationType::LookAtCenter:
       if (!(dot.x == geometry.pivotX && dot.y == geometry.pivotY)) {
         dot.rotation += std::atan2(dot.y - geometry.pivotY, dot.x - geometry.pivotX) - kHalfPi;
       }
@@ -205,7 +207,7 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draw
 }
 
 template <AEUtil::HostPixel P>
-bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+bool layOutDots(const params::ParamBlock& params, const PF_InData* inData, std::int32_t width,
                 std::int32_t height, std::vector<DotRecord<P>>& records, std::int32_t threads) {
   DotLayout<P> layout(params, inData, width, height);
   layout.layOutDots(records, threads);
@@ -287,12 +289,12 @@ void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder, std::int3
 }
 
 template <AEUtil::HostPixel P>
-std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot) {
+std::int32_t drawDot(raster::DotCanvas<P>& canvas, const DotRecord<P>& dot) {
   if (dot.width == 0.0 || dot.height == 0.0) return 0;
   canvas.color = dot.color;
   canvas.transform.place(dot.x, dot.y, dot.rotation);
-  canvas.addShape(static_cast<DotShape>(dot.shape), dot.width, dot.height);
-  canvas.transform = CanvasTransform{};
+  canvas.addShape(static_cast<raster::DotShape>(dot.shape), dot.width, dot.height);
+  canvas.transform = raster::CanvasTransform{};
   return 0;
 }
 
@@ -303,7 +305,7 @@ PF_Err reportProgress(const PF_InData* inData, std::int64_t drawn, std::int64_t 
 }
 
 template <AEUtil::HostPixel P>
-PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
+PF_Err drawDots(raster::DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
                 const PF_InData* inData) {
   const auto total = static_cast<std::int64_t>(records.size());
   std::int64_t drawn = 0;
@@ -316,7 +318,7 @@ PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
 }
 
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas<P>& canvas) {
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData, raster::DotCanvas<P>& canvas) {
   std::vector<DotRecord<P>> records;
   const bool keyOrder = layOutDots(params, inData, canvas.width, canvas.height, records);
   sortForDrawing(records, keyOrder);
@@ -326,24 +328,26 @@ PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas
 template class DotLayout<AEUtil::Pixel8>;
 template class DotLayout<AEUtil::Pixel16>;
 template class DotLayout<AEUtil::Pixel32>;
-template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+template bool layOutDots(const params::ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel8>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel8>>&, bool, std::int32_t);
-template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+template bool layOutDots(const params::ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel16>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel16>>&, bool, std::int32_t);
-template bool layOutDots(const ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
+template bool layOutDots(const params::ParamBlock&, const PF_InData*, std::int32_t, std::int32_t,
                          std::vector<DotRecord<AEUtil::Pixel32>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool, std::int32_t);
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
-template std::int32_t drawDot(DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);
-template PF_Err drawDots(DotCanvas<AEUtil::Pixel8>&,
+template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
+template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
+template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);
+template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel8>&,
                          const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*);
-template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel8>&);
-template PF_Err drawDots(DotCanvas<AEUtil::Pixel16>&,
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel8>&);
+template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel16>&,
                          const std::vector<DotRecord<AEUtil::Pixel16>>&, const PF_InData*);
-template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel16>&);
-template PF_Err drawDots(DotCanvas<AEUtil::Pixel32>&,
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel16>&);
+template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel32>&,
                          const std::vector<DotRecord<AEUtil::Pixel32>>&, const PF_InData*);
-template PF_Err runDotLayout(const ParamBlock&, const PF_InData*, DotCanvas<AEUtil::Pixel32>&);
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel32>&);
+
+}  // namespace dotscreen::halftone

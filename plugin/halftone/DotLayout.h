@@ -14,6 +14,8 @@
 #include "raster/DotCanvas.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // One frame's layout, prepared from the block (already scaled to the render's resolution)
 // and the dot layer's size:
 //   1. the constructor sets up the grid, seeds the generator and prepares the effectors;
@@ -25,7 +27,7 @@
 template <AEUtil::HostPixel P>
 class DotLayout final : GridVisitor {
  public:
-  DotLayout(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+  DotLayout(const params::ParamBlock& params, const PF_InData* inData, std::int32_t width,
             std::int32_t height);
 
   // Clears `records` and fills it; the array keeps room for 15000 records from the start.
@@ -47,7 +49,7 @@ class DotLayout final : GridVisitor {
   void visit(double px, double py) override;
   DotRecord<P> layOutDot(double px, double py, RandomGenerator& draws) const;
 
-  const ParamBlock& params;
+  const params::ParamBlock& params;
   GridGeometry geometry{};
   RandomGenerator rng;
   EffectorSet<P> effectors;
@@ -63,7 +65,7 @@ class DotLayout final : GridVisitor {
 // The frame's records in generation order, without drawing, laid out on `threads` threads;
 // returns whether the frame is drawn in key order.
 template <AEUtil::HostPixel P>
-bool layOutDots(const ParamBlock& params, const PF_InData* inData, std::int32_t width,
+bool layOutDots(const params::ParamBlock& params, const PF_InData* inData, std::int32_t width,
                 std::int32_t height, std::vector<DotRecord<P>>& records,
                 std::int32_t threads = 1);
 
@@ -79,7 +81,7 @@ void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder, std::int3
 // in its colour; the canvas transform is the identity again afterwards. Zero width or height
 // and unknown shapes draw nothing. Always returns 0.
 template <AEUtil::HostPixel P>
-std::int32_t drawDot(DotCanvas<P>& canvas, const DotRecord<P>& dot);
+std::int32_t drawDot(raster::DotCanvas<P>& canvas, const DotRecord<P>& dot);
 
 // Tells the host that `drawn` of `total` dots are drawn, in percent, when `inData` has a
 // progress callback; returns its answer (non-zero: stop), else 0.
@@ -89,10 +91,12 @@ PF_Err reportProgress(const PF_InData* inData, std::int64_t drawn, std::int64_t 
 // given. Returns 0, or the progress callback's first non-zero answer, after which nothing
 // more is drawn.
 template <AEUtil::HostPixel P>
-PF_Err drawDots(DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
+PF_Err drawDots(raster::DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& records,
                 const PF_InData* inData);
 
 // Lays out one frame's dots from `params` and draws them into `canvas`. Returns 0, or the
 // progress callback's non-zero value when the user cancelled.
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const ParamBlock& params, const PF_InData* inData, DotCanvas<P>& canvas);
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData, raster::DotCanvas<P>& canvas);
+
+}  // namespace dotscreen::halftone

@@ -5,6 +5,8 @@
 
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 template <AEUtil::HostPixel P>
 struct DotRecord {
   double key;       // squared distance to the nearest front centre, or -1.0 in scan order
@@ -15,3 +17,5 @@ struct DotRecord {
   double rotation;  // radians; positive turns clockwise on screen
   std::int32_t shape;  // 1 Circle, 2 Square, 3 Round Square, 4 Cross, 5 Star, 6 Diamond
 };
+
+}  // namespace dotscreen::halftone

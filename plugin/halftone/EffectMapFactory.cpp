@@ -5,20 +5,22 @@
 #include "halftone/LinearEffectMap.h"
 #include "halftone/RadialEffectMap.h"
 
-bool mapLayerPresent(const EffectorParams& params) {
+namespace dotscreen::halftone {
+
+bool mapLayerPresent(const params::EffectorParams& params) {
   return params.customMapLayer != nullptr && params.customMapLayer->data != nullptr;
 }
 
 template <AEUtil::HostPixel P>
-std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const EffectorParams& params,
+std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const params::EffectorParams& params,
                                                            std::int32_t width,
                                                            std::int32_t height) {
   const double px = params.position.x / 65536.0;
   const double py = params.position.y / 65536.0;
   const double angle = params.angle / 65536.0;
-  const auto kind = static_cast<EffectMapKind>(params.effectMap);
+  const auto kind = static_cast<params::EffectMapKind>(params.effectMap);
   switch (kind) {
-    case EffectMapKind::UseCustomMap: {
+    case params::EffectMapKind::UseCustomMap: {
       const EdgeMode mode = edgeModeForTiling(params.tiling);
       if (!mapLayerPresent(params)) {
         return std::make_shared<LayerEffectMap<P>>(mode, nullptr, px, py, angle, 1.0, 1.0);
@@ -32,14 +34,14 @@ std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const EffectorParams&
       }
       return std::make_shared<LayerEffectMap<P>>(mode, layer, px, py, angle, 1.0, 1.0);
     }
-    case EffectMapKind::Radial:
-    case EffectMapKind::RadialMirror:
+    case params::EffectMapKind::Radial:
+    case params::EffectMapKind::RadialMirror:
       return std::make_shared<RadialEffectMap>(
-          px, py, kind == EffectMapKind::RadialMirror, params.size, params.falloff);
-    case EffectMapKind::Linear:
-    case EffectMapKind::LinearMirror:
+          px, py, kind == params::EffectMapKind::RadialMirror, params.size, params.falloff);
+    case params::EffectMapKind::Linear:
+    case params::EffectMapKind::LinearMirror:
       return std::make_shared<LinearEffectMap>(
-          px, py, kind == EffectMapKind::LinearMirror, angle, params.size, params.falloff);
+          px, py, kind == params::EffectMapKind::LinearMirror, angle, params.size, params.falloff);
     default:
       return std::make_shared<LinearEffectMap>(px, py, false, angle, params.size,
                                                params.falloff);
@@ -49,3 +51,5 @@ std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const EffectorParams&
 template class EffectMapFactory<AEUtil::Pixel8>;
 template class EffectMapFactory<AEUtil::Pixel16>;
 template class EffectMapFactory<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::halftone

@@ -11,6 +11,8 @@
 #include "params/PopupItems.h"
 #include "raster/BlendModes.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 constexpr double kDegree = 0.017453292519943295;
@@ -40,20 +42,20 @@ typename AEUtil::PixelTraits<P>::Channel moveChannel(typename AEUtil::PixelTrait
 }  // namespace
 
 std::int32_t blendModeForItem(std::int32_t item) {
-  using M = BlendMode;
+  using M = raster::BlendMode;
   // By item number; the menu's two separator lines blend as Normal.
-  static constexpr BlendMode kModes[] = {
+  static constexpr raster::BlendMode kModes[] = {
       M::Normal,   M::Normal,  M::Add,        M::Subtract,  M::Multiply,
       M::Screen,   M::Overlay, M::HardLight,  M::SoftLight, M::Normal,
       M::Darken,   M::Lighten, M::Difference, M::Exclusion};
-  static_assert(std::ssize(kModes) == itemNumber(BlendModeItem::Exclusion));
-  if (item < itemNumber(BlendModeItem::Normal) || item > itemNumber(BlendModeItem::Exclusion))
+  static_assert(std::ssize(kModes) == itemNumber(params::BlendModeItem::Exclusion));
+  if (item < itemNumber(params::BlendModeItem::Normal) || item > itemNumber(params::BlendModeItem::Exclusion))
     return static_cast<std::int32_t>(M::Normal);
   return static_cast<std::int32_t>(kModes[item - 1]);
 }
 
 template <AEUtil::HostPixel P>
-EffectorState<P> prepareEffector(const EffectorParams& params, std::int32_t width,
+EffectorState<P> prepareEffector(const params::EffectorParams& params, std::int32_t width,
                                  std::int32_t height) {
   EffectorState<P> e{};
   e.enabled = params.enable != 0;
@@ -87,7 +89,7 @@ EffectorState<P> prepareEffector(const EffectorParams& params, std::int32_t widt
 }
 
 template <AEUtil::HostPixel P>
-EffectorSet<P> prepareEffectors(const ParamBlock& params, std::int32_t width,
+EffectorSet<P> prepareEffectors(const params::ParamBlock& params, std::int32_t width,
                                 std::int32_t height) {
   return {prepareEffector<P>(params.effectors[0], width, height),
           prepareEffector<P>(params.effectors[1], width, height),
@@ -106,7 +108,7 @@ void applyEffector(const EffectorState<P>& e, bool keyOrder, DotWork<P>& dot) {
     if (dot.key == -1.0 || d2 <= dot.key) dot.key = d2;
   }
 
-  if (e.mapKind == itemNumber(EffectMapKind::UseCustomMap) && e.pick &&
+  if (e.mapKind == itemNumber(params::EffectMapKind::UseCustomMap) && e.pick &&
       e.layerMap != nullptr) {
     if (edgeModeForTiling(e.tiling) == EdgeMode::None) {
       // Without tiling a dot outside the layer keeps its colour instead of turning black.
@@ -141,7 +143,7 @@ void applyEffector(const EffectorState<P>& e, bool keyOrder, DotWork<P>& dot) {
   if (e.color) {
     // blendPixel leaves the alpha alone, so b keeps the dot's and the alpha does not move.
     P b = dot.color;
-    blendPixel(b, dot.color, e.blendColor, e.blendMode);
+    raster::blendPixel(b, dot.color, e.blendColor, e.blendMode);
     dot.color.alpha = moveChannel<P>(dot.color.alpha, b.alpha, w);
     dot.color.red = moveChannel<P>(dot.color.red, b.red, w);
     dot.color.green = moveChannel<P>(dot.color.green, b.green, w);
@@ -163,17 +165,17 @@ using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;
 
-template EffectorState<Pixel8> prepareEffector<Pixel8>(const EffectorParams&, std::int32_t,
+template EffectorState<Pixel8> prepareEffector<Pixel8>(const params::EffectorParams&, std::int32_t,
                                                        std::int32_t);
-template EffectorState<Pixel16> prepareEffector<Pixel16>(const EffectorParams&, std::int32_t,
+template EffectorState<Pixel16> prepareEffector<Pixel16>(const params::EffectorParams&, std::int32_t,
                                                          std::int32_t);
-template EffectorState<Pixel32> prepareEffector<Pixel32>(const EffectorParams&, std::int32_t,
+template EffectorState<Pixel32> prepareEffector<Pixel32>(const params::EffectorParams&, std::int32_t,
                                                          std::int32_t);
-template EffectorSet<Pixel8> prepareEffectors<Pixel8>(const ParamBlock&, std::int32_t,
+template EffectorSet<Pixel8> prepareEffectors<Pixel8>(const params::ParamBlock&, std::int32_t,
                                                       std::int32_t);
-template EffectorSet<Pixel16> prepareEffectors<Pixel16>(const ParamBlock&, std::int32_t,
+template EffectorSet<Pixel16> prepareEffectors<Pixel16>(const params::ParamBlock&, std::int32_t,
                                                         std::int32_t);
-template EffectorSet<Pixel32> prepareEffectors<Pixel32>(const ParamBlock&, std::int32_t,
+template EffectorSet<Pixel32> prepareEffectors<Pixel32>(const params::ParamBlock&, std::int32_t,
                                                         std::int32_t);
 template void applyEffector(const EffectorState<Pixel8>&, bool, DotWork<Pixel8>&);
 template void applyEffector(const EffectorState<Pixel16>&, bool, DotWork<Pixel16>&);
@@ -181,3 +183,5 @@ template void applyEffector(const EffectorState<Pixel32>&, bool, DotWork<Pixel32
 template void applyEffectors(const EffectorSet<Pixel8>&, bool, DotWork<Pixel8>&);
 template void applyEffectors(const EffectorSet<Pixel16>&, bool, DotWork<Pixel16>&);
 template void applyEffectors(const EffectorSet<Pixel32>&, bool, DotWork<Pixel32>&);
+
+}  // namespace dotscreen::halftone

@@ -11,6 +11,8 @@
 #include "params/ParamBlock.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // One dot's working values while it is laid out.
 template <AEUtil::HostPixel P>
 struct DotWork {
@@ -51,11 +53,11 @@ std::int32_t blendModeForItem(std::int32_t item);
 
 // `width`, `height`: the dot layer's size. Makes the map also for an inactive effector.
 template <AEUtil::HostPixel P>
-EffectorState<P> prepareEffector(const EffectorParams& params, std::int32_t width,
+EffectorState<P> prepareEffector(const params::EffectorParams& params, std::int32_t width,
                                  std::int32_t height);
 
 template <AEUtil::HostPixel P>
-EffectorSet<P> prepareEffectors(const ParamBlock& params, std::int32_t width,
+EffectorSet<P> prepareEffectors(const params::ParamBlock& params, std::int32_t width,
                                 std::int32_t height);
 
 // One effector's step on a dot; does nothing for an inactive effector.
@@ -65,3 +67,5 @@ void applyEffector(const EffectorState<P>& effector, bool keyOrder, DotWork<P>& 
 // The effector step for effectors 1, 2, 3 in order; each works on what the last one left.
 template <AEUtil::HostPixel P>
 void applyEffectors(const EffectorSet<P>& effectors, bool keyOrder, DotWork<P>& dot);
+
+}  // namespace dotscreen::halftone

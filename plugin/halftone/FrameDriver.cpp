@@ -11,6 +11,8 @@
 #include "share/AEUtil/SuiteCache.h"
 #include "share/AEUtil/WorldSuite.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 // Host rectangles hold 16-bit values; the narrowing is the host interface's own.
@@ -31,10 +33,10 @@ PF_Rect backgroundDestination(const PF_EffectWorld& in, const PF_EffectWorld& ou
   return r;
 }
 
-void scaleLengths(ParamBlock& params, double dsx, double dsy) {
+void scaleLengths(params::ParamBlock& params, double dsx, double dsy) {
   const double s = dsx > dsy ? dsy : dsx;
   params.dotSize *= s;
-  for (EffectorParams& e : params.effectors) {
+  for (params::EffectorParams& e : params.effectors) {
     e.size *= s;
     e.absSize *= s;
     e.offsetSize *= s;
@@ -96,9 +98,9 @@ PF_Err FrameDriver<P>::run() {
   err = runDotLayout<P>(params, in, *dotLayer.get(), renderThreads(suites, in));
   if (err) return err;
 
-  const auto maskMode = static_cast<MaskMode>(params.mask);
+  const auto maskMode = static_cast<params::MaskMode>(params.mask);
   PF_Rect src;
-  if (!isSmartRender || (maskMode == MaskMode::Normal && !params.invertMask)) {
+  if (!isSmartRender || (maskMode == params::MaskMode::Normal && !params.invertMask)) {
     src = PF_Rect{s16(input.origin_y), s16(input.origin_x), s16(input.origin_y + input.height),
                   s16(input.origin_x + input.width)};
   } else {
@@ -106,16 +108,16 @@ PF_Err FrameDriver<P>::run() {
   }
 
   PF_MaskWorld mask{};
-  if (params.invertMask && maskMode != MaskMode::None) mask.what_is_mask = PF_MaskFlag_INVERTED;
+  if (params.invertMask && maskMode != params::MaskMode::None) mask.what_is_mask = PF_MaskFlag_INVERTED;
   const PF_MaskWorld* maskArg = nullptr;
-  if (maskMode == MaskMode::Layer) {
+  if (maskMode == params::MaskMode::Layer) {
     if (const PF_LayerDef* target = params.maskTargetLayer) {
       mask.mask = *target;
       mask.offset.h = centredOffset(output.origin_x, output.width, target->width);
       mask.offset.v = centredOffset(output.origin_y, output.height, target->height);
     }
     maskArg = &mask;
-  } else if (maskMode == MaskMode::Normal) {
+  } else if (maskMode == params::MaskMode::Normal) {
     mask.mask = input;
     if (params.invertMask) {
       mask.offset.h = s16(input.origin_x);
@@ -134,3 +136,5 @@ PF_Err FrameDriver<P>::run() {
 template class FrameDriver<AEUtil::Pixel8>;
 template class FrameDriver<AEUtil::Pixel16>;
 template class FrameDriver<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::halftone

@@ -6,6 +6,8 @@
 #include "PixelTraits.h"
 #include "params/ParamBlock.h"
 
+namespace dotscreen::halftone {
+
 // The frame driver of one pixel type. run() clears the output, copies the source under it
 // unless "Clear Background" is on, draws the dots into a transparent layer at the current
 // resolution and lays that layer over the output in front, through the mask "Mask" chooses.
@@ -15,7 +17,7 @@
 template <AEUtil::HostPixel P>
 class FrameDriver {
  public:
-  FrameDriver(PF_InData* inData, ParamBlock& values, PF_EffectWorld& inputWorld,
+  FrameDriver(PF_InData* inData, params::ParamBlock& values, PF_EffectWorld& inputWorld,
               PF_EffectWorld& outputWorld, bool smartRender)
       : in(inData),
         params(values),
@@ -27,8 +29,10 @@ class FrameDriver {
 
  private:
   PF_InData* in;
-  ParamBlock& params;
+  params::ParamBlock& params;
   PF_EffectWorld& input;
   PF_EffectWorld& output;
   bool isSmartRender;
 };
+
+}  // namespace dotscreen::halftone

@@ -2,6 +2,8 @@
 // grid point is kept.
 #pragma once
 
+namespace dotscreen::halftone {
+
 // Grid cell (x, y) is turned about the pivot G into (px, py), which is kept when
 // minX <= px < maxX and minY <= py < maxY.
 struct GridGeometry {
@@ -24,3 +26,5 @@ struct GridGeometry {
     return px >= minX && px < maxX && py >= minY && py < maxY;
   }
 };
+
+}  // namespace dotscreen::halftone

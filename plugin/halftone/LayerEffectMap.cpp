@@ -7,6 +7,8 @@
 
 #include "params/PopupItems.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 // floor(t + 0.5) as a 32-bit integer. Positions beyond the 32-bit range (and NaN) become
@@ -27,10 +29,10 @@ P opaqueBlack() {
 }  // namespace
 
 EdgeMode edgeModeForTiling(std::int32_t tilingItem) {
-  switch (static_cast<Tiling>(tilingItem)) {
-    case Tiling::Repeat: return EdgeMode::Repeat;
-    case Tiling::Mirror: return EdgeMode::Mirror;
-    case Tiling::ExtendEdge: return EdgeMode::ExtendEdge;
+  switch (static_cast<params::Tiling>(tilingItem)) {
+    case params::Tiling::Repeat: return EdgeMode::Repeat;
+    case params::Tiling::Mirror: return EdgeMode::Mirror;
+    case params::Tiling::ExtendEdge: return EdgeMode::ExtendEdge;
     default: return EdgeMode::None;
   }
 }
@@ -126,3 +128,5 @@ double LayerEffectMap<P>::weightAt(double x, double y) const {
 template class LayerEffectMap<AEUtil::Pixel8>;
 template class LayerEffectMap<AEUtil::Pixel16>;
 template class LayerEffectMap<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::halftone

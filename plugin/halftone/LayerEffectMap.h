@@ -8,6 +8,8 @@
 #include "halftone/BaseEffectMap.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // The numbers are the map's own, not the Tiling popup's item order.
 enum class EdgeMode : std::int32_t { None = 0, ExtendEdge = 1, Repeat = 2, Mirror = 3 };
 
@@ -49,3 +51,5 @@ class LayerEffectMap final : public BaseEffectMap {
   P outsideColor;  // opaque black
   const PF_EffectWorld* layer;
 };
+
+}  // namespace dotscreen::halftone

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace dotscreen::halftone {
+
 namespace {
 
 constexpr double kDegree = 0.017453292519943295;
@@ -34,3 +36,5 @@ double LinearEffectMap::weightAt(double x, double y) const {
   if (innerWidth > d) return 1.0;
   return 1.0 - (d - innerWidth) / falloffWidth;
 }
+
+}  // namespace dotscreen::halftone

@@ -3,6 +3,8 @@
 
 #include "halftone/BaseEffectMap.h"
 
+namespace dotscreen::halftone {
+
 class LinearEffectMap final : public BaseEffectMap {
  public:
   // The line runs through the point with direction (cos a, sin a), `angleDegrees` = a.
@@ -17,3 +19,5 @@ class LinearEffectMap final : public BaseEffectMap {
   double falloffWidth;  // width * falloff / 100
   double innerWidth;    // width - falloffWidth
 };
+
+}  // namespace dotscreen::halftone

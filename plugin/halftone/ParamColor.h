@@ -5,6 +5,8 @@
 
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 namespace ParamColorDetail {
 
 template <AEUtil::HostPixel P>
@@ -31,3 +33,5 @@ inline P fromParamColor(const PF_Pixel& c) {
   out.blue = ParamColorDetail::convert<P>(c.blue);
   return out;
 }
+
+}  // namespace dotscreen::halftone

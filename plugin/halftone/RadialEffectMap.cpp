@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace dotscreen::halftone {
+
 RadialEffectMap::RadialEffectMap(double centreX_, double centreY_, bool mirror_,
                                  double radius_, double falloffPercent)
     : centreX(centreX_),
@@ -25,3 +27,5 @@ double RadialEffectMap::weightAt(double x, double y) const {
   if (innerRadius > d) return 1.0;
   return std::cos((d - innerRadius) * 3.141592653589793 / falloffWidth) * 0.5 + 0.5;
 }
+
+}  // namespace dotscreen::halftone

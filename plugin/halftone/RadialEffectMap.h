@@ -3,6 +3,8 @@
 
 #include "halftone/BaseEffectMap.h"
 
+namespace dotscreen::halftone {
+
 class RadialEffectMap final : public BaseEffectMap {
  public:
   // `falloffPercent` is the share of the radius taken by the soft edge.
@@ -16,3 +18,5 @@ class RadialEffectMap final : public BaseEffectMap {
   double falloffWidth;  // radius * falloff / 100
   double innerRadius;   // radius - falloffWidth
 };
+
+}  // namespace dotscreen::halftone

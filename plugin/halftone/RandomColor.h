@@ -7,6 +7,8 @@
 #include "halftone/RandomGenerator.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::halftone {
+
 // Ranges: hue in turns, saturation and value in 0..1. Always draws three numbers, also for
 // zero ranges, so one range never changes the numbers another one gets. The result is
 // opaque; the dot layout sets the dot's opacity afterwards.
@@ -23,3 +25,5 @@ inline P randomColor(const P& color, RandomGenerator& rng, double hueRange,
   const double v = foldUnit(std::fabs(hsv.v + (2.0 * valueRange * u9 / 65536.0) - valueRange));
   return hsvToPixel<P>(h, s, v, 1.0);
 }
+
+}  // namespace dotscreen::halftone

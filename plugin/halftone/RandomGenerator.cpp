@@ -1,6 +1,8 @@
 // The frame's pseudo-random generator.
 #include "halftone/RandomGenerator.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 // x -> (x * mul + add) mod 65536. Unsigned arithmetic: the state's low 16 bits alone decide
@@ -68,3 +70,5 @@ void RandomGenerator::cull(std::uint64_t steps) {
   if (steps == 0) return;
   state = repeated(kCullStep, steps).apply(state);
 }
+
+}  // namespace dotscreen::halftone

@@ -6,6 +6,8 @@
 
 #include "PF_Types.h"
 
+namespace dotscreen::halftone {
+
 // Protocol of one frame: seedForFrame() once, then per grid point either one cull() (a
 // dropped point) or nine draw() calls (a kept point), in generation order.
 class RandomGenerator {
@@ -21,3 +23,5 @@ class RandomGenerator {
 
   std::int32_t state = 0;
 };
+
+}  // namespace dotscreen::halftone

@@ -7,6 +7,8 @@
 
 #include "raster/RepeatedAddition.h"
 
+namespace dotscreen::halftone {
+
 namespace {
 
 // Beyond this many rings the grid is not walked at all (no such frame has finite sizes).
@@ -91,10 +93,10 @@ void RingWalker::walkRing(std::int64_t r) {
     return;
   }
   const auto cells = static_cast<std::uint64_t>(2 * r);
-  const double xLast = addRepeatedly(x0, grid.stepX, cells);
+  const double xLast = raster::addRepeatedly(x0, grid.stepX, cells);
   walkRow(x0, y0, r);
   walkColumns(x0, xLast, y0, r);
-  walkRow(x0, addRepeatedly(y0, grid.stepY, cells), r);
+  walkRow(x0, raster::addRepeatedly(y0, grid.stepY, cells), r);
 }
 
 void RingWalker::walkRow(double x0, double y, std::int64_t r) {
@@ -110,7 +112,7 @@ void RingWalker::walkRow(double x0, double y, std::int64_t r) {
     return;
   }
   pendingCulls += static_cast<std::uint64_t>(span.first);
-  double x = addRepeatedly(x0, g.stepX, static_cast<std::uint64_t>(span.first));
+  double x = raster::addRepeatedly(x0, g.stepX, static_cast<std::uint64_t>(span.first));
   for (std::int64_t i = span.first; i <= span.last; ++i) {
     evaluate(x, y);
     x = x + g.stepX;
@@ -156,7 +158,7 @@ void RingWalker::walkColumns(double x0, double xLast, double y0, std::int64_t r)
 
 void RingWalker::walkColumnRows(double x0, double xLast, double y0, std::int64_t from,
                                 std::int64_t to, Span left, Span right) {
-  double y = addRepeatedly(y0, grid.stepY, static_cast<std::uint64_t>(from));
+  double y = raster::addRepeatedly(y0, grid.stepY, static_cast<std::uint64_t>(from));
   for (std::int64_t j = from; j <= to; ++j) {
     if (j >= left.first && j <= left.last) {
       evaluate(x0, y);
@@ -216,3 +218,5 @@ void RingWalker::flushCulls() {
   if (pendingCulls > 0) rng.cull(pendingCulls);
   pendingCulls = 0;
 }
+
+}  // namespace dotscreen::halftone

@@ -6,6 +6,8 @@
 #include "halftone/GridGeometry.h"
 #include "halftone/RandomGenerator.h"
 
+namespace dotscreen::halftone {
+
 // Receives every kept grid point, in generation order; it makes that point's draws.
 class GridVisitor {
  public:
@@ -60,3 +62,5 @@ class RingWalker {
   bool ringKept = false;
   double slack = 1.0;  // widening of the region for the line estimates [pixels]
 };
+
+}  // namespace dotscreen::halftone

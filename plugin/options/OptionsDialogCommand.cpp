@@ -30,16 +30,16 @@ T platformData(PF_InData* in, PF_PlatDataID which, T none) {
 }
 
 void storeCurrentValues(PF_ParamDef* params[], const char* iniPath) {
-  const ParamRegistry& registry = ParamRegistry::instance();
+  const dotscreen::params::ParamRegistry& registry = dotscreen::params::ParamRegistry::instance();
   // About 80 KB: too much for a host thread's stack.
-  auto state = std::make_unique<ParamReadState>();
-  GetParamFromArray reader(params);
-  const PF_Err readErr = readAllValues(nullptr, reader, *state);
-  releaseAllValues(reader, *state);
+  auto state = std::make_unique<dotscreen::params::ParamReadState>();
+  dotscreen::params::GetParamFromArray reader(params);
+  const PF_Err readErr = dotscreen::params::readAllValues(nullptr, reader, *state);
+  dotscreen::params::releaseAllValues(reader, *state);
   // Values after a failed read are zeros, not the user's: storing them would overwrite good
   // defaults.
   if (readErr != PF_Err_NONE) return;
-  registry.forEachInHostOrder([&](BaseParam& param) {
+  registry.forEachInHostOrder([&](dotscreen::params::BaseParam& param) {
     param.storeDefault(iniPath, *state);
     return PF_Err_NONE;
   });
@@ -63,7 +63,7 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
   dialog.language = interfaceLanguage() == InterfaceLanguage::Japanese
                         ? FxOptionDlg::kLanguageJapanese
                         : FxOptionDlg::kLanguageEnglish;
-  dialog.defaultsEnabled = usesStoredDefaults(in);
+  dialog.defaultsEnabled = dotscreen::params::usesStoredDefaults(in);
   std::snprintf(dialog.title, sizeof dialog.title, "%s", productText(kProductTitle));
 
   const INT_PTR result = dialog.doModal();

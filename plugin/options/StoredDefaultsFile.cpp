@@ -50,11 +50,11 @@ void deleteDefaultsFile(const char* path) {
 }
 
 PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out) {
-  ParamRegistry& registry = ParamRegistry::instance();
+  dotscreen::params::ParamRegistry& registry = dotscreen::params::ParamRegistry::instance();
   char path[MAX_PATH] = {};
   // Without a path the descriptors use their built-in defaults, as for a host that does not
   // read the file.
-  const bool withFile = usesStoredDefaults(in) && defaultsFilePath(path);
+  const bool withFile = dotscreen::params::usesStoredDefaults(in) && defaultsFilePath(path);
   if (withFile) {
     char section[128];
     std::snprintf(section, sizeof section, "Version=%d.%d", kVersionMajor, kVersionMinor);
@@ -64,7 +64,7 @@ PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out) {
   }
   const char* iniPath = withFile ? path : nullptr;
   const PF_Err err = registry.forEachInHostOrder(
-      [&](BaseParam& param) { return param.addToHost(in, param.id, iniPath); });
+      [&](dotscreen::params::BaseParam& param) { return param.addToHost(in, param.id, iniPath); });
   out->num_params = registry.hostParamCount();
   return err;
 }

@@ -8,6 +8,8 @@
 #include "params/ParamRegistry.h"
 #include "params/StoredDefaults.h"
 
+namespace dotscreen::params {
+
 BaseParam::BaseParam(std::uint32_t offset, std::uint32_t size, const char* paramName,
                      const PF_ParamDef* templ)
     : name(paramName),
@@ -58,3 +60,5 @@ PF_Err BaseParam::submitDef(PF_InData* in, std::int32_t paramId) {
   def.uu.id = paramId;
   return in->inter.add_param(in->effect_ref, -1, &def);
 }
+
+}  // namespace dotscreen::params

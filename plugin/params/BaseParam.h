@@ -5,6 +5,8 @@
 
 #include "PF_Blocks.h"
 
+namespace dotscreen::params {
+
 struct ParamBlock;
 struct ParamReadState;
 class ParamGetter;
@@ -49,3 +51,5 @@ protected:
   // Sets the disk id and appends the definition to the host's list.
   PF_Err submitDef(PF_InData* in, std::int32_t paramId);
 };
+
+}  // namespace dotscreen::params

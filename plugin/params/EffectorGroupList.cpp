@@ -8,6 +8,8 @@
 #include "params/PopupItems.h"
 #include "params/TopicScope.h"
 
+namespace dotscreen::params {
+
 namespace {
 
 using K = ParamKind;
@@ -142,3 +144,5 @@ void addEffectorGroup(int n) {
     addParamRow(e.row, paramId(e.param, n), e.names[g], base);
   }
 }
+
+}  // namespace dotscreen::params

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace dotscreen::params {
+
 PF_Err GetParamByCheckout::getParam(PF_ParamIndex index, PF_ParamDef& out) {
   PF_Err err = inData->inter.checkout_param(inData->effect_ref, index, inData->current_time,
                                             inData->time_step, inData->time_scale, &out);
@@ -20,3 +22,5 @@ bool GetParamByCheckout::skipsLayers() const { return skipLayers; }
 bool GetParamByCheckout::isEnabled(PF_ParamIndex index) const {
   return params == nullptr || (params[index]->ui_flags & PF_PUI_DISABLED) == 0;
 }
+
+}  // namespace dotscreen::params

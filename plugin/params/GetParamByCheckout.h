@@ -4,6 +4,8 @@
 #include "PF_Blocks.h"
 #include "params/ParamGetter.h"
 
+namespace dotscreen::params {
+
 // Values are those at in_data's current time, so a render sees its own frame's values.
 // `params` (may be null) is consulted only for the enabled state; `skipLayers` serves the smart
 // pre-render, which checks layers out through its own calls.
@@ -21,3 +23,5 @@ public:
   PF_ParamDef** params;
   bool skipLayers;
 };
+
+}  // namespace dotscreen::params

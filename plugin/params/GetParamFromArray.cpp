@@ -1,6 +1,8 @@
 // Reading from the command's parameter array.
 #include "params/GetParamFromArray.h"
 
+namespace dotscreen::params {
+
 PF_Err GetParamFromArray::getParam(PF_ParamIndex index, PF_ParamDef& out) {
   out = *params[index];
   return PF_Err_NONE;
@@ -13,3 +15,5 @@ bool GetParamFromArray::skipsLayers() const { return false; }
 bool GetParamFromArray::isEnabled(PF_ParamIndex index) const {
   return (params[index]->ui_flags & PF_PUI_DISABLED) == 0;
 }
+
+}  // namespace dotscreen::params

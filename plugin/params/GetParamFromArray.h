@@ -3,6 +3,8 @@
 
 #include "params/ParamGetter.h"
 
+namespace dotscreen::params {
+
 // Copies the array's records; releasing needs nothing, and it cannot fail.
 class GetParamFromArray final : public ParamGetter {
 public:
@@ -15,3 +17,5 @@ public:
 
   PF_ParamDef** params;
 };
+
+}  // namespace dotscreen::params

@@ -5,6 +5,8 @@
 
 #include "PF_Params.h"
 
+namespace dotscreen::params {
+
 // A point value: 16.16 fixed layer pixels, x then y.
 struct FixedPoint {
   PF_Fixed x;
@@ -79,3 +81,5 @@ struct ParamBlock {
   double randomValue;
   EffectorParams effectors[3];
 };
+
+}  // namespace dotscreen::params

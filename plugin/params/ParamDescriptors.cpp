@@ -10,6 +10,8 @@
 #include "params/ParamReadState.h"
 #include "params/StoredDefaults.h"
 
+namespace dotscreen::params {
+
 namespace {
 
 // Angles: 16.16 fixed-point degrees.
@@ -298,3 +300,5 @@ PF_Err ParamEndTopic::addToHost(PF_InData* in, std::int32_t paramId, const char*
   beginDef(in, PF_Param_GROUP_END, false);
   return submitDef(in, paramId);
 }
+
+}  // namespace dotscreen::params

@@ -8,6 +8,8 @@
 
 #include "params/BaseParam.h"
 
+namespace dotscreen::params {
+
 // An integer slider.
 class ParamAddSlider final : public BaseParam {
 public:
@@ -155,3 +157,5 @@ public:
   PF_Err addToHost(PF_InData* in, std::int32_t paramId, const char* iniPath) override;
   const char* className() const override { return "ParamEndTopic"; }
 };
+
+}  // namespace dotscreen::params

@@ -3,6 +3,8 @@
 
 #include "PF_Params.h"
 
+namespace dotscreen::params {
+
 // Built on the stack by the command that reads, used for one readAllValues/releaseAllValues
 // pair, never stored.
 class ParamGetter {
@@ -17,3 +19,5 @@ public:
   // Whether the parameter is enabled in the host's interface.
   virtual bool isEnabled(PF_ParamIndex index) const = 0;
 };
+
+}  // namespace dotscreen::params

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace dotscreen::params {
+
 // The global parameters and the group "Randomize", in host order.
 enum class ParamId : std::int32_t {
   DotShape = 1,
@@ -85,3 +87,5 @@ constexpr std::int32_t paramId(EffectorParam param, int group) {
   const auto first = static_cast<std::int32_t>(param);
   return first + (group - 1) * (first >= 126 ? 1 : 30);
 }
+
+}  // namespace dotscreen::params

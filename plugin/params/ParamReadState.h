@@ -5,6 +5,8 @@
 
 #include "PF_Params.h"
 
+namespace dotscreen::params {
+
 // The registry's tables, and so the host indices, stop at this many descriptors.
 inline constexpr std::int32_t kMaxParams = 512;
 
@@ -21,3 +23,5 @@ struct ParamReadState {
 
   Entry entries[kMaxParams + 1] = {};
 };
+
+}  // namespace dotscreen::params

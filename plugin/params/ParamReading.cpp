@@ -3,6 +3,8 @@
 
 #include "params/ParamRegistry.h"
 
+namespace dotscreen::params {
+
 PF_Err readAllValues(ParamBlock* block, ParamGetter& getter, ParamReadState& state) {
   return ParamRegistry::instance().forEachInHostOrder(
       [&](const BaseParam& p) { return p.readValue(block, getter, state); });
@@ -12,3 +14,5 @@ PF_Err releaseAllValues(ParamGetter& getter, ParamReadState& state) {
   return ParamRegistry::instance().forEachInHostOrder(
       [&](const BaseParam& p) { return p.releaseValue(getter, state); });
 }
+
+}  // namespace dotscreen::params

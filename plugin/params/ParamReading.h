@@ -3,6 +3,8 @@
 
 #include "PF_Types.h"
 
+namespace dotscreen::params {
+
 struct ParamBlock;
 struct ParamReadState;
 class ParamGetter;
@@ -14,3 +16,5 @@ PF_Err readAllValues(ParamBlock* block, ParamGetter& getter, ParamReadState& sta
 
 // Hands back exactly the entries that were fetched; stops at the first failing check-in.
 PF_Err releaseAllValues(ParamGetter& getter, ParamReadState& state);
+
+}  // namespace dotscreen::params

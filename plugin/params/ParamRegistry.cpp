@@ -5,6 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace dotscreen::params {
+
 ParamRegistry& ParamRegistry::instance() {
   static ParamRegistry registry;
   return registry;
@@ -73,3 +75,5 @@ void ParamRegistry::setStoredDefaultsSection(const char* text) {
   std::memset(section, 0, sizeof section);
   if (text != nullptr) std::strncpy(section, text, sizeof section - 1);
 }
+
+}  // namespace dotscreen::params

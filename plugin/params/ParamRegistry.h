@@ -8,6 +8,8 @@
 #include "params/BaseParam.h"
 #include "params/ParamReadState.h"
 
+namespace dotscreen::params {
+
 // Filled once, in host order, by the parameter list, then finalised:
 //   - `byId` is sorted by id for findById / hostIndexOf;
 //   - `byHostIndex` holds the descriptors at their host indices (entry 0, the input layer,
@@ -67,3 +69,5 @@ private:
   std::int32_t hostIndexCounter = 1;
   char section[128] = {};
 };
+
+}  // namespace dotscreen::params

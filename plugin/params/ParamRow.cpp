@@ -6,6 +6,8 @@
 #include "params/ParamDescriptors.h"
 #include "params/ParamRegistry.h"
 
+namespace dotscreen::params {
+
 namespace {
 
 PF_ParamDef makeTemplate(PF_ParamFlags flags) {
@@ -77,3 +79,5 @@ void addParamRow(const ParamRow& row, std::int32_t id, const char* name,
   const std::uint32_t offset = hasValue ? baseOffset + row.field.offset : 0;
   ParamRegistry::instance().add(makeParam(row, name, offset), id);
 }
+
+}  // namespace dotscreen::params

@@ -5,6 +5,8 @@
 
 #include "PF_Params.h"
 
+namespace dotscreen::params {
+
 enum class ParamKind {
   Slider,
   FloatSlider,
@@ -79,3 +81,5 @@ constexpr ParamRow color(ParamField f, PF_Pixel dflt) {
 // registry under `id`.
 void addParamRow(const ParamRow& row, std::int32_t id, const char* name,
                  std::uint32_t baseOffset = 0);
+
+}  // namespace dotscreen::params

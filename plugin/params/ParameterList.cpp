@@ -9,6 +9,8 @@
 #include "params/ParamRow.h"
 #include "params/PopupItems.h"
 
+namespace dotscreen::params {
+
 namespace {
 
 using K = ParamKind;
@@ -123,3 +125,5 @@ void buildParameterList() {
   for (int n = 1; n <= kEffectorGroupCount; ++n) addEffectorGroup(n);
   ParamRegistry::instance().finalize();
 }
+
+}  // namespace dotscreen::params

@@ -10,6 +10,8 @@
 #include "params/SequenceData.h"
 #include "share/AEUtil/SuiteCache.h"
 
+namespace dotscreen::params {
+
 namespace {
 
 using P = EffectorParam;
@@ -185,3 +187,5 @@ PF_Err queryDynamicFlags(PF_InData* in, PF_OutData* out) {
 }
 
 }  // namespace ParamsUI
+
+}  // namespace dotscreen::params

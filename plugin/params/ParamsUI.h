@@ -5,6 +5,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::params {
+
 namespace ParamsUI {
 
 // PF_Cmd_UPDATE_PARAMS_UI: enables exactly the parameters that take effect under the values
@@ -25,3 +27,5 @@ PF_Err userChangedParam(PF_InData* in, PF_ParamDef* params[],
 PF_Err queryDynamicFlags(PF_InData* in, PF_OutData* out);
 
 }  // namespace ParamsUI
+
+}  // namespace dotscreen::params

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace dotscreen::params {
+
 // "Rotation Type": "Normal|Look At Center|Fix Dot Angle".
 enum class RotationType : std::int32_t { Normal = 1, LookAtCenter, FixDotAngle };
 
@@ -55,3 +57,5 @@ template <class Item>
 constexpr std::int32_t itemNumber(Item item) {
   return static_cast<std::int32_t>(item);
 }
+
+}  // namespace dotscreen::params

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+namespace dotscreen::params {
+
 namespace {
 
 void putWord(std::uint8_t* at, std::uint32_t value) {
@@ -53,3 +55,5 @@ bool SequenceData::restore(const std::uint8_t* bytes, std::size_t size) {
 }
 
 bool SequenceData::startsWithMagic(const std::uint8_t* bytes) { return getWord(bytes) == kMagic; }
+
+}  // namespace dotscreen::params

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dotscreen::params {
+
 // The live record: the handle's contents while the project is open. The parameter interface
 // remembers the "Distance Between" choice in it; that part is never saved.
 struct SequenceData {
@@ -38,3 +40,5 @@ struct SequenceData {
 
 static_assert(sizeof(SequenceData) == 32, "the live handle holds 32 bytes");
 static_assert(offsetof(SequenceData, distanceModeKnown) == 24);
+
+}  // namespace dotscreen::params

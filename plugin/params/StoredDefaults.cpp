@@ -10,6 +10,8 @@
 #include "params/ParamRegistry.h"
 #include "platform/Profile.h"
 
+namespace dotscreen::params {
+
 bool usesStoredDefaults(const PF_InData* in) {
   if (in->appl_id != PF_APPL_ID_AFTER_EFFECTS) return true;
   const A_short major = in->version.major;
@@ -69,3 +71,5 @@ void writeNumber(const char* iniPath, const char* key, double number) {
 }
 
 }  // namespace StoredDefaults
+
+}  // namespace dotscreen::params

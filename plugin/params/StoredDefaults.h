@@ -5,6 +5,8 @@
 
 #include "PF_Blocks.h"
 
+namespace dotscreen::params {
+
 // Old After Effects (application id 'FXTC' with interface version below 12.12) does not get
 // stored defaults; every other host does.
 bool usesStoredDefaults(const PF_InData* in);
@@ -25,3 +27,5 @@ void writeInt(const char* iniPath, const char* key, std::int32_t value);
 void writeNumber(const char* iniPath, const char* key, double number);
 
 }  // namespace StoredDefaults
+
+}  // namespace dotscreen::params

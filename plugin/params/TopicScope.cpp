@@ -6,6 +6,8 @@
 #include "params/ParamDescriptors.h"
 #include "params/ParamRegistry.h"
 
+namespace dotscreen::params {
+
 TopicScope::TopicScope(std::int32_t groupId, std::int32_t groupEndId, const char* groupName,
                        const PF_ParamDef* templ)
     : endId(groupEndId) {
@@ -15,3 +17,5 @@ TopicScope::TopicScope(std::int32_t groupId, std::int32_t groupEndId, const char
 TopicScope::~TopicScope() {
   ParamRegistry::instance().add(std::make_unique<ParamEndTopic>(), endId);
 }
+
+}  // namespace dotscreen::params

@@ -5,6 +5,8 @@
 
 #include "PF_Params.h"
 
+namespace dotscreen::params {
+
 // The constructor adds the group start, the destructor the group end, so the parameters added
 // in between, in host order, belong to the group.
 class TopicScope {
@@ -18,3 +20,5 @@ public:
 private:
   std::int32_t endId;
 };
+
+}  // namespace dotscreen::params

@@ -13,6 +13,8 @@
 
 #include "PixelTraits.h"
 
+namespace dotscreen::raster {
+
 enum class BlendMode : std::int32_t {
   Normal = 1,
   Add,
@@ -246,3 +248,5 @@ inline void blendPixel(P& result, const P& base, const P& blend, std::int32_t mo
     case BlendMode::Exclusion: composite(exclusion<P>); break;
   }
 }
+
+}  // namespace dotscreen::raster

@@ -8,6 +8,8 @@
 
 #include "PixelTraits.h"
 
+namespace dotscreen::raster {
+
 // Coverage counts the covered sub-samples of the pixel, 0..64. Integer pixels divide the
 // pixel's remaining weight by 256 or 32768 (a shift), so a partly covered dot over an
 // opaque 8-bit pixel leaves its alpha just below 255.
@@ -100,3 +102,5 @@ inline void composeFullRun(P* first, std::int32_t count, const P& color) {
     first = empty;
   }
 }
+
+}  // namespace dotscreen::raster

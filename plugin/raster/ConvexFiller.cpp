@@ -9,6 +9,8 @@
 #include "raster/RepeatedAddition.h"
 #include "raster/SaturatingTruncation.h"
 
+namespace dotscreen::raster {
+
 namespace {
 
 // The edge from p to q, sampled at the middle of sub-row r.
@@ -157,3 +159,5 @@ void ConvexFiller<P>::compositeRow(std::int32_t py) {
 template class ConvexFiller<AEUtil::Pixel8>;
 template class ConvexFiller<AEUtil::Pixel16>;
 template class ConvexFiller<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::raster

@@ -9,6 +9,8 @@
 #include "raster/SpanCoverage.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::raster {
+
 template <AEUtil::HostPixel P>
 class PolygonRasterizer;
 
@@ -41,3 +43,5 @@ class ConvexFiller {
   void emitSpan(std::int32_t r, double xl, double xr);
   void compositeRow(std::int32_t py);
 };
+
+}  // namespace dotscreen::raster

@@ -9,6 +9,8 @@
 #include "raster/RepeatedAddition.h"
 #include "raster/SaturatingTruncation.h"
 
+namespace dotscreen::raster {
+
 namespace {
 
 constexpr std::size_t kLastIndex = 719;  // of the half-degree tables
@@ -215,3 +217,5 @@ void DotCanvas<P>::addShape(DotShape shape, double w, double h) {
 template class DotCanvas<AEUtil::Pixel8>;
 template class DotCanvas<AEUtil::Pixel16>;
 template class DotCanvas<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::raster

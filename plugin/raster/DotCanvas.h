@@ -9,6 +9,8 @@
 #include "raster/RowBand.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::raster {
+
 // Affine map from outline coordinates (u, v) to world pixels: x = a*u + b*v + tx,
 // y = c*u + d*v + ty.
 struct CanvasTransform {
@@ -63,3 +65,5 @@ class DotCanvas {
   P color{};
   PolygonRasterizer<P> rasterizer;
 };
+
+}  // namespace dotscreen::raster

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace dotscreen::raster {
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -19,3 +21,5 @@ std::array<double, 720> tabulate(F f) {
 
 const std::array<double, 720> kHalfDegreeSin = tabulate([](double x) { return std::sin(x); });
 const std::array<double, 720> kHalfDegreeCos = tabulate([](double x) { return std::cos(x); });
+
+}  // namespace dotscreen::raster

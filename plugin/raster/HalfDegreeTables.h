@@ -3,6 +3,10 @@
 
 #include <array>
 
+namespace dotscreen::raster {
+
 // Entry i holds sin(i * pi / 360) and cos(i * pi / 360), i = 0..719.
 extern const std::array<double, 720> kHalfDegreeSin;
 extern const std::array<double, 720> kHalfDegreeCos;
+
+}  // namespace dotscreen::raster

@@ -10,6 +10,8 @@
 #include "raster/RepeatedAddition.h"
 #include "raster/SaturatingTruncation.h"
 
+namespace dotscreen::raster {
+
 template <AEUtil::HostPixel P>
 PolygonRasterizer<P>::PolygonRasterizer(DotCanvas<P>& owner)
     : canvas(owner),
@@ -245,3 +247,5 @@ void PolygonRasterizer<P>::fillSubRow(std::int32_t r, bool lastSubRow) {
 template class PolygonRasterizer<AEUtil::Pixel8>;
 template class PolygonRasterizer<AEUtil::Pixel16>;
 template class PolygonRasterizer<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::raster

@@ -10,6 +10,8 @@
 #include "raster/SpanAccumulator.h"
 #include "PixelTraits.h"
 
+namespace dotscreen::raster {
+
 template <AEUtil::HostPixel P>
 class DotCanvas;
 
@@ -95,3 +97,5 @@ class PolygonRasterizer {
   std::int32_t subFirst;
   std::int32_t subEnd;
 };
+
+}  // namespace dotscreen::raster

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 
+namespace dotscreen::raster {
+
 namespace {
 
 // Below this magnitude the spacing of doubles is 2^-1074 on both sides of zero.
@@ -92,3 +94,5 @@ double addRepeatedly(double start, double step, std::uint64_t count) {
   const double mirrored = -addPositiveSteps(-start, -step, count);
   return mirrored == 0.0 ? 0.0 : mirrored;
 }
+
+}  // namespace dotscreen::raster

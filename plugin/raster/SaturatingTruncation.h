@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace dotscreen::raster {
+
 // Truncation toward zero, limited to [lo, hi]: the int32 range unless a caller narrows it.
 // NaN gives lo; as a row the lowest value lies above every world, as a span end it empties
 // the span. Limiting before truncating gives the same result for integer limits, and
@@ -17,3 +19,5 @@ inline std::int32_t saturatingTrunc(double v,
   v = v < high ? v : high;
   return static_cast<std::int32_t>(v);
 }
+
+}  // namespace dotscreen::raster

@@ -7,6 +7,8 @@
 
 #include "raster/ComposePixel.h"
 
+namespace dotscreen::raster {
+
 namespace {
 
 // Sub-samples a span of the first sub-row must cover before its row is searched for full runs.
@@ -158,3 +160,5 @@ void SpanAccumulator<P>::findFullRuns() {
 template class SpanAccumulator<AEUtil::Pixel8>;
 template class SpanAccumulator<AEUtil::Pixel16>;
 template class SpanAccumulator<AEUtil::Pixel32>;
+
+}  // namespace dotscreen::raster

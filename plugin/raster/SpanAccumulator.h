@@ -8,6 +8,8 @@
 #include "PixelTraits.h"
 #include "raster/RowBand.h"
 
+namespace dotscreen::raster {
+
 // Protocol: reset(); addSpan() for sub-rows of one pixel row, left to right within each
 // sub-row; compositeRow() once for that pixel row, which also resets.
 template <AEUtil::HostPixel P>
@@ -51,3 +53,5 @@ class SpanAccumulator {
 
   void findFullRuns();
 };
+
+}  // namespace dotscreen::raster

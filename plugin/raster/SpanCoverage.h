@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace dotscreen::raster {
+
 struct SubRowSpan {
   std::int32_t start, end;  // sub-sample columns, both inclusive; empty when end < start
 };
@@ -61,3 +63,5 @@ inline FullColumns fullCoverageColumns(const SubRowSpan (&spans)[8]) {
   // innerStart, and the last one ending at or before innerEnd.
   return FullColumns{(innerStart + 7) >> 3, ((innerEnd + 1) >> 3) - 1};
 }
+
+}  // namespace dotscreen::raster

@@ -6,6 +6,8 @@
 #include "params/ParamRegistry.h"
 #include "support/FakeBasicSuite.h"
 
+using namespace dotscreen::params;
+
 extern "C" PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                                  PF_LayerDef* output, void* extra) noexcept;
 

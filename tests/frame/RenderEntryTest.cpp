@@ -15,6 +15,8 @@
 #include "support/FakeBasicSuite.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 using AEUtil::Pixel8;

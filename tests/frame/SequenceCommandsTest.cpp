@@ -9,6 +9,8 @@
 #include "support/CountingHandles.h"
 #include "support/SequenceRecords.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 using namespace sequencetest;

@@ -16,6 +16,10 @@
 #include "support/RandomFrames.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using AEUtil::Pixel16;

@@ -8,6 +8,8 @@
 #include "halftone/ParamColor.h"
 #include "support/PixelPrinters.h"
 
+using namespace dotscreen::halftone;
+
 using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;

@@ -10,6 +10,9 @@
 #include "support/DotRecordCompare.h"
 #include "halftone/DotLayout.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using AEUtil::Pixel16;

@@ -8,6 +8,9 @@
 #include "support/PixelPrinters.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::raster;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using AEUtil::Pixel16;

@@ -11,6 +11,9 @@
 #include "support/PixelPrinters.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::halftone;
+
 using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;

@@ -15,6 +15,9 @@
 #include "support/RandomFrames.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::params;
+using namespace dotscreen::halftone;
+
 namespace {
 
 using AEUtil::Pixel8;

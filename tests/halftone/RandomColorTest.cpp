@@ -6,6 +6,8 @@
 
 #include "support/PixelPrinters.h"
 
+using namespace dotscreen::halftone;
+
 using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+using namespace dotscreen::halftone;
+
 namespace {
 
 std::vector<std::int32_t> draws(RandomGenerator& rng, int count) {

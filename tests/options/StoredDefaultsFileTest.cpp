@@ -13,6 +13,8 @@
 #include "support/RecordingHost.h"
 #include "support/ScopedTempFolder.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -13,6 +13,8 @@
 #include "params/ParamBlock.h"
 #include "params/ParamReading.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 // A host whose parameters are registered, ready to serve values.

@@ -7,14 +7,14 @@
 #include "params/ParameterList.h"
 
 // The list may be built only once per process: every test goes through here.
-inline ParamRegistry& builtRegistry() {
-  static const bool built = (buildParameterList(), true);
+inline dotscreen::params::ParamRegistry& builtRegistry() {
+  static const bool built = (dotscreen::params::buildParameterList(), true);
   (void)built;
-  return ParamRegistry::instance();
+  return dotscreen::params::ParamRegistry::instance();
 }
 
 // What parameter setup does: every descriptor in host order, stopping at the first failure.
 inline PF_Err registerAll(RecordingHost& host, const char* iniPath) {
   return builtRegistry().forEachInHostOrder(
-      [&](BaseParam& p) { return p.addToHost(&host.in, p.id, iniPath); });
+      [&](dotscreen::params::BaseParam& p) { return p.addToHost(&host.in, p.id, iniPath); });
 }

@@ -15,6 +15,8 @@
 #include "params/ParamId.h"
 #include "params/PopupItems.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 struct ListRow {

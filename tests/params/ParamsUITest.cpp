@@ -13,6 +13,8 @@
 #include "support/CountingHandles.h"
 #include "support/FakeBasicSuite.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 // A host whose parameter array holds every default and whose param utils suite records the

@@ -7,6 +7,8 @@
 
 #include "support/SequenceRecords.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 using namespace sequencetest;

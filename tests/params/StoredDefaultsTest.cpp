@@ -16,6 +16,8 @@
 #include "params/StoredDefaults.h"
 #include "support/ScopedTempFolder.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 struct StoredDefaultsFixture : ::testing::Test {

@@ -17,6 +17,8 @@
 #include "params/PopupItems.h"
 #include "PixelTraits.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 using pfhost::Depth;

@@ -21,6 +21,8 @@
 #include "params/PopupItems.h"
 #include "support/PixelPrinters.h"
 
+using namespace dotscreen::params;
+
 namespace {
 
 using AEUtil::Pixel16;

@@ -8,6 +8,8 @@
 
 #include "support/PixelPrinters.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using AEUtil::Pixel16;

@@ -5,6 +5,8 @@
 
 #include "support/PixelPrinters.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using AEUtil::Pixel16;

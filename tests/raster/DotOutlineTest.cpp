@@ -9,6 +9,8 @@
 #include "support/PixelPrinters.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using namespace rastertest;

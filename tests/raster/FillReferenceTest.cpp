@@ -15,6 +15,8 @@
 #include "support/PixelPrinters.h"
 #include "support/TestWorld.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using AEUtil::Pixel16;

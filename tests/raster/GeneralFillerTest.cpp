@@ -8,6 +8,8 @@
 #include "RasterTestSupport.h"
 #include "raster/SpanCoverage.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using namespace rastertest;

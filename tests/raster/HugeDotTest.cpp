@@ -13,6 +13,8 @@
 #include "RasterTestSupport.h"
 #include "raster/HalfDegreeTables.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using namespace rastertest;

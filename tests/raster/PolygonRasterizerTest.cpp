@@ -7,6 +7,8 @@
 
 #include "RasterTestSupport.h"
 
+using namespace dotscreen::raster;
+
 namespace {
 
 using namespace rastertest;

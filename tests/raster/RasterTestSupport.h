@@ -23,9 +23,9 @@ enum class Filler { Convex, General };
 inline const char* fillerName(Filler f) { return f == Filler::Convex ? "convex" : "general"; }
 
 // Fills the outline, given in world pixels, through the chosen filler directly.
-inline void fillWith(DotCanvas<Pixel8>& canvas, Filler filler,
+inline void fillWith(dotscreen::raster::DotCanvas<Pixel8>& canvas, Filler filler,
                      std::initializer_list<std::pair<double, double>> points) {
-  PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
+  dotscreen::raster::PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
   r.clearOutline();
   for (const auto& [x, y] : points) r.addVertex(x, y);
   r.transformVertices();
@@ -49,11 +49,11 @@ struct PlacedShape {
 // Fills the shape's outline placed through the canvas transform, which is the identity again
 // afterwards.
 template <class P>
-void fillShape(DotCanvas<P>& canvas, const PlacedShape<P>& s) {
+void fillShape(dotscreen::raster::DotCanvas<P>& canvas, const PlacedShape<P>& s) {
   canvas.color = s.color;
   canvas.transform.place(s.x, s.y, s.rotation);
-  canvas.addShape(static_cast<DotShape>(s.shape), s.width, s.height);
-  canvas.transform = CanvasTransform{};
+  canvas.addShape(static_cast<dotscreen::raster::DotShape>(s.shape), s.width, s.height);
+  canvas.transform = dotscreen::raster::CanvasTransform{};
 }
 
 // Counts pixels whose alpha is not 0.

@@ -9,6 +9,8 @@
 #include <limits>
 #include <random>
 
+using namespace dotscreen::raster;
+
 namespace {
 
 double literal(double x, double step, std::uint64_t count) {

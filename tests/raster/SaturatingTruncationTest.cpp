@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+using namespace dotscreen::raster;
+
 namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();

@@ -8,12 +8,12 @@
 
 // Points default to the middle of the layer; layer parameters to no layer (null), so the
 // effectors are inactive until a test gives them a map layer.
-inline ParamBlock defaultParams(std::int32_t width, std::int32_t height) {
+inline dotscreen::params::ParamBlock defaultParams(std::int32_t width, std::int32_t height) {
   auto half = [](std::int32_t extent) {
     return static_cast<PF_Fixed>(std::lround(extent * 0.5 * 65536.0));
   };
-  const FixedPoint middle{half(width), half(height)};
-  ParamBlock p{};
+  const dotscreen::params::FixedPoint middle{half(width), half(height)};
+  dotscreen::params::ParamBlock p{};
   p.dotShape = 1;
   p.dotColor = PF_Pixel{255, 255, 125, 20};
   p.dotSize = 10.0;
@@ -39,8 +39,8 @@ inline ParamBlock defaultParams(std::int32_t width, std::int32_t height) {
   p.randomDistanceX = p.randomDistanceY = 0.0;
   p.randomHue = 0;
   p.randomSaturation = p.randomValue = 0.0;
-  for (EffectorParams& e : p.effectors) {
-    e = EffectorParams{};
+  for (dotscreen::params::EffectorParams& e : p.effectors) {
+    e = dotscreen::params::EffectorParams{};
     e.enable = 0;
     e.effectMap = 3;
     e.angle = 0;

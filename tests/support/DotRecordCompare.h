@@ -11,7 +11,7 @@
 #include "halftone/DotRecord.h"
 
 template <AEUtil::HostPixel P>
-bool sameRecordBits(const DotRecord<P>& a, const DotRecord<P>& b) {
+bool sameRecordBits(const dotscreen::halftone::DotRecord<P>& a, const dotscreen::halftone::DotRecord<P>& b) {
   auto same = [](double x, double y) {
     return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
   };
@@ -22,8 +22,8 @@ bool sameRecordBits(const DotRecord<P>& a, const DotRecord<P>& b) {
 
 // Reports the first differing record with both positions.
 template <AEUtil::HostPixel P>
-void expectSameRecords(const std::vector<DotRecord<P>>& expected,
-                       const std::vector<DotRecord<P>>& actual) {
+void expectSameRecords(const std::vector<dotscreen::halftone::DotRecord<P>>& expected,
+                       const std::vector<dotscreen::halftone::DotRecord<P>>& actual) {
   ASSERT_EQ(expected.size(), actual.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (!sameRecordBits(expected[i], actual[i])) {

@@ -18,16 +18,16 @@ inline PF_Fixed randomDegrees(std::mt19937& rng, double range) {
 
 // Values as a user may set them for a width x height layer; one frame in six has dots far
 // larger than the layer.
-inline ParamBlock randomParams(std::mt19937& rng, std::int32_t width, std::int32_t height) {
+inline dotscreen::params::ParamBlock randomParams(std::mt19937& rng, std::int32_t width, std::int32_t height) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto pick = [&](std::int32_t lo, std::int32_t hi) {
     return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
   };
   const auto point = [&] {
-    return FixedPoint{static_cast<PF_Fixed>(unit(rng) * width * 65536.0),
+    return dotscreen::params::FixedPoint{static_cast<PF_Fixed>(unit(rng) * width * 65536.0),
                       static_cast<PF_Fixed>(unit(rng) * height * 65536.0)};
   };
-  ParamBlock p = defaultParams(width, height);
+  dotscreen::params::ParamBlock p = defaultParams(width, height);
   p.dotShape = pick(1, 6);
   p.dotColor = PF_Pixel{static_cast<A_u_char>(pick(0, 255)), static_cast<A_u_char>(pick(0, 255)),
                         static_cast<A_u_char>(pick(0, 255)), static_cast<A_u_char>(pick(0, 255))};
@@ -57,7 +57,7 @@ inline ParamBlock randomParams(std::mt19937& rng, std::int32_t width, std::int32
   p.randomSaturation = unit(rng) * 50.0;
   p.randomValue = unit(rng) * 50.0;
   for (std::size_t n = 0; n < 2; ++n) {
-    EffectorParams& e = p.effectors[n];
+    dotscreen::params::EffectorParams& e = p.effectors[n];
     e.enable = static_cast<std::uint8_t>(pick(0, 1));
     e.effectMap = pick(3, 6);  // radial, radial mirror, linear, linear mirror
     e.angle = randomDegrees(rng, 180.0);
@@ -86,12 +86,12 @@ inline ParamBlock randomParams(std::mt19937& rng, std::int32_t width, std::int32
 // `count` dots of every shape (and a number naming none) around a width x height layer:
 // most of them small, some across its edges, some huge, some of zero size.
 template <class P>
-std::vector<DotRecord<P>> randomDots(std::mt19937& rng, std::int32_t width, std::int32_t height,
+std::vector<dotscreen::halftone::DotRecord<P>> randomDots(std::mt19937& rng, std::int32_t width, std::int32_t height,
                                      std::size_t count) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
-  std::vector<DotRecord<P>> dots;
+  std::vector<dotscreen::halftone::DotRecord<P>> dots;
   for (std::size_t i = 0; i < count; ++i) {
-    DotRecord<P> d{};
+    dotscreen::halftone::DotRecord<P> d{};
     d.key = -1.0;
     d.x = unit(rng) * (width + 40.0) - 20.0;
     d.y = unit(rng) * (height + 40.0) - 20.0;
