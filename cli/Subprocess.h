@@ -32,6 +32,7 @@ class Subprocess {
   int wait();
   // What the child wrote to its standard error, trimmed.
   std::string errorOutput() const;
+  pid_t processId() const { return pid; }
 
   // True when `program` is found on PATH.
   static bool available(const std::string& program);

@@ -96,6 +96,17 @@ class TerminalRun {
   int status = -1;
 };
 
+// True once `pid` catches SIGINT, that is once the command's interrupt guard is in place: a
+// signal sent before that ends a process still starting, not the render.
+bool catchesSigint(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) == 0)
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+  }
+  return false;
+}
+
 std::string contents(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -124,14 +135,18 @@ TEST_F(SlowFrameInterrupt, SigintEndsTheRenderPromptlyAndKeepsTheOldOutput) {
     for (const char* threads : {"1", "4"}) {
       SCOPED_TRACE(std::string(shape) + ", " + threads + " threads");
       std::ofstream(path("out.png"), std::ios::binary) << previous;
-      // A frame of this kind takes many seconds to draw, far longer than the wait below.
       cli::Subprocess child({dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o",
                              path("out.png"), "--threads", threads, "--set",
                              std::string("Dot Shape=") + shape, "--set", "Dot Size=1000", "--set",
                              "Distance Between=Centers", "--set", "Dot Distance X=0", "--set",
                              "Dot Distance Y=0"},
                             cli::Subprocess::Pipe::None);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      const auto deadline = Clock::now() + std::chrono::seconds(60);
+      while (!catchesSigint(child.processId()) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ASSERT_TRUE(catchesSigint(child.processId())) << "the command never took SIGINT over";
+      // Into the frame's drawing, which takes many seconds.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       const auto signalled = Clock::now();
       child.sendSignal(SIGINT);
       const int status = child.wait();
