@@ -8,6 +8,8 @@
 #include "resources/PluginIdentity.h"
 #include "resources/ProductText.h"
 
+namespace dotscreen::frame {
+
 namespace {
 
 constexpr char kStageText[] = "Release";
@@ -27,16 +29,18 @@ namespace About {
 
 PF_Err show(PF_InData* in, PF_OutData* out) {
   const bool shift = GetKeyState(mainWindow(in), VK_SHIFT) < 0;
-  const char* credits = productText(kProductCredits);
+  const char* credits = resources::productText(resources::kProductCredits);
   if (shift) {
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s build:%d %s\r\r%s", kEffectName,
-                            kVersionMajor, kVersionMinor, kVersionBug, kStageText, kVersionBuild,
+    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s build:%d %s\r\r%s", resources::kEffectName,
+                            resources::kVersionMajor, resources::kVersionMinor, resources::kVersionBug, kStageText, resources::kVersionBuild,
                             kLabel, credits);
   } else {
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", kEffectName, kVersionMajor,
-                            kVersionMinor, kVersionBug, kStageText, kLabel, credits);
+    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", resources::kEffectName, resources::kVersionMajor,
+                            resources::kVersionMinor, resources::kVersionBug, kStageText, kLabel, credits);
   }
   return PF_Err_NONE;
 }
 
 }  // namespace About
+
+}  // namespace dotscreen::frame

@@ -3,6 +3,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::frame {
+
 namespace About {
 
 // The label after the version on the first line.
@@ -13,3 +15,5 @@ inline constexpr char kLabel[] = "Halftone dot screen";
 PF_Err show(PF_InData* in, PF_OutData* out);
 
 }  // namespace About
+
+}  // namespace dotscreen::frame

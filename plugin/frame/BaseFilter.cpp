@@ -11,6 +11,8 @@
 #include "params/ParamsUI.h"
 #include "resources/PluginIdentity.h"
 
+namespace dotscreen::frame {
+
 // Numbers in the settings file are printed and parsed in the user's own locale.
 BaseFilter::BaseFilter() { std::setlocale(LC_ALL, ""); }
 
@@ -37,7 +39,7 @@ PF_Err BaseFilter::dispatch(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_Param
       return sequenceSetdown(in, out);
     // The options dialog's outcome is never the command's result.
     case PF_Cmd_DO_DIALOG:
-      OptionsDialogCommand::run(in, params);
+      options::OptionsDialogCommand::run(in, params);
       return PF_Err_NONE;
     case PF_Cmd_RENDER:
       return render(in, out, params, output);
@@ -65,9 +67,9 @@ PF_Err BaseFilter::about(PF_InData* in, PF_OutData* out, PF_ParamDef*[], PF_Laye
 }
 
 PF_Err BaseFilter::globalSetup(PF_InData*, PF_OutData* out, PF_ParamDef*[], PF_LayerDef*) {
-  out->my_version = kPluginVersion;
-  out->out_flags = kGlobalOutFlags;
-  out->out_flags2 = kGlobalOutFlags2;
+  out->my_version = resources::kPluginVersion;
+  out->out_flags = resources::kGlobalOutFlags;
+  out->out_flags2 = resources::kGlobalOutFlags2;
   return PF_Err_NONE;
 }
 
@@ -76,17 +78,17 @@ PF_Err BaseFilter::globalSetdown(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_Lay
 }
 
 PF_Err BaseFilter::paramsSetup(PF_InData* in, PF_OutData* out, PF_ParamDef*[], PF_LayerDef*) {
-  return setupParamsWithStoredDefaults(in, out);
+  return options::setupParamsWithStoredDefaults(in, out);
 }
 
 PF_Err BaseFilter::userChangedParam(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
                                     PF_LayerDef*, void* extra) {
-  return dotscreen::params::ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
+  return params::ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
 }
 
 PF_Err BaseFilter::updateParamsUI(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
                                   PF_LayerDef*) {
-  return dotscreen::params::ParamsUI::updateParamsUI(in, params);
+  return params::ParamsUI::updateParamsUI(in, params);
 }
 
 PF_Err BaseFilter::render(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
@@ -148,3 +150,5 @@ PF_Err BaseFilter::firstCall(PF_InData*, PF_OutData*, PF_ParamDef*[], PF_LayerDe
 }
 
 PF_Err BaseFilter::renderFrame(RenderContext&) { return PF_Err_INTERNAL_STRUCT_DAMAGED; }
+
+}  // namespace dotscreen::frame

@@ -3,6 +3,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::frame {
+
 struct RenderContext;
 
 // The plug-in's one filter object lives in static storage (see FilterStorage). Its slots
@@ -48,3 +50,5 @@ class BaseFilter {
                            PF_LayerDef* output);
   virtual PF_Err renderFrame(RenderContext& ctx);
 };
+
+}  // namespace dotscreen::frame

@@ -4,9 +4,11 @@
 #include "frame/RenderEntry.h"
 #include "params/ParamsUI.h"
 
+namespace dotscreen::frame {
+
 PF_Err CustomFilter::queryDynamicFlags(PF_InData* in, PF_OutData* out, PF_ParamDef*[],
                                        PF_LayerDef*) {
-  return dotscreen::params::ParamsUI::queryDynamicFlags(in, out);
+  return params::ParamsUI::queryDynamicFlags(in, out);
 }
 
 PF_Err CustomFilter::prepareResultRect(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,
@@ -15,3 +17,5 @@ PF_Err CustomFilter::prepareResultRect(PF_InData* in, PF_OutData* out, PF_PreRen
 }
 
 PF_Err CustomFilter::renderFrame(RenderContext& ctx) { return RenderEntry::renderFrameCustom(ctx); }
+
+}  // namespace dotscreen::frame

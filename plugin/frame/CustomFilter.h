@@ -3,6 +3,8 @@
 
 #include "frame/BaseFilter.h"
 
+namespace dotscreen::frame {
+
 class CustomFilter : public BaseFilter {
  public:
   PF_Err queryDynamicFlags(PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
@@ -11,3 +13,5 @@ class CustomFilter : public BaseFilter {
                            RenderContext& ctx) override;
   PF_Err renderFrame(RenderContext& ctx) override;
 };
+
+}  // namespace dotscreen::frame

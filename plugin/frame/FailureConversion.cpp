@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace dotscreen::frame {
+
 PF_Err reportFailure(PF_OutData* out, PF_Err code, const char* text) noexcept {
   if (out && text) {
     const std::size_t capacity = sizeof out->return_msg;
@@ -22,3 +24,5 @@ PF_Err reportErrorCode(PF_OutData* out, PF_Err code) noexcept {
   }
   return code;
 }
+
+}  // namespace dotscreen::frame

@@ -7,6 +7,8 @@
 #include "share/AEUtil/AEException.h"
 #include "share/AEUtil/ErrorCodeText.h"
 
+namespace dotscreen::frame {
+
 // "Unknown error" in Japanese, in the Shift-JIS code page the host shows it in.
 inline constexpr char kUnknownErrorText[] = "\x95\x73\x96\xBE\x82\xC8\x83\x47\x83\x89\x81\x5B";
 
@@ -35,3 +37,5 @@ PF_Err convertFailures(PF_OutData* out, Body&& body) noexcept {
     return reportFailure(out, PF_Err_INTERNAL_STRUCT_DAMAGED, kUnknownErrorText);
   }
 }
+
+}  // namespace dotscreen::frame

@@ -7,6 +7,8 @@
 #include "frame/BaseFilter.h"
 #include "frame/FailureConversion.h"
 
+namespace dotscreen::frame {
+
 // Holds the filter in place (never on the heap) with the pointer to it and two flags:
 // `constructed`, set once the first command has built the filter and the registry, and
 // `alive`, cleared when global setdown ends the object's life. The first command takes no
@@ -74,3 +76,5 @@ PF_Err runCommand(FilterStorage<Filter>& storage, PF_Cmd cmd, PF_InData* in, PF_
     return result;
   });
 }
+
+}  // namespace dotscreen::frame

@@ -17,6 +17,8 @@
 #include "PixelTraits.h"
 #include "share/AEUtil/WorldSuite.h"
 
+namespace dotscreen::frame {
+
 namespace {
 
 static_assert(std::is_trivially_copyable_v<RenderContext>,
@@ -24,16 +26,16 @@ static_assert(std::is_trivially_copyable_v<RenderContext>,
 
 // Layer parameters that the smart render receives as worlds, by checkout number 1..4: the
 // mask target, then each effector's custom map. The input layer is checkout 0.
-constexpr A_long kLayerCount = 1 + dotscreen::params::kEffectorGroupCount;
+constexpr A_long kLayerCount = 1 + params::kEffectorGroupCount;
 constexpr A_long kInputCheckout = 0;
 constexpr A_long kProbeOffset = 1000000;  // a sizing checkout that the smart render never uses
 
 constexpr std::int32_t layerParamId(A_long checkoutId) {
-  if (checkoutId == 1) return paramId(dotscreen::params::ParamId::MaskTargetLayer);
-  return paramId(dotscreen::params::EffectorParam::CustomMapLayer, static_cast<int>(checkoutId - 1));
+  if (checkoutId == 1) return paramId(params::ParamId::MaskTargetLayer);
+  return paramId(params::EffectorParam::CustomMapLayer, static_cast<int>(checkoutId - 1));
 }
 
-PF_LayerDef** layerField(dotscreen::params::ParamBlock& params, A_long checkoutId) {
+PF_LayerDef** layerField(params::ParamBlock& params, A_long checkoutId) {
   if (checkoutId == 1) return &params.maskTargetLayer;
   return &params.effectors[checkoutId - 2].customMapLayer;
 }
@@ -64,7 +66,7 @@ PF_Err checkoutInput(PF_InData* in, PF_PreRenderExtra* extra, PF_CheckoutResult&
 // Asks the layer's size with a probe, then checks out the whole layer under its number.
 PF_Err checkoutLayerParams(PF_InData* in, PF_PreRenderExtra* extra) {
   for (A_long n = 1; n <= kLayerCount; ++n) {
-    const PF_ParamIndex index = dotscreen::params::ParamRegistry::instance().hostIndexOf(layerParamId(n));
+    const PF_ParamIndex index = params::ParamRegistry::instance().hostIndexOf(layerParamId(n));
     PF_RenderRequest request{};
     request.field = PF_Field_FRAME;
     request.channel_mask = PF_ChannelMask_ARGB;
@@ -85,22 +87,22 @@ PF_Err checkoutLayerParams(PF_InData* in, PF_PreRenderExtra* extra) {
 // Hands back every value a read fetched, also when an exception leaves the render.
 class ValueRelease {
  public:
-  ValueRelease(PF_InData* in, dotscreen::params::ParamReadState& readState)
+  ValueRelease(PF_InData* in, params::ParamReadState& readState)
       : getter(in, nullptr, false), state(readState) {}
   ~ValueRelease() {
-    if (!done) dotscreen::params::releaseAllValues(getter, state);
+    if (!done) params::releaseAllValues(getter, state);
   }
   ValueRelease(const ValueRelease&) = delete;
   ValueRelease& operator=(const ValueRelease&) = delete;
 
   PF_Err finish() {
     done = true;
-    return dotscreen::params::releaseAllValues(getter, state);
+    return params::releaseAllValues(getter, state);
   }
 
  private:
-  dotscreen::params::GetParamByCheckout getter;
-  dotscreen::params::ParamReadState& state;
+  params::GetParamByCheckout getter;
+  params::ParamReadState& state;
   bool done = false;
 };
 
@@ -218,11 +220,11 @@ PF_Err render(BaseFilter& filter, PF_InData* in, PF_OutData*, PF_ParamDef* param
   ctx.isSmartRender = false;
 
   PF_Err err = AEUtil::WorldSuite::getPixelFormat(in, ctx.inputWorld, &ctx.pixelFormat);
-  const auto state = std::make_unique<dotscreen::params::ParamReadState>();
+  const auto state = std::make_unique<params::ParamReadState>();
   ValueRelease release(in, *state);
   if (!err) {
-    dotscreen::params::GetParamByCheckout getter(in, params, false);
-    err = dotscreen::params::readAllValues(&ctx.params, getter, *state);
+    params::GetParamByCheckout getter(in, params, false);
+    err = params::readAllValues(&ctx.params, getter, *state);
   }
   if (!err) err = filter.renderFrame(ctx);
   const PF_Err releaseErr = release.finish();
@@ -243,10 +245,10 @@ PF_Err smartPreRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
   // Layers are skipped here: the smart render receives them as worlds.
   PF_Err err;
   {
-    const auto state = std::make_unique<dotscreen::params::ParamReadState>();
+    const auto state = std::make_unique<params::ParamReadState>();
     ValueRelease release(in, *state);
-    dotscreen::params::GetParamByCheckout getter(in, nullptr, true);
-    err = dotscreen::params::readAllValues(&ctx->params, getter, *state);
+    params::GetParamByCheckout getter(in, nullptr, true);
+    err = params::readAllValues(&ctx->params, getter, *state);
     const PF_Err releaseErr = release.finish();
     if (!err) err = releaseErr;
   }
@@ -296,9 +298,9 @@ PF_Err prepareResultRectBase(PF_InData* in, PF_OutData*, PF_PreRenderExtra* extr
 
 PF_Err prepareResultRectCustom(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,
                                RenderContext& ctx) {
-  const dotscreen::params::ParamBlock& params = ctx.params;
-  const auto mask = static_cast<dotscreen::params::MaskMode>(params.mask);
-  if (!params.invertMask && mask != dotscreen::params::MaskMode::None && mask != dotscreen::params::MaskMode::Layer) {
+  const params::ParamBlock& params = ctx.params;
+  const auto mask = static_cast<params::MaskMode>(params.mask);
+  if (!params.invertMask && mask != params::MaskMode::None && mask != params::MaskMode::Layer) {
     return prepareResultRectBase(in, out, extra, ctx);
   }
   PF_CheckoutResult result{};
@@ -316,7 +318,7 @@ PF_Err renderFrameCustom(RenderContext& ctx) {
   return AEUtil::withPixelType(
       ctx.pixelFormat,
       [&]<class P>(std::type_identity<P>) -> PF_Err {
-        return dotscreen::halftone::FrameDriver<P>(ctx.inData, ctx.params, *ctx.inputWorld, *ctx.outputWorld,
+        return halftone::FrameDriver<P>(ctx.inData, ctx.params, *ctx.inputWorld, *ctx.outputWorld,
                               ctx.isSmartRender)
             .run();
       },
@@ -324,3 +326,5 @@ PF_Err renderFrameCustom(RenderContext& ctx) {
 }
 
 }  // namespace RenderEntry
+
+}  // namespace dotscreen::frame

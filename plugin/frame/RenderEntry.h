@@ -4,6 +4,8 @@
 #include "PF_EffectAPI.h"
 #include "frame/RenderContext.h"
 
+namespace dotscreen::frame {
+
 class BaseFilter;
 
 namespace RenderEntry {
@@ -29,3 +31,5 @@ PF_Err prepareResultRectCustom(PF_InData* in, PF_OutData* out, PF_PreRenderExtra
 PF_Err renderFrameCustom(RenderContext& ctx);
 
 }  // namespace RenderEntry
+
+}  // namespace dotscreen::frame

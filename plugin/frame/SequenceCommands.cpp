@@ -8,9 +8,11 @@
 #include "frame/BaseFilter.h"
 #include "params/SequenceData.h"
 
+namespace dotscreen::frame {
+
 namespace {
 
-constexpr std::size_t kLiveSize = sizeof(dotscreen::params::SequenceData);
+constexpr std::size_t kLiveSize = sizeof(params::SequenceData);
 
 // Holds a handle locked for the rest of the scope.
 class HandleLock {
@@ -36,8 +38,8 @@ bool isUsableFlat(const PF_UtilCallbacks& utils, PF_Handle flat) {
   if (!flat) return false;
   HandleLock lock(utils, flat);
   if (!lock.get()) return false;
-  if (utils.host_get_handle_size(flat) < dotscreen::params::SequenceData::kFlatSize) return false;
-  return dotscreen::params::SequenceData::startsWithMagic(static_cast<const std::uint8_t*>(lock.get()));
+  if (utils.host_get_handle_size(flat) < params::SequenceData::kFlatSize) return false;
+  return params::SequenceData::startsWithMagic(static_cast<const std::uint8_t*>(lock.get()));
 }
 
 // Steps of a resetup from a usable flat handle: the flat handle stays locked while a fresh
@@ -54,7 +56,7 @@ PF_Err restoreFromFlat(BaseFilter& filter, PF_InData* in, PF_OutData* out) {
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   const auto* source = static_cast<const std::uint8_t*>(flatLock.get());
   const std::vector<std::uint8_t> buffer(source, source + utils.host_get_handle_size(flat));
-  dotscreen::params::SequenceData record;
+  params::SequenceData record;
   // A failed restore leaves a fresh record, which is all the instance needs.
   record.restore(buffer.data(), buffer.size());
   std::memcpy(liveLock.get(), &record, kLiveSize);
@@ -74,7 +76,7 @@ PF_Err setup(PF_InData* in, PF_OutData* out) {
     utils.host_dispose_handle(handle);
     return PF_Err_INTERNAL_STRUCT_DAMAGED;
   }
-  const dotscreen::params::SequenceData record = dotscreen::params::SequenceData::fresh();
+  const params::SequenceData record = params::SequenceData::fresh();
   std::memcpy(data, &record, kLiveSize);
   out->sequence_data = handle;
   utils.host_unlock_handle(handle);
@@ -89,13 +91,13 @@ PF_Err setdown(PF_InData* in, PF_OutData*) {
 PF_Err flatten(PF_InData* in, PF_OutData* out) {
   const PF_UtilCallbacks& utils = *in->utils;
   PF_Handle live = out->sequence_data;
-  std::array<std::uint8_t, dotscreen::params::SequenceData::kFlatSize> bytes;
+  std::array<std::uint8_t, params::SequenceData::kFlatSize> bytes;
   {
     HandleLock lock(utils, live);
     // Anything shorter than a live record is not one of ours to read.
     if (!lock.get() || utils.host_get_handle_size(live) < kLiveSize)
       return PF_Err_INTERNAL_STRUCT_DAMAGED;
-    dotscreen::params::SequenceData record;
+    params::SequenceData record;
     std::memcpy(&record, lock.get(), kLiveSize);
     bytes = record.flatten();
   }
@@ -126,3 +128,5 @@ PF_Err resetup(BaseFilter& filter, PF_InData* in, PF_OutData* out) {
 }
 
 }  // namespace SequenceCommands
+
+}  // namespace dotscreen::frame

@@ -4,6 +4,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::frame {
+
 class BaseFilter;
 
 namespace SequenceCommands {
@@ -21,3 +23,5 @@ PF_Err flatten(PF_InData* in, PF_OutData* out);
 PF_Err resetup(BaseFilter& filter, PF_InData* in, PF_OutData* out);
 
 }  // namespace SequenceCommands
+
+}  // namespace dotscreen::frame

@@ -14,12 +14,12 @@ INT_PTR AEFxOptionDialog::doModal() {
 INT_PTR AEFxOptionDialog::onInitDialog(HWND window, WPARAM) {
   setWindowText(window, title);
   centerOnParent(window);
-  setWindowText(GetDlgItem(window, kGroupBoxId), optionsText(kSettingsGroupText, language));
-  setWindowText(GetDlgItem(window, kStoreButtonId), optionsText(kStoreDefaultsText, language));
-  setWindowText(GetDlgItem(window, kRestoreButtonId), optionsText(kRestoreDefaultsText, language));
+  setWindowText(GetDlgItem(window, dotscreen::resources::kGroupBoxId), optionsText(kSettingsGroupText, language));
+  setWindowText(GetDlgItem(window, dotscreen::resources::kStoreButtonId), optionsText(kStoreDefaultsText, language));
+  setWindowText(GetDlgItem(window, dotscreen::resources::kRestoreButtonId), optionsText(kRestoreDefaultsText, language));
   if (!defaultsEnabled) {
-    EnableWindow(GetDlgItem(window, kStoreButtonId), 0);
-    EnableWindow(GetDlgItem(window, kRestoreButtonId), 0);
+    EnableWindow(GetDlgItem(window, dotscreen::resources::kStoreButtonId), 0);
+    EnableWindow(GetDlgItem(window, dotscreen::resources::kRestoreButtonId), 0);
   }
   return 0;
 }
@@ -30,10 +30,10 @@ INT_PTR AEFxOptionDialog::onCommand(HWND window, std::uint16_t, WPARAM wordParam
     case IDCANCEL:
       EndDialog(window, kOptionsClosed);
       return 0;
-    case kStoreButtonId:
+    case dotscreen::resources::kStoreButtonId:
       EndDialog(window, kOptionsStore);
       return 0;
-    case kRestoreButtonId:
+    case dotscreen::resources::kRestoreButtonId:
       EndDialog(window, kOptionsRestore);
       return 0;
     default:

@@ -7,7 +7,7 @@
 namespace FxOptionDlg {
 
 INT_PTR DialogBase::doModal() {
-  return DialogBoxIndirectParamA(module, LoadDialogTemplate(module, templateId), parent,
+  return DialogBoxIndirectParamA(module, dotscreen::resources::LoadDialogTemplate(module, templateId), parent,
                                  &dialogProc, reinterpret_cast<LPARAM>(this));
 }
 

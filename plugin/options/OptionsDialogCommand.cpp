@@ -18,6 +18,8 @@
 #include "resources/ProductText.h"
 #include "share/AEUtil/SuiteCache.h"
 
+namespace dotscreen::options {
+
 namespace {
 
 template <class T>
@@ -30,16 +32,16 @@ T platformData(PF_InData* in, PF_PlatDataID which, T none) {
 }
 
 void storeCurrentValues(PF_ParamDef* params[], const char* iniPath) {
-  const dotscreen::params::ParamRegistry& registry = dotscreen::params::ParamRegistry::instance();
+  const params::ParamRegistry& registry = params::ParamRegistry::instance();
   // About 80 KB: too much for a host thread's stack.
-  auto state = std::make_unique<dotscreen::params::ParamReadState>();
-  dotscreen::params::GetParamFromArray reader(params);
-  const PF_Err readErr = dotscreen::params::readAllValues(nullptr, reader, *state);
-  dotscreen::params::releaseAllValues(reader, *state);
+  auto state = std::make_unique<params::ParamReadState>();
+  params::GetParamFromArray reader(params);
+  const PF_Err readErr = params::readAllValues(nullptr, reader, *state);
+  params::releaseAllValues(reader, *state);
   // Values after a failed read are zeros, not the user's: storing them would overwrite good
   // defaults.
   if (readErr != PF_Err_NONE) return;
-  registry.forEachInHostOrder([&](dotscreen::params::BaseParam& param) {
+  registry.forEachInHostOrder([&](params::BaseParam& param) {
     param.storeDefault(iniPath, *state);
     return PF_Err_NONE;
   });
@@ -59,12 +61,12 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
     in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, modulePath);
   modulePath[MAX_PATH - 1] = '\0';
 
-  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow, kOptionsDialogId);
-  dialog.language = interfaceLanguage() == InterfaceLanguage::Japanese
+  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow, resources::kOptionsDialogId);
+  dialog.language = resources::interfaceLanguage() == resources::InterfaceLanguage::Japanese
                         ? FxOptionDlg::kLanguageJapanese
                         : FxOptionDlg::kLanguageEnglish;
-  dialog.defaultsEnabled = dotscreen::params::usesStoredDefaults(in);
-  std::snprintf(dialog.title, sizeof dialog.title, "%s", productText(kProductTitle));
+  dialog.defaultsEnabled = params::usesStoredDefaults(in);
+  std::snprintf(dialog.title, sizeof dialog.title, "%s", resources::productText(resources::kProductTitle));
 
   const INT_PTR result = dialog.doModal();
   if (result != FxOptionDlg::kOptionsStore && result != FxOptionDlg::kOptionsRestore)
@@ -87,3 +89,5 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
 }
 
 }  // namespace OptionsDialogCommand
+
+}  // namespace dotscreen::options

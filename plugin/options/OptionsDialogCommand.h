@@ -3,6 +3,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::options {
+
 namespace OptionsDialogCommand {
 
 // Shows the options dialog over the host's main window, in the interface language, with its
@@ -13,3 +15,5 @@ namespace OptionsDialogCommand {
 PF_Err run(PF_InData* in, PF_ParamDef* params[]);
 
 }  // namespace OptionsDialogCommand
+
+}  // namespace dotscreen::options

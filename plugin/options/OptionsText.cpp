@@ -16,9 +16,9 @@ struct OptionsEntry {
 
 // The Japanese column is the template's own wording.
 constexpr OptionsEntry kOptionsTexts[] = {
-    {kGroupTextJapanese, "Settings (Valid from next start-up)"},
-    {kStoreTextJapanese, "Set current parameter values to default"},
-    {kRestoreTextJapanese, "Restore initial default parameter values"},
+    {dotscreen::resources::kGroupTextJapanese, "Settings (Valid from next start-up)"},
+    {dotscreen::resources::kStoreTextJapanese, "Set current parameter values to default"},
+    {dotscreen::resources::kRestoreTextJapanese, "Restore initial default parameter values"},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/ShellFiles.h"
 #include "resources/PluginIdentity.h"
 
+namespace dotscreen::options {
+
 namespace {
 
 // True when `folder` lies strictly below `root`.
@@ -50,21 +52,23 @@ void deleteDefaultsFile(const char* path) {
 }
 
 PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out) {
-  dotscreen::params::ParamRegistry& registry = dotscreen::params::ParamRegistry::instance();
+  params::ParamRegistry& registry = params::ParamRegistry::instance();
   char path[MAX_PATH] = {};
   // Without a path the descriptors use their built-in defaults, as for a host that does not
   // read the file.
-  const bool withFile = dotscreen::params::usesStoredDefaults(in) && defaultsFilePath(path);
+  const bool withFile = params::usesStoredDefaults(in) && defaultsFilePath(path);
   if (withFile) {
     char section[128];
-    std::snprintf(section, sizeof section, "Version=%d.%d", kVersionMajor, kVersionMinor);
+    std::snprintf(section, sizeof section, "Version=%d.%d", resources::kVersionMajor, resources::kVersionMinor);
     registry.setStoredDefaultsSection(section);
   } else {
     registry.setStoredDefaultsSection(nullptr);
   }
   const char* iniPath = withFile ? path : nullptr;
   const PF_Err err = registry.forEachInHostOrder(
-      [&](dotscreen::params::BaseParam& param) { return param.addToHost(in, param.id, iniPath); });
+      [&](params::BaseParam& param) { return param.addToHost(in, param.id, iniPath); });
   out->num_params = registry.hostParamCount();
   return err;
 }
+
+}  // namespace dotscreen::options

@@ -4,6 +4,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::options {
+
 // Under the user's application-data folder.
 inline constexpr char kDefaultsFolder[] = "VELLUM/Tonework";
 inline constexpr char kDefaultsFileName[] = "Dotscreen.ini";
@@ -22,3 +24,5 @@ void deleteDefaultsFile(const char* path);
 // order with the settings file (or none), and reports the input layer plus every parameter
 // in num_params, also when an addition fails. Returns the first failure.
 PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out);
+
+}  // namespace dotscreen::options

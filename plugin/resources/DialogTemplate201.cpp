@@ -5,6 +5,8 @@
 
 #include "resources/LogoBitmap203.h"
 
+namespace dotscreen::resources {
+
 namespace {
 
 constexpr PF_DialogItemStyle kTabStop = PF_DialogStyle_TABSTOP;
@@ -48,3 +50,5 @@ const PF_DialogTemplate& dialogTemplate201() {
 const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId) {
   return module && templateId == kOptionsDialogId ? &dialogTemplate201() : nullptr;
 }
+
+}  // namespace dotscreen::resources

@@ -4,6 +4,8 @@
 #include "PF_WindowSystem.h"
 #include "platform/Dialogs.h"
 
+namespace dotscreen::resources {
+
 inline constexpr int kOptionsDialogId = 201;
 inline constexpr int kTemplateLanguageJapanese = 1041;  // Windows language id
 
@@ -25,3 +27,5 @@ const PF_DialogTemplate& dialogTemplate201();
 // The module's dialog resource with that id: null without a module or for an id it does not
 // hold.
 const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId);
+
+}  // namespace dotscreen::resources

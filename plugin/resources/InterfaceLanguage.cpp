@@ -4,6 +4,8 @@
 #include "platform/CodePage.h"
 #include "platform/CommandLine.h"
 
+namespace dotscreen::resources {
+
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -47,3 +49,5 @@ InterfaceLanguage interfaceLanguage() {
   static const std::uint32_t code = scanLanguageCode(GetCommandLineA());
   return languageFor(code, code == 0 ? multibyteCodePage() : 0);
 }
+
+}  // namespace dotscreen::resources

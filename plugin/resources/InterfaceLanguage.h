@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace dotscreen::resources {
+
 enum class InterfaceLanguage : std::int32_t { Japanese = 1, English = 2 };
 
 inline constexpr std::uint32_t kLanguageCodeJapanese = 0x4A50;  // "JP"
@@ -23,3 +25,5 @@ InterfaceLanguage languageFor(std::uint32_t code, int codePage);
 // The language of this process: its command line is scanned once, the code page asked each
 // time while there is no code.
 InterfaceLanguage interfaceLanguage();
+
+}  // namespace dotscreen::resources

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace dotscreen::resources {
+
 namespace {
 
 constexpr int kRowBytes = (kLogoWidth * 3 + 3) / 4 * 4;
@@ -50,3 +52,5 @@ const PF_DialogBitmap& logoBitmap203() {
                                       kRowBytes,     pixels.data()};
   return bitmap;
 }
+
+}  // namespace dotscreen::resources

@@ -4,6 +4,8 @@
 
 #include "PF_EffectAPI.h"
 
+namespace dotscreen::resources {
+
 inline constexpr int kVersionMajor = 1;
 inline constexpr int kVersionMinor = 5;
 inline constexpr int kVersionBug = 4;
@@ -28,3 +30,5 @@ inline constexpr char kEffectName[] = "Dotscreen";
 inline constexpr char kEffectCategory[] = "VELLUM";
 // The effect's identity in saved projects: never change it.
 inline constexpr char kEffectMatchName[] = "VELLUM DOTSCREEN";
+
+}  // namespace dotscreen::resources

@@ -6,6 +6,8 @@
 
 #include "resources/PluginIdentity.h"
 
+namespace dotscreen::resources {
+
 namespace {
 
 constexpr std::size_t kPropertyListSize = 290;
@@ -115,3 +117,5 @@ __attribute__((section(PF_PIPL_SECTION_NAME),
 }  // namespace
 
 std::span<const unsigned char> pluginPropertyList() { return kPropertyList; }
+
+}  // namespace dotscreen::resources

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+namespace dotscreen::resources {
+
 namespace {
 
 struct ProductEntry {
@@ -27,3 +29,5 @@ const char* productTextIn(int id, InterfaceLanguage language) {
 }
 
 const char* productText(int id) { return productTextIn(id, interfaceLanguage()); }
+
+}  // namespace dotscreen::resources

@@ -3,6 +3,8 @@
 
 #include "resources/InterfaceLanguage.h"
 
+namespace dotscreen::resources {
+
 enum ProductTextId : int {
   kProductTitle = 0,    // the options dialog's title
   kProductCredits = 1,  // the About text's last line
@@ -15,3 +17,5 @@ const char* productTextIn(int id, InterfaceLanguage language);
 
 // The same in the process's interface language.
 const char* productText(int id);
+
+}  // namespace dotscreen::resources

@@ -8,6 +8,9 @@
 #include "support/FakeWindowSystem.h"
 #include "support/RecordingHost.h"
 
+using namespace dotscreen::resources;
+using namespace dotscreen::frame;
+
 namespace {
 
 // A host whose main window belongs to a fake window system, or that has none.

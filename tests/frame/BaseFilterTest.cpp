@@ -7,6 +7,8 @@
 #include "frame/RenderContext.h"
 #include "support/ScopedTempFolder.h"
 
+using namespace dotscreen::frame;
+
 namespace {
 
 // Every handler records its name and answers a code of its own, so a test sees which slot a

@@ -6,6 +6,8 @@
 
 #include "frame/FailureConversion.h"
 
+using namespace dotscreen::frame;
+
 namespace {
 
 using AEUtil::AEException;

@@ -5,6 +5,8 @@
 #include "frame/FilterStorage.h"
 #include "support/FakeBasicSuite.h"
 
+using namespace dotscreen::frame;
+
 namespace {
 
 // Counts its life and the commands it is given; its handlers fail on request.

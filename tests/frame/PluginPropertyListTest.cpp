@@ -12,6 +12,9 @@
 #include "PF_EffectAPI.h"
 #include "frame/BaseFilter.h"
 
+using namespace dotscreen::resources;
+using namespace dotscreen::frame;
+
 namespace {
 
 // The property list written out by hand, record by record.

@@ -16,6 +16,7 @@
 #include "support/TestWorld.h"
 
 using namespace dotscreen::params;
+using namespace dotscreen::frame;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "support/SequenceRecords.h"
 
 using namespace dotscreen::params;
+using namespace dotscreen::frame;
 
 namespace {
 

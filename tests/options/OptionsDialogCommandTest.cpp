@@ -19,6 +19,8 @@
 #include "support/ScopedTempFolder.h"
 
 using namespace dotscreen::params;
+using namespace dotscreen::resources;
+using namespace dotscreen::options;
 
 namespace {
 

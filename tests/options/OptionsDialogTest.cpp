@@ -12,6 +12,8 @@
 #include "resources/LogoBitmap203.h"
 #include "support/FakeWindowSystem.h"
 
+using namespace dotscreen::resources;
+
 namespace {
 
 using namespace FxOptionDlg;

@@ -14,6 +14,7 @@
 #include "support/ScopedTempFolder.h"
 
 using namespace dotscreen::params;
+using namespace dotscreen::options;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "resources/InterfaceLanguage.h"
 #include "resources/ProductText.h"
 
+using namespace dotscreen::resources;
+
 namespace {
 
 using L = InterfaceLanguage;
