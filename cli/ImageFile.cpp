@@ -189,8 +189,9 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
   }
   checkClaimedSize(path, static_cast<std::uint64_t>(spec.width),
                    static_cast<std::uint64_t>(spec.height));
-  width_ = spec.width;
-  height_ = spec.height;
+  orientation_ = ExifOrientation::of(spec.get_int_attribute("Orientation", 1));
+  width_ = orientation_.swapsSides() ? spec.height : spec.width;
+  height_ = orientation_.swapsSides() ? spec.width : spec.height;
   depth_ = depthOfFile(spec.format);
 }
 
@@ -199,7 +200,8 @@ ImageFileReader::ImageFileReader(ImageFileReader&&) noexcept = default;
 ImageFileReader& ImageFileReader::operator=(ImageFileReader&&) noexcept = default;
 
 World ImageFileReader::read(Depth depth) {
-  World world(width_, height_, depth);
+  const OIIO::ImageSpec& spec = input_->spec();
+  World world(spec.width, spec.height, depth);
   switch (depth_) {
     case Depth::Bits8:
       readBands<std::uint8_t>(*input_, path_, OIIO::TypeDesc::UINT8, world);
@@ -211,7 +213,7 @@ World ImageFileReader::read(Depth depth) {
       readBands<float>(*input_, path_, OIIO::TypeDesc::FLOAT, world);
       break;
   }
-  return world;
+  return orientation_.turnsNothing() ? world : orientation_.apply(world);
 }
 
 World readImageFile(const std::filesystem::path& path, std::optional<Depth> depth) {

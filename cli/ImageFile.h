@@ -8,6 +8,7 @@
 
 #include <OpenImageIO/oiioversion.h>
 
+#include "ExifOrientation.h"
 #include "World.h"
 
 OIIO_NAMESPACE_BEGIN
@@ -18,7 +19,9 @@ namespace cli {
 
 // An image file opened for its first subimage: the size and depth are known at once, the
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
-// Premultiplied colour (OpenEXR, TIFF tagged associated, WebP) is divided by its alpha.
+// Premultiplied colour (TIFF tagged associated, WebP) is divided by its alpha. A picture tagged
+// with an EXIF orientation (JPEG from cameras and phones) is turned as viewers show it, and its
+// size is the turned one.
 class ImageFileReader {
  public:
   // Throws CliError (exit 1) naming the file when it is missing, not a readable image, cut
@@ -45,6 +48,7 @@ class ImageFileReader {
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   pfhost::Depth depth_ = pfhost::Depth::Bits8;
+  ExifOrientation orientation_;
 };
 
 // The whole file at `depth`, by default its own. Throws CliError (exit 1).
