@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Frames per second of 'dotscreen render' on a 120-frame 1920x1080 sequence written as PNG
 # files, with default values and with a dense setting, on one job and on every core; then the
-# whole-process time and peak memory of one 1920x1080 still at each depth.
+# whole-process time and peak memory of one 1920x1080 still at each depth, the peak memory of
+# an 8000x8000 still at each depth in frames of its size, and the slowest legal frame.
 #   usage: bench/cli/render-bench.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
 
@@ -56,3 +57,23 @@ for depth in 8 16 32; do
   ms=$(awk -v t="$median" 'BEGIN { print t / 1000 }')
   printf '%-10s %8s %12.1f %12s\n' 1080p.png "$depth" "$ms" "$peak"
 done
+
+# Peak memory of an 8000x8000 still at each depth, in frames of that size: the input, the
+# output, the dot layer and one more are the most a still should hold.
+printf '\n%-10s %8s %12s %8s\n' still depth "peak KB" frames
+for depth in 8 16 32; do
+  ext=png
+  [ "$depth" = 32 ] && ext=exr
+  peak=$( { /usr/bin/time -f %M "$bin" render "solid:8000x8000:#FF808080" -o "$work/big.$ext" \
+              --depth "$depth" --quiet; } 2>&1 | tail -n 1)
+  frames=$(awk -v kb="$peak" -v d="$depth" 'BEGIN { printf "%.2f", kb * 1024 / (8000 * 8000 * d / 2) }')
+  printf '%-10s %8s %12s %8s\n' "8000.$ext" "$depth" "$peak" "$frames"
+  rm -f "$work/big.$ext"
+done
+
+# The slowest frame the values allow: the largest star dots, every one on the same centre.
+slowest=(--set "Dot Shape=Star" --set "Dot Size=1000" --set "Distance Between=Centers"
+         --set "Dot Distance X=0" --set "Dot Distance Y=0")
+start=$(date +%s%N)
+"$bin" render "solid:256x256:#FF4080C0" -o "$work/slowest.png" --quiet "${slowest[@]}"
+printf '\n%-10s %12.1f ms\n' slowest "$(awk -v t=$(( $(date +%s%N) - start )) 'BEGIN { print t / 1e6 }')"
