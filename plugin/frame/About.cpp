@@ -28,7 +28,7 @@ PF_WindowHandle mainWindow(const PF_InData* in) {
 namespace About {
 
 PF_Err show(PF_InData* in, PF_OutData* out) {
-  const bool shift = GetKeyState(mainWindow(in), VK_SHIFT) < 0;
+  const bool shift = platform::GetKeyState(mainWindow(in), platform::VK_SHIFT) < 0;
   const char* credits = resources::productText(resources::kProductCredits);
   if (shift) {
     in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s build:%d %s\r\r%s", resources::kEffectName,

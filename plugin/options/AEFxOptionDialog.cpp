@@ -6,35 +6,35 @@
 
 namespace FxOptionDlg {
 
-INT_PTR AEFxOptionDialog::doModal() {
-  const INT_PTR result = DialogBase::doModal();
+dotscreen::platform::INT_PTR AEFxOptionDialog::doModal() {
+  const dotscreen::platform::INT_PTR result = DialogBase::doModal();
   return result == -1 ? kOptionsClosed : result;
 }
 
-INT_PTR AEFxOptionDialog::onInitDialog(HWND window, WPARAM) {
+dotscreen::platform::INT_PTR AEFxOptionDialog::onInitDialog(dotscreen::platform::HWND window, dotscreen::platform::WPARAM) {
   setWindowText(window, title);
   centerOnParent(window);
-  setWindowText(GetDlgItem(window, dotscreen::resources::kGroupBoxId), optionsText(kSettingsGroupText, language));
-  setWindowText(GetDlgItem(window, dotscreen::resources::kStoreButtonId), optionsText(kStoreDefaultsText, language));
-  setWindowText(GetDlgItem(window, dotscreen::resources::kRestoreButtonId), optionsText(kRestoreDefaultsText, language));
+  setWindowText(dotscreen::platform::GetDlgItem(window, dotscreen::resources::kGroupBoxId), optionsText(kSettingsGroupText, language));
+  setWindowText(dotscreen::platform::GetDlgItem(window, dotscreen::resources::kStoreButtonId), optionsText(kStoreDefaultsText, language));
+  setWindowText(dotscreen::platform::GetDlgItem(window, dotscreen::resources::kRestoreButtonId), optionsText(kRestoreDefaultsText, language));
   if (!defaultsEnabled) {
-    EnableWindow(GetDlgItem(window, dotscreen::resources::kStoreButtonId), 0);
-    EnableWindow(GetDlgItem(window, dotscreen::resources::kRestoreButtonId), 0);
+    dotscreen::platform::EnableWindow(dotscreen::platform::GetDlgItem(window, dotscreen::resources::kStoreButtonId), 0);
+    dotscreen::platform::EnableWindow(dotscreen::platform::GetDlgItem(window, dotscreen::resources::kRestoreButtonId), 0);
   }
   return 0;
 }
 
-INT_PTR AEFxOptionDialog::onCommand(HWND window, std::uint16_t, WPARAM wordParam, LPARAM) {
-  switch (LOWORD(wordParam)) {
-    case IDOK:
-    case IDCANCEL:
-      EndDialog(window, kOptionsClosed);
+dotscreen::platform::INT_PTR AEFxOptionDialog::onCommand(dotscreen::platform::HWND window, std::uint16_t, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM) {
+  switch (dotscreen::platform::LOWORD(wordParam)) {
+    case dotscreen::platform::IDOK:
+    case dotscreen::platform::IDCANCEL:
+      dotscreen::platform::EndDialog(window, kOptionsClosed);
       return 0;
     case dotscreen::resources::kStoreButtonId:
-      EndDialog(window, kOptionsStore);
+      dotscreen::platform::EndDialog(window, kOptionsStore);
       return 0;
     case dotscreen::resources::kRestoreButtonId:
-      EndDialog(window, kOptionsRestore);
+      dotscreen::platform::EndDialog(window, kOptionsRestore);
       return 0;
     default:
       return 1;

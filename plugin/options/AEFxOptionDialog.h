@@ -9,7 +9,7 @@
 namespace FxOptionDlg {
 
 // What the dialog ended with.
-enum OptionsResult : INT_PTR {
+enum OptionsResult : dotscreen::platform::INT_PTR {
   kOptionsClosed = 0,   // OK, Cancel, Escape or the close box
   kOptionsStore = 1,    // "Set current parameter values to default"
   kOptionsRestore = 2,  // "Restore initial default parameter values"
@@ -22,10 +22,10 @@ class AEFxOptionDialog : public DialogBase {
   using DialogBase::DialogBase;
 
   // A dialog that cannot start counts as closed without an action.
-  INT_PTR doModal() override;
-  INT_PTR onInitDialog(HWND window, WPARAM focus) override;
-  INT_PTR onCommand(HWND window, std::uint16_t notifyCode, WPARAM wordParam,
-                    LPARAM control) override;
+  dotscreen::platform::INT_PTR doModal() override;
+  dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window, dotscreen::platform::WPARAM focus) override;
+  dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window, std::uint16_t notifyCode, dotscreen::platform::WPARAM wordParam,
+                    dotscreen::platform::LPARAM control) override;
 
   char title[256] = {};
   bool defaultsEnabled = false;

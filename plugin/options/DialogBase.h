@@ -11,26 +11,26 @@ namespace FxOptionDlg {
 // message of the dialog's window to the handler slot below. The object must outlive the run.
 class DialogBase {
  public:
-  DialogBase(HMODULE moduleHandle, HWND parentWindow, std::uint16_t dialogTemplateId)
+  DialogBase(dotscreen::platform::HMODULE moduleHandle, dotscreen::platform::HWND parentWindow, std::uint16_t dialogTemplateId)
       : module(moduleHandle), parent(parentWindow), templateId(dialogTemplateId) {}
   virtual ~DialogBase() = default;
 
   // The run's result: what the dialog ended with, or -1 when it could not start.
-  virtual INT_PTR doModal();
+  virtual dotscreen::platform::INT_PTR doModal();
   // `focus` is the control to receive the keyboard focus.
-  virtual INT_PTR onInitDialog(HWND window, WPARAM focus);
-  virtual INT_PTR onCommand(HWND window, std::uint16_t notifyCode, WPARAM wordParam,
-                            LPARAM control);
-  virtual INT_PTR onNotify(HWND window, WPARAM wordParam, LPARAM notification);
+  virtual dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window, dotscreen::platform::WPARAM focus);
+  virtual dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window, std::uint16_t notifyCode, dotscreen::platform::WPARAM wordParam,
+                            dotscreen::platform::LPARAM control);
+  virtual dotscreen::platform::INT_PTR onNotify(dotscreen::platform::HWND window, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM notification);
   // The close box: ends the dialog with result 0.
-  virtual INT_PTR onClose(HWND window);
-  virtual INT_PTR onDestroy(HWND window);
+  virtual dotscreen::platform::INT_PTR onClose(dotscreen::platform::HWND window);
+  virtual dotscreen::platform::INT_PTR onDestroy(dotscreen::platform::HWND window);
   // Centres the window over its parent, its size unchanged.
-  virtual void centerOnParent(HWND window);
-  virtual void setWindowText(HWND window, const char* text);
+  virtual void centerOnParent(dotscreen::platform::HWND window);
+  virtual void setWindowText(dotscreen::platform::HWND window, const char* text);
 
-  HMODULE module;
-  HWND parent;
+  dotscreen::platform::HMODULE module;
+  dotscreen::platform::HWND parent;
   std::uint16_t templateId;
 };
 

@@ -10,17 +10,17 @@ DialogMap& DialogMap::instance() {
   return map;
 }
 
-void DialogMap::enter(HWND window, DialogBase* dialog) {
+void DialogMap::enter(dotscreen::platform::HWND window, DialogBase* dialog) {
   std::lock_guard lock(mutex);
   dialogs[window] = dialog;
 }
 
-void DialogMap::remove(HWND window) {
+void DialogMap::remove(dotscreen::platform::HWND window) {
   std::lock_guard lock(mutex);
   dialogs.erase(window);
 }
 
-DialogBase* DialogMap::find(HWND window) const {
+DialogBase* DialogMap::find(dotscreen::platform::HWND window) const {
   std::lock_guard lock(mutex);
   const auto it = dialogs.find(window);
   return it == dialogs.end() ? nullptr : it->second;
@@ -31,22 +31,22 @@ bool DialogMap::empty() const {
   return dialogs.empty();
 }
 
-INT_PTR dialogProc(HWND window, UINT message, WPARAM wordParam, LPARAM longParam) {
+dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window, dotscreen::platform::UINT message, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM longParam) {
   DialogMap& map = DialogMap::instance();
-  if (message == WM_INITDIALOG) map.enter(window, reinterpret_cast<DialogBase*>(longParam));
+  if (message == dotscreen::platform::WM_INITDIALOG) map.enter(window, reinterpret_cast<DialogBase*>(longParam));
   DialogBase* dialog = map.find(window);
   if (!dialog) return 0;
   switch (message) {
-    case WM_INITDIALOG:
+    case dotscreen::platform::WM_INITDIALOG:
       return dialog->onInitDialog(window, wordParam);
-    case WM_COMMAND:
-      return dialog->onCommand(window, HIWORD(wordParam), wordParam, longParam);
-    case WM_NOTIFY:
+    case dotscreen::platform::WM_COMMAND:
+      return dialog->onCommand(window, dotscreen::platform::HIWORD(wordParam), wordParam, longParam);
+    case dotscreen::platform::WM_NOTIFY:
       return dialog->onNotify(window, wordParam, longParam);
-    case WM_CLOSE:
+    case dotscreen::platform::WM_CLOSE:
       return dialog->onClose(window);
-    case WM_DESTROY: {
-      const INT_PTR result = dialog->onDestroy(window);
+    case dotscreen::platform::WM_DESTROY: {
+      const dotscreen::platform::INT_PTR result = dialog->onDestroy(window);
       map.remove(window);
       return result;
     }

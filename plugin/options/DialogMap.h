@@ -18,20 +18,20 @@ class DialogMap {
  public:
   static DialogMap& instance();
 
-  void enter(HWND window, DialogBase* dialog);
-  void remove(HWND window);
+  void enter(dotscreen::platform::HWND window, DialogBase* dialog);
+  void remove(dotscreen::platform::HWND window);
   // Null for a window that has no object (yet).
-  DialogBase* find(HWND window) const;
+  DialogBase* find(dotscreen::platform::HWND window) const;
   bool empty() const;
 
  private:
   mutable std::mutex mutex;
-  std::map<HWND, DialogBase*> dialogs;
+  std::map<dotscreen::platform::HWND, DialogBase*> dialogs;
 };
 
 // The procedure of every dialog of the module: WM_INITDIALOG enters the long parameter (the
 // dialog object) for the window; each message then goes to that object's handler, whose
 // result is returned. Messages without a handler, and windows without an object, give 0.
-INT_PTR dialogProc(HWND window, UINT message, WPARAM wordParam, LPARAM longParam);
+dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window, dotscreen::platform::UINT message, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM longParam);
 
 }  // namespace FxOptionDlg

@@ -55,30 +55,30 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
   // No host blocks, no host to show a dialog over.
   if (!in) return PF_Err_NONE;
   AEUtil::SuiteCache suites(in);
-  const HWND mainWindow = platformData<HWND>(in, PF_PlatData_MAIN_WND, nullptr);
-  char modulePath[MAX_PATH] = {};
+  const platform::HWND mainWindow = platformData<platform::HWND>(in, PF_PlatData_MAIN_WND, nullptr);
+  char modulePath[platform::MAX_PATH] = {};
   if (in->utils && in->utils->get_platform_data)
     in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, modulePath);
-  modulePath[MAX_PATH - 1] = '\0';
+  modulePath[platform::MAX_PATH - 1] = '\0';
 
-  FxOptionDlg::AEFxOptionDialog dialog(GetModuleHandleA(modulePath), mainWindow, resources::kOptionsDialogId);
+  FxOptionDlg::AEFxOptionDialog dialog(platform::GetModuleHandleA(modulePath), mainWindow, resources::kOptionsDialogId);
   dialog.language = resources::interfaceLanguage() == resources::InterfaceLanguage::Japanese
                         ? FxOptionDlg::kLanguageJapanese
                         : FxOptionDlg::kLanguageEnglish;
   dialog.defaultsEnabled = params::usesStoredDefaults(in);
   std::snprintf(dialog.title, sizeof dialog.title, "%s", resources::productText(resources::kProductTitle));
 
-  const INT_PTR result = dialog.doModal();
+  const platform::INT_PTR result = dialog.doModal();
   if (result != FxOptionDlg::kOptionsStore && result != FxOptionDlg::kOptionsRestore)
     return PF_Err_NONE;
 
-  char path[MAX_PATH] = {};
+  char path[platform::MAX_PATH] = {};
   const bool havePath = defaultsFilePath(path);
   if (havePath) {
-    char folder[MAX_PATH];
+    char folder[platform::MAX_PATH];
     std::memcpy(folder, path, sizeof folder);
-    PathRemoveFileSpecA(folder);
-    SHCreateDirectoryExA(nullptr, folder, nullptr);
+    platform::PathRemoveFileSpecA(folder);
+    platform::SHCreateDirectoryExA(nullptr, folder, nullptr);
   }
   if (result == FxOptionDlg::kOptionsStore) {
     storeCurrentValues(params, havePath ? path : nullptr);

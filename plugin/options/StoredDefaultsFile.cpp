@@ -26,11 +26,11 @@ bool isInside(const char* folder, const char* root) {
 
 bool defaultsFilePath(char* path) {
   path[0] = '\0';
-  char folder[MAX_PATH];
-  if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_APPDATA, 0)) return false;
+  char folder[platform::MAX_PATH];
+  if (!platform::SHGetSpecialFolderPathA(nullptr, folder, platform::CSIDL_APPDATA, 0)) return false;
   const int length =
-      std::snprintf(path, MAX_PATH, "%s/%s/%s", folder, kDefaultsFolder, kDefaultsFileName);
-  if (length < 0 || length >= MAX_PATH) {
+      std::snprintf(path, platform::MAX_PATH, "%s/%s/%s", folder, kDefaultsFolder, kDefaultsFileName);
+  if (length < 0 || length >= platform::MAX_PATH) {
     path[0] = '\0';
     return false;
   }
@@ -39,21 +39,21 @@ bool defaultsFilePath(char* path) {
 
 void deleteDefaultsFile(const char* path) {
   if (!path || path[0] == '\0') return;
-  DeleteFileA(path);
-  char root[MAX_PATH];
-  if (!SHGetSpecialFolderPathA(nullptr, root, CSIDL_APPDATA, 0)) return;
-  char folder[MAX_PATH];
+  platform::DeleteFileA(path);
+  char root[platform::MAX_PATH];
+  if (!platform::SHGetSpecialFolderPathA(nullptr, root, platform::CSIDL_APPDATA, 0)) return;
+  char folder[platform::MAX_PATH];
   std::snprintf(folder, sizeof folder, "%s", path);
-  if (!PathRemoveFileSpecA(folder)) return;
+  if (!platform::PathRemoveFileSpecA(folder)) return;
   while (isInside(folder, root)) {
-    if (!RemoveDirectoryA(folder)) return;
-    if (!PathRemoveFileSpecA(folder)) return;
+    if (!platform::RemoveDirectoryA(folder)) return;
+    if (!platform::PathRemoveFileSpecA(folder)) return;
   }
 }
 
 PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out) {
   params::ParamRegistry& registry = params::ParamRegistry::instance();
-  char path[MAX_PATH] = {};
+  char path[platform::MAX_PATH] = {};
   // Without a path the descriptors use their built-in defaults, as for a host that does not
   // read the file.
   const bool withFile = params::usesStoredDefaults(in) && defaultsFilePath(path);

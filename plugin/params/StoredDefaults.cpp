@@ -47,27 +47,27 @@ double parseDecimal(const char* text) {
 }  // namespace
 
 std::int32_t readInt(const char* iniPath, const char* key, std::int32_t fallback) {
-  return static_cast<std::int32_t>(GetPrivateProfileIntA(section(), key, fallback, iniPath));
+  return static_cast<std::int32_t>(platform::GetPrivateProfileIntA(section(), key, fallback, iniPath));
 }
 
 double readNumber(const char* iniPath, const char* key, double fallback) {
   char fallbackText[128];
   std::snprintf(fallbackText, sizeof fallbackText, "%f", fallback);
   char text[128];
-  GetPrivateProfileStringA(section(), key, fallbackText, text, sizeof text, iniPath);
+  platform::GetPrivateProfileStringA(section(), key, fallbackText, text, sizeof text, iniPath);
   return parseDecimal(text);
 }
 
 void writeInt(const char* iniPath, const char* key, std::int32_t value) {
   char text[256];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-  WritePrivateProfileStringA(section(), key, text, iniPath);
+  platform::WritePrivateProfileStringA(section(), key, text, iniPath);
 }
 
 void writeNumber(const char* iniPath, const char* key, double number) {
   char text[256];
   std::snprintf(text, sizeof text, "%f", number);
-  WritePrivateProfileStringA(section(), key, text, iniPath);
+  platform::WritePrivateProfileStringA(section(), key, text, iniPath);
 }
 
 }  // namespace StoredDefaults

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace dotscreen::platform {
+
 namespace {
 
 // "Shift_JIS" and "shift-jis" both become "SHIFTJIS".
@@ -46,3 +48,5 @@ int codePageOfCodeset(const char* codeset) {
 }
 
 int multibyteCodePage() { return codePageOfCodeset(nl_langinfo(CODESET)); }
+
+}  // namespace dotscreen::platform

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace dotscreen::platform {
+
 std::string joinCommandLine(const std::vector<std::string>& arguments) {
   std::string line;
   for (const std::string& argument : arguments) {
@@ -36,3 +38,5 @@ const char* GetCommandLineA() {
   }();
   return line.c_str();
 }
+
+}  // namespace dotscreen::platform

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+namespace dotscreen::platform {
+
 struct ModuleRecord {};
 
 namespace {
@@ -66,3 +68,5 @@ BOOL MoveWindow(HWND window, int left, int top, int width, int height, BOOL repa
   return window &&
          succeeded(window->move_window(window, left, top, width, height, repaint ? 1 : 0));
 }
+
+}  // namespace dotscreen::platform

@@ -6,6 +6,8 @@
 
 #include "PF_WindowSystem.h"
 
+namespace dotscreen::platform {
+
 using HWND = PF_WindowHandle;
 using WPARAM = PF_WParam;
 using LPARAM = PF_LParam;
@@ -49,3 +51,5 @@ BOOL SetWindowTextA(HWND window, const char* text);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL MoveWindow(HWND window, int left, int top, int width, int height, BOOL repaint);
+
+}  // namespace dotscreen::platform

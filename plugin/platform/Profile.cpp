@@ -9,6 +9,8 @@
 #include "platform/ProfileFile.h"
 #include "platform/ProfileLock.h"
 
+namespace dotscreen::platform {
+
 namespace {
 
 using Platform::ProfileFile;
@@ -98,3 +100,5 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
   lock.replaced();
   return 1;
 }
+
+}  // namespace dotscreen::platform

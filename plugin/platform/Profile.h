@@ -2,6 +2,8 @@
 // for one file of [section] headers and key=value lines.
 #pragma once
 
+namespace dotscreen::platform {
+
 // Reads the integer stored under `key`: an optional sign and the leading decimal digits of
 // the value, the rest ignored (0 when it starts with no digit). `defaultValue` when the file,
 // the section or the key is missing. The result is the 32-bit value as unsigned, as Windows
@@ -27,3 +29,5 @@ unsigned int GetPrivateProfileStringA(const char* section, const char* key,
 // section name) are refused.
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* file);
+
+}  // namespace dotscreen::platform

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace dotscreen::platform {
+
 namespace {
 
 bool isAbsolute(const char* path) { return path && path[0] == '/'; }
@@ -94,3 +96,5 @@ int PathRemoveFileSpecA(char* path) {
   *slash = '\0';
   return 1;
 }
+
+}  // namespace dotscreen::platform

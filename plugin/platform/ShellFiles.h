@@ -3,6 +3,8 @@
 // deletion and path trimming. Paths use '/' separators.
 #pragma once
 
+namespace dotscreen::platform {
+
 // The longest path the effect handles, terminator included.
 inline constexpr int MAX_PATH = 260;
 
@@ -40,3 +42,5 @@ int DeleteFileA(const char* path);
 // Cuts the last component and its separator off `path` in place: "/a/b/c.ini" gives "/a/b",
 // "/a" gives "/" and "name" gives "". Returns nonzero when something was removed.
 int PathRemoveFileSpecA(char* path);
+
+}  // namespace dotscreen::platform

@@ -47,7 +47,7 @@ const PF_DialogTemplate& dialogTemplate201() {
   return kTemplate;
 }
 
-const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId) {
+const PF_DialogTemplate* LoadDialogTemplate(platform::HMODULE module, int templateId) {
   return module && templateId == kOptionsDialogId ? &dialogTemplate201() : nullptr;
 }
 

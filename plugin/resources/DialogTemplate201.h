@@ -26,6 +26,6 @@ const PF_DialogTemplate& dialogTemplate201();
 
 // The module's dialog resource with that id: null without a module or for an id it does not
 // hold.
-const PF_DialogTemplate* LoadDialogTemplate(HMODULE module, int templateId);
+const PF_DialogTemplate* LoadDialogTemplate(platform::HMODULE module, int templateId);
 
 }  // namespace dotscreen::resources

@@ -46,8 +46,8 @@ InterfaceLanguage languageFor(std::uint32_t code, int codePage) {
 }
 
 InterfaceLanguage interfaceLanguage() {
-  static const std::uint32_t code = scanLanguageCode(GetCommandLineA());
-  return languageFor(code, code == 0 ? multibyteCodePage() : 0);
+  static const std::uint32_t code = scanLanguageCode(platform::GetCommandLineA());
+  return languageFor(code, code == 0 ? platform::multibyteCodePage() : 0);
 }
 
 }  // namespace dotscreen::resources

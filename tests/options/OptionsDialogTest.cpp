@@ -13,6 +13,7 @@
 #include "support/FakeWindowSystem.h"
 
 using namespace dotscreen::resources;
+using namespace dotscreen::platform;
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 using namespace dotscreen::params;
 using namespace dotscreen::options;
+using namespace dotscreen::platform;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "platform/KeyState.h"
 #include "support/FakeWindowSystem.h"
 
+using namespace dotscreen::platform;
+
 namespace {
 
 TEST(CommandLine, JoinsArgumentsQuotingThoseWithBlanks) {

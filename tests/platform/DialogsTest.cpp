@@ -4,6 +4,8 @@
 #include "platform/Dialogs.h"
 #include "support/FakeWindowSystem.h"
 
+using namespace dotscreen::platform;
+
 namespace {
 
 PF_DialogResult endWithSeven(HWND window, UINT message, WPARAM, LPARAM) {

@@ -14,6 +14,8 @@
 #include "platform/Profile.h"
 #include "support/ScopedTempFolder.h"
 
+using namespace dotscreen::platform;
+
 namespace {
 
 struct ProfileFixture : ::testing::Test {

@@ -7,6 +7,8 @@
 #include "platform/ShellFiles.h"
 #include "support/ScopedTempFolder.h"
 
+using namespace dotscreen::platform;
+
 namespace {
 
 namespace fs = std::filesystem;
