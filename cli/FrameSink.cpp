@@ -2,6 +2,7 @@
 #include "FrameSink.h"
 
 #include "CliError.h"
+#include "Compression.h"
 #include "ImageFile.h"
 #include "SequencePattern.h"
 
@@ -11,28 +12,34 @@ namespace {
 
 class ImageSink : public FrameSink {
  public:
-  explicit ImageSink(std::filesystem::path p) : path(std::move(p)) {}
+  ImageSink(std::filesystem::path p, std::string c)
+      : path(std::move(p)), compression(std::move(c)) {}
   bool sequential() const override { return false; }
-  void write(int, const pfhost::World& world) override { writeImageFile(path, world); }
+  void write(int, const pfhost::World& world) override {
+    writeImageFile(path, world, compression);
+  }
   void finish() override {}
 
  private:
   std::filesystem::path path;
+  std::string compression;
 };
 
 // Each frame is its own whole file, so an interrupted run leaves only complete frames.
 class SequenceSink : public FrameSink {
  public:
-  explicit SequenceSink(SequencePattern p) : pattern(std::move(p)) {}
+  SequenceSink(SequencePattern p, std::string c)
+      : pattern(std::move(p)), compression(std::move(c)) {}
   bool sequential() const override { return false; }
   bool keepsWholeFrames() const override { return true; }
   void write(int frame, const pfhost::World& world) override {
-    writeImageFile(pattern.fileFor(frame), world);
+    writeImageFile(pattern.fileFor(frame), world, compression);
   }
   void finish() override {}
 
  private:
   SequencePattern pattern;
+  std::string compression;
 };
 
 // The encoder starts with the first frame, whose size is the render's.
@@ -72,6 +79,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
       throw usageError("cannot write '" + output + "': videos are written as .mp4, .mov, .mkv"
                        " or .webm");
     }
+    if (!settings.compression.empty()) checkCompression(output, settings.compression);
     return std::make_unique<VideoSink>(output, settings);
   }
   if (const auto pattern = SequencePattern::parse(output)) {
@@ -80,7 +88,9 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                        "': unknown image extension (use .png, .tif,"
                        " .exr or .jpg after the frame number)");
     }
-    return std::make_unique<SequenceSink>(*pattern);
+    if (!settings.compression.empty())
+      checkCompression(pattern->fileFor(0), settings.compression);
+    return std::make_unique<SequenceSink>(*pattern, settings.compression);
   }
   if (!isWritableImageName(output)) {
     throw usageError("cannot write '" + output + "': unknown extension '" +
@@ -94,7 +104,8 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                      "': it holds one image (give a pattern like out.####.png or a"
                      " video file)");
   }
-  return std::make_unique<ImageSink>(output);
+  if (!settings.compression.empty()) checkCompression(output, settings.compression);
+  return std::make_unique<ImageSink>(output, settings.compression);
 }
 
 }  // namespace cli

@@ -28,10 +28,11 @@ struct SinkSettings {
   double fps = 30.0;
   int firstFrame = 0;
   std::optional<std::filesystem::path> audio;  // copied into a video output
+  std::string compression;                     // of still files; empty: the format's default
 };
 
 // Checks OUTPUT before any work is done. Throws CliError (exit 2) for an unknown extension or
-// a single-image output given several frames.
+// a single-image output given several frames, and a compression the output does not take.
 std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings);
 
 }  // namespace cli

@@ -15,6 +15,7 @@
 #include "AssociatedAlpha.h"
 #include "AtomicFile.h"
 #include "CliError.h"
+#include "Compression.h"
 #include "ExrLayout.h"
 #include "InterleavedRows.h"
 #include "PngLayout.h"
@@ -225,7 +226,8 @@ bool isWritableImageName(const std::filesystem::path& path) {
   return path.has_extension() && OIIO::ImageOutput::create(path.string()) != nullptr;
 }
 
-void writeImageFile(const std::filesystem::path& path, const World& world) {
+void writeImageFile(const std::filesystem::path& path, const World& world,
+                    const std::string& compression) {
   auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
   if (!out) {
     throw usageError("cannot write '" + path.string() + "': unknown image extension '" +
@@ -249,6 +251,7 @@ void writeImageFile(const std::filesystem::path& path, const World& world) {
     spec.alpha_channel = 3;
     spec.attribute("oiio:UnassociatedAlpha", 1);
   }
+  applyCompression(spec, out->format_name(), compression);
   // OpenEXR keeps its channels by name, so a float world is handed over in its own order
   // (alpha, red, green, blue) straight from its rows: the same file, without a band.
   const bool asWorld = isOpenExr(out->format_name()) && world.depth() == Depth::Bits32;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <OpenImageIO/oiioversion.h>
 
@@ -58,8 +59,10 @@ pfhost::World readImageFile(const std::filesystem::path& path,
 // Writes the world in the format its extension names, at the nearest depth the format holds
 // (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float), a band of rows at a time.
 // Formats without alpha get RGB. The file appears whole or not at all. Throws CliError: exit 2
-// for an unknown extension, 1 for a failed write.
-void writeImageFile(const std::filesystem::path& path, const pfhost::World& world);
+// for an unknown extension, 1 for a failed write. `compression` is a value checkCompression
+// took, or empty for the format's default.
+void writeImageFile(const std::filesystem::path& path, const pfhost::World& world,
+                    const std::string& compression = {});
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);

@@ -12,6 +12,7 @@
 #include "EffectSession.h"
 #include "FrameMemory.h"
 #include "FramePipeline.h"
+#include "Compression.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
 #include "InterruptGuard.h"
@@ -76,6 +77,7 @@ struct RenderArgs {
   std::optional<FrameRange> frames;
   int jobs = 0;
   int threads = 0;  // 0: chosen from the cores and the frames in flight
+  std::string compression;
   std::optional<std::filesystem::path> plugin;
   bool quiet = false;
   bool stats = false;
@@ -142,6 +144,9 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
                                                 {"16", pfhost::Depth::Bits16},
                                                 {"32", pfhost::Depth::Bits32}});
              })
+      .value({"--compression"}, "VALUE",
+             "how still files are packed, without loss:\n" + compressionHelp(),
+             into(a.compression))
       .value({"--path"}, "smart|classic", "render path (default smart)",
              [&](const std::string& v) {
                a.settings.path = choose<pfhost::RenderPath>(
@@ -223,6 +228,7 @@ int render(const RenderArgs& a) {
     sinkSettings.fps = fps;
     sinkSettings.firstFrame = source->frames.empty() ? 0 : source->frames.front();
     sinkSettings.audio = source->audio;
+    sinkSettings.compression = a.compression;
     sink = openFrameSink(*a.output, sinkSettings);
   }
 
