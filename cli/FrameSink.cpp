@@ -12,34 +12,36 @@ namespace {
 
 class ImageSink : public FrameSink {
  public:
-  ImageSink(std::filesystem::path p, std::string c)
-      : path(std::move(p)), compression(std::move(c)) {}
+  ImageSink(std::filesystem::path p, std::string c, std::optional<StillMetadata> m)
+      : path(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
   bool sequential() const override { return false; }
   void write(int, const pfhost::World& world) override {
-    writeImageFile(path, world, compression);
+    writeImageFile(path, world, compression, still ? &*still : nullptr);
   }
   void finish() override {}
 
  private:
   std::filesystem::path path;
   std::string compression;
+  std::optional<StillMetadata> still;
 };
 
 // Each frame is its own whole file, so an interrupted run leaves only complete frames.
 class SequenceSink : public FrameSink {
  public:
-  SequenceSink(SequencePattern p, std::string c)
-      : pattern(std::move(p)), compression(std::move(c)) {}
+  SequenceSink(SequencePattern p, std::string c, std::optional<StillMetadata> m)
+      : pattern(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
   bool sequential() const override { return false; }
   bool keepsWholeFrames() const override { return true; }
   void write(int frame, const pfhost::World& world) override {
-    writeImageFile(pattern.fileFor(frame), world, compression);
+    writeImageFile(pattern.fileFor(frame), world, compression, still ? &*still : nullptr);
   }
   void finish() override {}
 
  private:
   SequencePattern pattern;
   std::string compression;
+  std::optional<StillMetadata> still;
 };
 
 // The encoder starts with the first frame, whose size is the render's.
@@ -90,7 +92,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
     }
     if (!settings.compression.empty())
       checkCompression(pattern->fileFor(0), settings.compression);
-    return std::make_unique<SequenceSink>(*pattern, settings.compression);
+    return std::make_unique<SequenceSink>(*pattern, settings.compression, settings.still);
   }
   if (!isWritableImageName(output)) {
     throw usageError("cannot write '" + output + "': unknown extension '" +
@@ -105,7 +107,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                      " video file)");
   }
   if (!settings.compression.empty()) checkCompression(output, settings.compression);
-  return std::make_unique<ImageSink>(output, settings.compression);
+  return std::make_unique<ImageSink>(output, settings.compression, settings.still);
 }
 
 }  // namespace cli

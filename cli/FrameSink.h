@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "ImageFile.h"
 #include "VideoPipe.h"
 #include "World.h"
 
@@ -29,6 +30,7 @@ struct SinkSettings {
   int firstFrame = 0;
   std::optional<std::filesystem::path> audio;  // copied into a video output
   std::string compression;                     // of still files; empty: the format's default
+  std::optional<StillMetadata> still;          // carried into still outputs
 };
 
 // Checks OUTPUT before any work is done. Throws CliError (exit 2) for an unknown extension or

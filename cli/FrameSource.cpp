@@ -130,7 +130,9 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
       }
     }
     ImageFileReader first(pattern->fileFor(frames.front()));
+    const StillMetadata still = first.metadata();
     auto source = std::make_unique<SequenceSource>(*pattern, std::move(first), frames.front());
+    source->still = still;
     source->frames = std::move(frames);
     return source;
   }
@@ -154,6 +156,7 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
       file->width(), file->height(), file->depth(),
       [file](pfhost::Depth depth) { return file->read(depth); });
   source->frames = framesOf(range, stillFrame);
+  source->still = file->metadata();
   return source;
 }
 

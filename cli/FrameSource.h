@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageFile.h"
 #include "SequencePattern.h"
 #include "World.h"
 
@@ -28,6 +29,7 @@ class FrameSource {
   double fps = 0.0;                  // 0 when the source has no rate of its own
   std::vector<int> frames;           // the frame numbers to render, in order
   std::optional<std::filesystem::path> audio;  // a file whose audio a video output copies
+  std::optional<StillMetadata> still;          // an image file's, for a still output
 
   // Sequential sources are read in frame order from one thread; the others from any thread
   // in any order.

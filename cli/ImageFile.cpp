@@ -4,6 +4,7 @@
 
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
+#include <OpenImageIO/strutil.h>
 
 #include <algorithm>
 #include <string>
@@ -138,11 +139,23 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
                            rows.rowbytes))
         throw fail();
     } else {
-      InterleavedRows<F> band(InterleavedLayout{spec.nchannels, spec.nchannels == 4 ? 3 : -1},
-                              world.width(), world.height(), bandRowsFor(out.format_name()));
+      // Grey files take the red of red, green and blue rows, packed in place.
+      const bool alpha = spec.alpha_channel >= 0;
+      const bool grey = spec.nchannels - (alpha ? 1 : 0) == 1;
+      const int rowChannels = grey ? spec.nchannels + 2 : spec.nchannels;
+      InterleavedRows<F> band(InterleavedLayout{rowChannels, alpha ? 3 : -1}, world.width(),
+                              world.height(), bandRowsFor(out.format_name()));
       for (A_long y = 0; y < world.height(); y += band.rows()) {
         const A_long count = std::min(band.rows(), world.height() - y);
         band.from(world, y, count);
+        if (grey) {
+          F* values = band.data();
+          const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
+          for (std::size_t p = 0; p < pixels; ++p) {
+            values[p * spec.nchannels] = values[p * rowChannels];
+            if (alpha) values[p * spec.nchannels + 1] = values[p * rowChannels + 3];
+          }
+        }
         if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
       }
     }
@@ -160,6 +173,50 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
   } else {
     AtomicFile::write(path, [&](const std::filesystem::path& temp) { encode(temp.string()); });
   }
+}
+
+StillMetadata metadataOf(const OIIO::ImageSpec& spec) {
+  StillMetadata m;
+  const InterleavedLayout layout = InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel);
+  m.hasAlpha = layout.alpha >= 0;
+  m.channels = (layout.channels - (m.hasAlpha ? 1 : 0) >= 3 ? 3 : 1) + (m.hasAlpha ? 1 : 0);
+  const auto number = [&](const char* name) -> std::optional<float> {
+    if (const auto* v = spec.find_attribute(name, OIIO::TypeDesc::FLOAT)) return v->get_float();
+    return std::nullopt;
+  };
+  m.xResolution = number("XResolution");
+  m.yResolution = number("YResolution");
+  m.pixelAspectRatio = number("PixelAspectRatio");
+  m.resolutionUnit = spec.get_string_attribute("ResolutionUnit");
+  m.gamma = number("oiio:Gamma");
+  if (const auto* icc = spec.find_attribute("ICCProfile");
+      icc && icc->type().basetype == OIIO::TypeDesc::UINT8) {
+    const auto* bytes = static_cast<const unsigned char*>(icc->data());
+    m.iccProfile.assign(bytes, bytes + icc->type().size() * icc->nvalues());
+  }
+  return m;
+}
+
+// Whether every pixel has red = green = blue, and whether every alpha is full.
+struct WorldShades {
+  bool grey = true;
+  bool opaque = true;
+};
+
+WorldShades shadesOf(const World& world) {
+  WorldShades shades;
+  pfhost::withPixelType(world.depth(), [&]<class P>(std::type_identity<P>) {
+    const auto full = static_cast<typename AEUtil::PixelTraits<P>::Channel>(
+        AEUtil::PixelTraits<P>::kFull);
+    for (A_long y = 0; y < world.height() && (shades.grey || shades.opaque); ++y) {
+      for (A_long x = 0; x < world.width(); ++x) {
+        const P& p = world.at<P>(x, y);
+        shades.grey = shades.grey && p.red == p.green && p.green == p.blue;
+        shades.opaque = shades.opaque && p.alpha == full;
+      }
+    }
+  });
+  return shades;
 }
 
 }  // namespace
@@ -194,6 +251,7 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
   width_ = orientation_.swapsSides() ? spec.height : spec.width;
   height_ = orientation_.swapsSides() ? spec.width : spec.height;
   depth_ = depthOfFile(spec.format);
+  metadata_ = metadataOf(spec);
 }
 
 ImageFileReader::~ImageFileReader() = default;
@@ -227,7 +285,7 @@ bool isWritableImageName(const std::filesystem::path& path) {
 }
 
 void writeImageFile(const std::filesystem::path& path, const World& world,
-                    const std::string& compression) {
+                    const std::string& compression, const StillMetadata* carried) {
   auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
   if (!out) {
     throw usageError("cannot write '" + path.string() + "': unknown image extension '" +
@@ -245,16 +303,39 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
                   " a side (write .png, .tif or .exr)");
   }
   const OIIO::TypeDesc type = fileTypeFor(out->format_name(), world.depth());
-  const int channels = out->supports("alpha") ? 4 : 3;
+  const WorldShades shades = carried ? shadesOf(world) : WorldShades{false, false};
+  const bool grey = carried && carried->channels <= 2 && shades.grey;
+  const bool alpha = out->supports("alpha") && !(carried && !carried->hasAlpha && shades.opaque);
+  const int channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
   OIIO::ImageSpec spec(world.width(), world.height(), channels, type);
-  if (channels == 4) {
-    spec.alpha_channel = 3;
+  if (alpha) {
+    spec.alpha_channel = channels - 1;
     spec.attribute("oiio:UnassociatedAlpha", 1);
   }
   applyCompression(spec, out->format_name(), compression);
+  if (grey) spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"}
+                                      : std::vector<std::string>{"Y"};
+  if (carried) {
+    if (carried->xResolution) spec.attribute("XResolution", *carried->xResolution);
+    if (carried->yResolution) spec.attribute("YResolution", *carried->yResolution);
+    if (!carried->resolutionUnit.empty())
+      spec.attribute("ResolutionUnit", carried->resolutionUnit);
+    if (carried->pixelAspectRatio) spec.attribute("PixelAspectRatio", *carried->pixelAspectRatio);
+    // The PNG writer writes a gAMA chunk for a colour space named by its gamma.
+    if (carried->gamma) {
+      spec.attribute("oiio:Gamma", *carried->gamma);
+      spec.attribute("oiio:ColorSpace", OIIO::Strutil::fmt::format("Gamma{:g}", *carried->gamma));
+    }
+    if (!carried->iccProfile.empty()) {
+      spec.attribute("ICCProfile",
+                     OIIO::TypeDesc(OIIO::TypeDesc::UINT8, carried->iccProfile.size()),
+                     carried->iccProfile.data());
+    }
+  }
   // OpenEXR keeps its channels by name, so a float world is handed over in its own order
   // (alpha, red, green, blue) straight from its rows: the same file, without a band.
-  const bool asWorld = isOpenExr(out->format_name()) && world.depth() == Depth::Bits32;
+  const bool asWorld =
+      isOpenExr(out->format_name()) && world.depth() == Depth::Bits32 && channels == 4;
   if (asWorld) {
     spec.channelnames = {"A", "R", "G", "B"};
     spec.alpha_channel = 0;

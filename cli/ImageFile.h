@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <OpenImageIO/oiioversion.h>
 
@@ -17,6 +18,17 @@ class ImageInput;
 OIIO_NAMESPACE_END
 
 namespace cli {
+
+// What a still holds besides its pixels, carried from an input file to a still output.
+struct StillMetadata {
+  int channels = 4;         // the file's: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+  bool hasAlpha = true;
+  std::optional<float> xResolution, yResolution;  // pixels per resolutionUnit
+  std::optional<float> pixelAspectRatio;          // the writers derive one resolution from it
+  std::string resolutionUnit;                     // "in", "cm" or "none"
+  std::optional<float> gamma;                     // a PNG's gAMA, as OpenImageIO gives it
+  std::vector<unsigned char> iccProfile;
+};
 
 // An image file opened for its first subimage: the size and depth are known at once, the
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
@@ -38,6 +50,7 @@ class ImageFileReader {
   // The file's own depth: 8-bit files 8, 16-bit 16, anything else (half, float, 32-bit
   // integers) 32.
   pfhost::Depth depth() const noexcept { return depth_; }
+  const StillMetadata& metadata() const noexcept { return metadata_; }
 
   // The pixels at `depth`, decoded a band of rows at a time into the world. At another depth
   // than the file's own, values are those of the own depth converted. Throws CliError (exit 1).
@@ -50,6 +63,7 @@ class ImageFileReader {
   std::int32_t height_ = 0;
   pfhost::Depth depth_ = pfhost::Depth::Bits8;
   ExifOrientation orientation_;
+  StillMetadata metadata_;
 };
 
 // The whole file at `depth`, by default its own. Throws CliError (exit 1).
@@ -58,11 +72,13 @@ pfhost::World readImageFile(const std::filesystem::path& path,
 
 // Writes the world in the format its extension names, at the nearest depth the format holds
 // (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float), a band of rows at a time.
-// Formats without alpha get RGB. The file appears whole or not at all. Throws CliError: exit 2
-// for an unknown extension, 1 for a failed write. `compression` is a value checkCompression
-// took, or empty for the format's default.
+// Formats without alpha get RGB. `compression` is a value checkCompression took, or empty for
+// the format's default. With `carried`, an input's metadata goes along where the format holds
+// it: resolution, gamma and ICC profile; a grey input stays grey while the render is grey, and
+// an input without alpha gets none while the render is opaque. The file appears whole or not at
+// all. Throws CliError: exit 2 for an unknown extension, 1 for a failed write.
 void writeImageFile(const std::filesystem::path& path, const pfhost::World& world,
-                    const std::string& compression = {});
+                    const std::string& compression = {}, const StillMetadata* carried = nullptr);
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);

@@ -229,6 +229,7 @@ int render(const RenderArgs& a) {
     sinkSettings.firstFrame = source->frames.empty() ? 0 : source->frames.front();
     sinkSettings.audio = source->audio;
     sinkSettings.compression = a.compression;
+    sinkSettings.still = source->still;
     sink = openFrameSink(*a.output, sinkSettings);
   }
 
