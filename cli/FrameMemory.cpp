@@ -45,6 +45,14 @@ std::uint64_t usableMemory() {
   return std::min({usable, processLimit(RLIMIT_AS), processLimit(RLIMIT_DATA), groupLimit()});
 }
 
+std::size_t framesWithin(std::uint64_t budget, std::int32_t width, std::int32_t height,
+                         pfhost::Depth depth) {
+  const std::uint64_t frame = static_cast<std::uint64_t>(std::max(width, 1)) *
+                              static_cast<std::uint64_t>(std::max(height, 1)) *
+                              pfhost::pixelSizeOf(depth) * kWorldsPerFrame;
+  return static_cast<std::size_t>(std::max<std::uint64_t>(budget / frame, 1));
+}
+
 void checkFrameMemory(const std::string& what, std::int32_t width, std::int32_t height,
                       pfhost::Depth depth, int worlds) {
   const std::uint64_t pixelBytes = pfhost::pixelSizeOf(depth);

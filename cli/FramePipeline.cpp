@@ -1,6 +1,8 @@
 // A fixed pool of workers and an in-order window of frame tasks.
 #include "FramePipeline.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -75,8 +77,10 @@ struct FrameResult {
 
 void runFramePipeline(FrameSource& source, FrameSink& sink, pfhost::Depth depth, int jobs,
                       const RenderFunction& render, ProgressBar& progress,
-                      const std::atomic<bool>& stop, std::vector<FrameTimes>& written) {
-  const std::size_t window = static_cast<std::size_t>(std::max(1, jobs)) * 2;
+                      const std::atomic<bool>& stop, std::vector<FrameTimes>& written,
+                      std::size_t memoryFrames) {
+  const std::size_t window = std::clamp<std::size_t>(
+      memoryFrames, 1, static_cast<std::size_t>(std::max(1, jobs)) * 2);
   std::deque<std::future<FrameResult>> inFlight;
   std::exception_ptr firstError;
   std::exception_ptr readError;

@@ -281,7 +281,9 @@ int render(const RenderArgs& a) {
           };
           return timeless ? reuse.render(input, renderFrame) : renderFrame();
         },
-        progress, interrupted, times);
+        progress, interrupted, times,
+        // A quarter of the memory is left to the decoders, encoders and the process itself.
+        framesWithin(usableMemory() / 4 * 3, source->width, source->height, settings.depth));
   } catch (const CliError&) {
     if (interrupted.load()) throw stopped();
     throw;

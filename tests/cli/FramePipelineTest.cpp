@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "CliError.h"
+#include "FrameMemory.h"
 #include "FramePipeline.h"
 
 namespace {
@@ -94,6 +95,55 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
         EXPECT_GT(mostRunning.load(), 1);
       }
     }
+  }
+}
+
+TEST(FramePipeline, TheMemoryBudgetBoundsTheFramesInFlight) {
+  for (const std::size_t memoryFrames : {std::size_t{1}, std::size_t{3}}) {
+    SCOPED_TRACE(memoryFrames);
+    CountingSource source(30, false);
+    RecordingSink sink(true);
+    std::atomic<int> running{0};
+    std::atomic<int> mostRunning{0};
+    std::atomic<bool> stop{false};
+    cli::ProgressBar progress(30, false);
+    std::vector<cli::FrameTimes> times;
+    cli::runFramePipeline(
+        source, sink, Depth::Bits8, 8,
+        [&](const Frame& in, int) {
+          const int now = ++running;
+          for (int seen = mostRunning;
+               now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
+          }
+          std::this_thread::sleep_for(std::chrono::microseconds(300));
+          Frame out = brighter(in);
+          --running;
+          return out;
+        },
+        progress, stop, times, memoryFrames);
+    EXPECT_EQ(times.size(), 30u);
+    EXPECT_EQ(sink.written.size(), 30u);
+    EXPECT_LE(mostRunning.load(), static_cast<int>(memoryFrames));
+  }
+}
+
+TEST(FrameMemory, FramesWithinABudgetCountFourWorldsEachAndAtLeastOne) {
+  const struct {
+    std::uint64_t budget;
+    std::int32_t width, height;
+    Depth depth;
+    std::size_t frames;
+  } cases[] = {
+      {4ull * 4 * 100 * 10 * 10, 100, 10, Depth::Bits8, 10},
+      {4ull * 4 * 100 * 10 * 10 - 1, 100, 10, Depth::Bits8, 9},
+      {4ull * 4 * 100 * 10 - 1, 100, 10, Depth::Bits8, 1},
+      {4ull * 8 * 100 * 10 * 3, 100, 10, Depth::Bits16, 3},
+      {4ull * 16 * 1920 * 1080 * 5 + 7, 1920, 1080, Depth::Bits32, 5},
+      {0, 8000, 8000, Depth::Bits32, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.budget);
+    EXPECT_EQ(cli::framesWithin(c.budget, c.width, c.height, c.depth), c.frames);
   }
 }
 
