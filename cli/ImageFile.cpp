@@ -74,12 +74,10 @@ void checkClaimedSize(const std::filesystem::path& path, std::uint64_t width,
 
 // Whether the decoder hands over premultiplied colour: asked for straight alpha, it says so of
 // the files that hold it (PNG, TIFF tagged unassociated); TIFF tagged associated and what it
-// premultiplies itself (WebP) come premultiplied. OpenEXR values go through as stored, both
-// ways.
+// premultiplies itself (WebP) and OpenEXR, premultiplied by definition, come premultiplied.
 bool holdsAssociatedAlpha(const OIIO::ImageInput& in) {
   const OIIO::ImageSpec& spec = in.spec();
-  return spec.alpha_channel >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0 &&
-         !isOpenExr(in.format_name());
+  return spec.alpha_channel >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
 }
 
 // Tiled files are read a row of tiles at a time, the others in bands of scanlines.
@@ -123,41 +121,40 @@ OIIO::TypeDesc fileTypeFor(const std::string& formatName, Depth depth) {
   return OIIO::TypeDesc::UINT8;
 }
 
-// Bands of interleaved rows to the encoder; or, with `asWorld`, the world's own rows in one call
-// (for a spec that names the channels in the world's order).
+// Bands of interleaved rows to the encoder, premultiplied on the way for a format that holds
+// premultiplied colour.
 template <pfhost::FileChannel F>
 void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
-             const OIIO::ImageSpec& spec, const World& world, bool asWorld) {
+             const OIIO::ImageSpec& spec, const World& world, bool premultiplied) {
   const auto encode = [&](const std::string& name) {
     const auto fail = [&] {
       return failure("cannot write '" + path.string() + "': " + out.geterror());
     };
     if (!out.open(name, spec)) throw fail();
-    if (asWorld) {
-      const PF_EffectWorld& rows = world.effectWorld();
-      if (!out.write_image(spec.format, rows.data, static_cast<OIIO::stride_t>(sizeof(F) * 4),
-                           rows.rowbytes))
-        throw fail();
-    } else {
-      // Grey files take the red of red, green and blue rows, packed in place.
-      const bool alpha = spec.alpha_channel >= 0;
-      const bool grey = spec.nchannels - (alpha ? 1 : 0) == 1;
-      const int rowChannels = grey ? spec.nchannels + 2 : spec.nchannels;
-      InterleavedRows<F> band(InterleavedLayout{rowChannels, alpha ? 3 : -1}, world.width(),
-                              world.height(), bandRowsFor(out.format_name()));
-      for (A_long y = 0; y < world.height(); y += band.rows()) {
-        const A_long count = std::min(band.rows(), world.height() - y);
-        band.from(world, y, count);
-        if (grey) {
-          F* values = band.data();
-          const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
-          for (std::size_t p = 0; p < pixels; ++p) {
-            values[p * spec.nchannels] = values[p * rowChannels];
-            if (alpha) values[p * spec.nchannels + 1] = values[p * rowChannels + 3];
-          }
+    // Grey files take the red of red, green and blue rows, packed in place.
+    const bool alpha = spec.alpha_channel >= 0;
+    const bool grey = spec.nchannels - (alpha ? 1 : 0) == 1;
+    const int rowChannels = grey ? spec.nchannels + 2 : spec.nchannels;
+    InterleavedRows<F> band(InterleavedLayout{rowChannels, alpha ? 3 : -1}, world.width(),
+                            world.height(), bandRowsFor(out.format_name()));
+    for (A_long y = 0; y < world.height(); y += band.rows()) {
+      const A_long count = std::min(band.rows(), world.height() - y);
+      band.from(world, y, count);
+      if (grey) {
+        F* values = band.data();
+        const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
+        for (std::size_t p = 0; p < pixels; ++p) {
+          values[p * spec.nchannels] = values[p * rowChannels];
+          if (alpha) values[p * spec.nchannels + 1] = values[p * rowChannels + 3];
         }
-        if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
       }
+      if constexpr (std::is_same_v<F, float>) {
+        if (premultiplied && alpha) {
+          premultiplyRows(band.data(), static_cast<std::size_t>(world.width()) * count,
+                          spec.nchannels, spec.alpha_channel);
+        }
+      }
+      if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
     }
     if (!out.close()) throw fail();
   };
@@ -308,9 +305,12 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
   const bool alpha = out->supports("alpha") && !(carried && !carried->hasAlpha && shades.opaque);
   const int channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
   OIIO::ImageSpec spec(world.width(), world.height(), channels, type);
+  // OpenEXR colour is premultiplied by definition; the other formats are written straight and
+  // tagged so.
+  const bool premultiplied = isOpenExr(out->format_name());
   if (alpha) {
     spec.alpha_channel = channels - 1;
-    spec.attribute("oiio:UnassociatedAlpha", 1);
+    if (!premultiplied) spec.attribute("oiio:UnassociatedAlpha", 1);
   }
   applyCompression(spec, out->format_name(), compression);
   if (grey) spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"}
@@ -332,20 +332,12 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
                      carried->iccProfile.data());
     }
   }
-  // OpenEXR keeps its channels by name, so a float world is handed over in its own order
-  // (alpha, red, green, blue) straight from its rows: the same file, without a band.
-  const bool asWorld =
-      isOpenExr(out->format_name()) && world.depth() == Depth::Bits32 && channels == 4;
-  if (asWorld) {
-    spec.channelnames = {"A", "R", "G", "B"};
-    spec.alpha_channel = 0;
-  }
   if (type == OIIO::TypeDesc::UINT8) {
-    writeAs<std::uint8_t>(*out, path, spec, world, false);
+    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied);
   } else if (type == OIIO::TypeDesc::UINT16) {
-    writeAs<std::uint16_t>(*out, path, spec, world, false);
+    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied);
   } else {
-    writeAs<float>(*out, path, spec, world, asWorld);
+    writeAs<float>(*out, path, spec, world, premultiplied);
   }
 }
 

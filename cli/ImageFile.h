@@ -32,7 +32,7 @@ struct StillMetadata {
 
 // An image file opened for its first subimage: the size and depth are known at once, the
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
-// Premultiplied colour (TIFF tagged associated, WebP) is divided by its alpha. A picture tagged
+// Premultiplied colour (OpenEXR, TIFF tagged associated, WebP) is divided by its alpha. A picture tagged
 // with an EXIF orientation (JPEG from cameras and phones) is turned as viewers show it, and its
 // size is the turned one.
 class ImageFileReader {
@@ -72,11 +72,12 @@ pfhost::World readImageFile(const std::filesystem::path& path,
 
 // Writes the world in the format its extension names, at the nearest depth the format holds
 // (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float), a band of rows at a time.
-// Formats without alpha get RGB. `compression` is a value checkCompression took, or empty for
-// the format's default. With `carried`, an input's metadata goes along where the format holds
-// it: resolution, gamma and ICC profile; a grey input stays grey while the render is grey, and
-// an input without alpha gets none while the render is opaque. The file appears whole or not at
-// all. Throws CliError: exit 2 for an unknown extension, 1 for a failed write.
+// Formats without alpha get RGB; OpenEXR gets premultiplied colour, the others straight.
+// `compression` is a value checkCompression took, or empty for the format's default. With
+// `carried`, an input's metadata goes along where the format holds it: resolution, gamma and
+// ICC profile; a grey input stays grey while the render is grey, and an input without alpha gets
+// none while the render is opaque. The file appears whole or not at all. Throws CliError: exit 2
+// for an unknown extension, 1 for a failed write.
 void writeImageFile(const std::filesystem::path& path, const pfhost::World& world,
                     const std::string& compression = {}, const StillMetadata* carried = nullptr);
 

@@ -69,25 +69,58 @@ const std::vector<Rgba> kPremultiplied = {
     {0.2f, 0.6f, 1.0f, 1.0f},
 };
 
+// An OpenEXR pixel that adds light without covering: colour at alpha 0.
+const std::vector<Rgba> kEmissive = {
+    {0.5f, 0.25f, 0.125f, 0.5f}, {0.3f, 0.2f, 0.1f, 0.0f}, {1.5f, 0.75f, 0.0f, 0.75f},
+    {0.0f, 0.0f, 0.0f, 0.0f}};
+
 TEST_F(AlphaConventions, PassThroughKeepsThePictureByEachFormatsTags) {
   const struct {
+    const std::vector<Rgba>& pixels;
     const char* in;
     OIIO::TypeDesc type;
     bool associated;
     const char* out;
     float tolerance;  // the output's rounding, after straight values were rounded once
   } cases[] = {
-      {"assoc8.tif", OIIO::TypeDesc::UINT8, true, "out8.tif", 1.0f / 255},
-      {"assoc16.tif", OIIO::TypeDesc::UINT16, true, "out16.tif", 1.0f / 32768},
-      {"assocf.tif", OIIO::TypeDesc::FLOAT, true, "outf.tif", 1e-6f},
-      {"assoc8b.tif", OIIO::TypeDesc::UINT8, true, "out8.png", 1.0f / 255},
-      {"straight8.tif", OIIO::TypeDesc::UINT8, false, "outs8.tif", 0.5f / 255},
+      {kPremultiplied, "assoc8.tif", OIIO::TypeDesc::UINT8, true, "out8.tif", 1.0f / 255},
+      {kPremultiplied, "assoc16.tif", OIIO::TypeDesc::UINT16, true, "out16.tif", 1.0f / 32768},
+      {kPremultiplied, "assocf.tif", OIIO::TypeDesc::FLOAT, true, "outf.tif", 1e-6f},
+      {kPremultiplied, "assoc8b.tif", OIIO::TypeDesc::UINT8, true, "out8.png", 1.0f / 255},
+      {kPremultiplied, "straight8.tif", OIIO::TypeDesc::UINT8, false, "outs8.tif", 0.5f / 255},
+      {kPremultiplied, "p.exr", OIIO::TypeDesc::FLOAT, true, "outp.png", 1.0f / 32768},
+      {kPremultiplied, "pt.exr", OIIO::TypeDesc::FLOAT, true, "outp.tif", 1e-6f},
+      {kEmissive, "e.exr", OIIO::TypeDesc::FLOAT, true, "oute.exr", 1e-6f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
-    writeFile(c.in, c.type, kPremultiplied, c.associated);
+    writeFile(c.in, c.type, c.pixels, c.associated);
     expectPassThrough(c.in, c.out, c.tolerance);
   }
+}
+
+// Semi-transparent dots over a premultiplied picture are written premultiplied: no colour
+// above its alpha anywhere.
+TEST_F(AlphaConventions, DotsOverOpenExrHoldNoColourAboveAlpha) {
+  std::vector<Rgba> row;
+  for (int x = 0; x < 96; ++x) row.push_back({x / 96.0f * 0.5f, 0.4f, 0.3f, 0.5f + x / 192.0f});
+  OIIO::ImageSpec spec(96, 64, 4, OIIO::TypeDesc::FLOAT);
+  spec.alpha_channel = 3;
+  std::vector<float> values;
+  for (int y = 0; y < 64; ++y)
+    for (const Rgba& p : row) values.insert(values.end(), p.begin(), p.end());
+  auto out = OIIO::ImageOutput::create(path("in.exr"));
+  ASSERT_TRUE(out && out->open(path("in.exr"), spec) &&
+              out->write_image(OIIO::TypeDesc::FLOAT, values.data()) && out->close());
+  const CliResult r = runDotscreen({"render", path("in.exr"), "-o", path("dots.exr"), "--set",
+                                    "Dot Size=13", "--set", "Global Rotation=17", "--quiet"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  int partial = 0;
+  for (const Rgba& p : premultipliedPixels("dots.exr")) {
+    if (p[3] > 0.0f && p[3] < 1.0f) ++partial;
+    for (int c = 0; c < 3; ++c) ASSERT_LE(p[c], p[3] * (1 + 1e-6f)) << "channel " << c;
+  }
+  EXPECT_GT(partial, 100) << "the render should hold semi-transparent dots";
 }
 
 // Values a premultiplied file should not hold are kept as sanely as they can be: colour above

@@ -70,7 +70,7 @@ TEST_F(ImageFiles, TiledFilesAndShiftedDataWindowsReadWhole) {
     for (A_long x = 0; x < deep.width(); ++x) {
       const auto v = static_cast<A_u_short>((x * 811 + y * 97) % 32769);
       deep.at<PF_Pixel16>(x, y) = PF_Pixel16{static_cast<A_u_short>(32768 - v), v, 77, 32768};
-      wide.at<PF_PixelFloat>(x, y) = PF_PixelFloat{0.5f, 0.01f * x, -0.02f * y, 1.5f};
+      wide.at<PF_PixelFloat>(x, y) = PF_PixelFloat{2.0f, 0.01f * x, -0.02f * y, 1.5f};
     }
   }
   const struct {
@@ -98,6 +98,9 @@ TEST_F(ImageFiles, TiledFilesAndShiftedDataWindowsReadWhole) {
       pfhost::rowsFromWorld(*c.image, 0, 27, deepRows.data(), 40 * 4, 4);
     else
       pfhost::rowsFromWorld(*c.image, 0, 27, wideRows.data(), 40 * 4, 4);
+    // OpenEXR holds premultiplied colour; alpha 2 keeps the products exact.
+    for (std::size_t i = 0; !isDeep && i < wideRows.size(); ++i)
+      if (i % 4 != 3) wideRows[i] *= 2.0f;
     auto out = OIIO::ImageOutput::create(path(c.name));
     ASSERT_TRUE(out && out->open(path(c.name), spec)) << OIIO::geterror();
     ASSERT_TRUE(out->write_image(type, isDeep ? static_cast<const void*>(deepRows.data())

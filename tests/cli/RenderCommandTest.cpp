@@ -162,7 +162,25 @@ TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
     SCOPED_TRACE(input);
     const auto r = runDotscreen(join({"render", path(input), "-o", path(output)}, farAway));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(cli::readImageFile(path(output)), *expected);
+    const Image back = cli::readImageFile(path(output));
+    if (expected->depth() != Depth::Bits32) {
+      EXPECT_EQ(back, *expected);
+      continue;
+    }
+    // OpenEXR holds premultiplied colour: straight values are multiplied by alpha on each write
+    // and divided on each read, exact only to a few float roundings.
+    ASSERT_EQ(back.width(), expected->width());
+    ASSERT_EQ(back.height(), expected->height());
+    for (A_long y = 0; y < back.height(); ++y) {
+      for (A_long x = 0; x < back.width(); ++x) {
+        const PF_PixelFloat& got = back.at<PF_PixelFloat>(x, y);
+        const PF_PixelFloat& want = expected->at<PF_PixelFloat>(x, y);
+        EXPECT_EQ(got.alpha, want.alpha) << x << "," << y;
+        for (const auto [g, w] : {std::pair{got.red, want.red}, std::pair{got.green, want.green},
+                                  std::pair{got.blue, want.blue}})
+          EXPECT_NEAR(g, w, 5e-7f * std::max(1.0f, std::abs(w))) << x << "," << y;
+      }
+    }
   }
 }
 
