@@ -176,7 +176,7 @@ TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
         const PF_PixelFloat& got = back.at<PF_PixelFloat>(x, y);
         const PF_PixelFloat& want = expected->at<PF_PixelFloat>(x, y);
         EXPECT_EQ(got.alpha, want.alpha) << x << "," << y;
-        for (const auto [g, w] : {std::pair{got.red, want.red}, std::pair{got.green, want.green},
+        for (const auto& [g, w] : {std::pair{got.red, want.red}, std::pair{got.green, want.green},
                                   std::pair{got.blue, want.blue}})
           EXPECT_NEAR(g, w, 5e-7f * std::max(1.0f, std::abs(w))) << x << "," << y;
       }
