@@ -12,11 +12,11 @@ namespace cli {
 namespace {
 
 struct FormatCompression {
-  std::string_view format;      // OpenImageIO's name of the writer
-  std::string_view label;       // for messages and the help
+  std::string_view format;  // OpenImageIO's name of the writer
+  std::string_view label;   // for messages and the help
   std::array<std::string_view, 2> extensions;
   std::span<const std::string_view> values;
-  std::string_view fallback;    // the default, chosen by the time and size of 1080p frames
+  std::string_view fallback;  // the default, chosen by the time and size of 1080p frames
 };
 
 constexpr std::string_view kPngLevels[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -57,8 +57,8 @@ std::string compressionHelp() {
   std::string text;
   for (const FormatCompression& f : kFormats) {
     text += (text.empty() ? "" : "\n") + std::string(f.label) + ": " +
-            (f.format == "png" ? std::string("zlib level 0-9") : joined(f.values)) +
-            " (default " + std::string(f.fallback) + ")";
+            (f.format == "png" ? std::string("zlib level 0-9") : joined(f.values)) + " (default " +
+            std::string(f.fallback) + ")";
   }
   return text;
 }

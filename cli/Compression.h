@@ -19,7 +19,6 @@ void checkCompression(const std::filesystem::path& output, const std::string& va
 
 // Sets the spec's compression for a writer of `formatName`: `value`, already checked, or the
 // format's default when empty.
-void applyCompression(OIIO::ImageSpec& spec, std::string_view formatName,
-                      const std::string& value);
+void applyCompression(OIIO::ImageSpec& spec, std::string_view formatName, const std::string& value);
 
 }  // namespace cli

@@ -12,8 +12,8 @@
 #include "Host.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
-#include "WindowSystem.h"
 #include "VideoPipe.h"
+#include "WindowSystem.h"
 
 namespace cli {
 
@@ -59,8 +59,7 @@ class EffectSession {
 
   // Renders one frame; thread-safe across frames. Throws CliError (exit 1) with the effect's
   // code and message when the effect fails, and kExitInterrupted when cancelled.
-  pfhost::World render(const pfhost::World& input, int frame,
-                       const RenderSettings& settings) const;
+  pfhost::World render(const pfhost::World& input, int frame, const RenderSettings& settings) const;
 
  private:
   std::shared_ptr<pfhost::PluginModule> module_;

@@ -39,9 +39,9 @@ std::uint64_t processLimit(int resource) {
 std::uint64_t usableMemory() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
-  std::uint64_t usable = pages > 0 && pageSize > 0
-                             ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize)
-                             : UINT64_MAX;
+  std::uint64_t usable = pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) *
+                                                         static_cast<std::uint64_t>(pageSize)
+                                                   : UINT64_MAX;
   return std::min({usable, processLimit(RLIMIT_AS), processLimit(RLIMIT_DATA), groupLimit()});
 }
 
@@ -56,8 +56,8 @@ std::size_t framesWithin(std::uint64_t budget, std::int32_t width, std::int32_t 
 void checkFrameMemory(const std::string& what, std::int32_t width, std::int32_t height,
                       pfhost::Depth depth, int worlds) {
   const std::uint64_t pixelBytes = pfhost::pixelSizeOf(depth);
-  const std::uint64_t world = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) *
-                              pixelBytes;
+  const std::uint64_t world =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * pixelBytes;
   const std::uint64_t needed = world * static_cast<std::uint64_t>(worlds);
   const std::uint64_t usable = usableMemory();
   if (needed <= usable) return;
@@ -65,10 +65,10 @@ void checkFrameMemory(const std::string& what, std::int32_t width, std::int32_t 
   const std::uint64_t largest = usable / (pixelBytes * static_cast<std::uint64_t>(worlds));
   throw failure("cannot render '" + what + "': a frame of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels at " + std::to_string(bits) + " bits takes " +
-                gib(needed) + " to render (" + std::to_string(worlds) + " worlds of " +
-                gib(world) + "), more than the " + gib(usable) +
-                " of memory here (accepted: frames up to " + std::to_string(largest / 1000000) +
-                " million pixels at " + std::to_string(bits) + " bits; give a lower --depth or a "
+                gib(needed) + " to render (" + std::to_string(worlds) + " worlds of " + gib(world) +
+                "), more than the " + gib(usable) + " of memory here (accepted: frames up to " +
+                std::to_string(largest / 1000000) + " million pixels at " + std::to_string(bits) +
+                " bits; give a lower --depth or a "
                 "smaller image)");
 }
 

@@ -79,8 +79,8 @@ void runFramePipeline(FrameSource& source, FrameSink& sink, pfhost::Depth depth,
                       const RenderFunction& render, ProgressBar& progress,
                       const std::atomic<bool>& stop, std::vector<FrameTimes>& written,
                       std::size_t memoryFrames) {
-  const std::size_t window = std::clamp<std::size_t>(
-      memoryFrames, 1, static_cast<std::size_t>(std::max(1, jobs)) * 2);
+  const std::size_t window =
+      std::clamp<std::size_t>(memoryFrames, 1, static_cast<std::size_t>(std::max(1, jobs)) * 2);
   std::deque<std::future<FrameResult>> inFlight;
   std::exception_ptr firstError;
   std::exception_ptr readError;

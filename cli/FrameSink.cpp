@@ -78,7 +78,8 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
   }
   if (isVideoName(output)) {
     if (!isWritableVideoName(output)) {
-      throw usageError("cannot write '" + output + "': videos are written as .mp4, .mov, .mkv"
+      throw usageError("cannot write '" + output +
+                       "': videos are written as .mp4, .mov, .mkv"
                        " or .webm");
     }
     if (!settings.compression.empty()) checkCompression(output, settings.compression);
@@ -90,8 +91,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                        "': unknown image extension (use .png, .tif,"
                        " .exr or .jpg after the frame number)");
     }
-    if (!settings.compression.empty())
-      checkCompression(pattern->fileFor(0), settings.compression);
+    if (!settings.compression.empty()) checkCompression(pattern->fileFor(0), settings.compression);
     return std::make_unique<SequenceSink>(*pattern, settings.compression, settings.still);
   }
   if (!isWritableImageName(output)) {

@@ -152,9 +152,9 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
     return source;
   }
   auto file = std::make_shared<ImageFileReader>(input);
-  auto source = std::make_unique<StillSource>(
-      file->width(), file->height(), file->depth(),
-      [file](pfhost::Depth depth) { return file->read(depth); });
+  auto source =
+      std::make_unique<StillSource>(file->width(), file->height(), file->depth(),
+                                    [file](pfhost::Depth depth) { return file->read(depth); });
   source->frames = framesOf(range, stillFrame);
   source->still = file->metadata();
   return source;

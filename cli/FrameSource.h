@@ -26,10 +26,10 @@ class FrameSource {
   std::int32_t width = 0;
   std::int32_t height = 0;
   pfhost::Depth nativeDepth = pfhost::Depth::Bits8;  // the depth a render takes by default
-  double fps = 0.0;                  // 0 when the source has no rate of its own
-  std::vector<int> frames;           // the frame numbers to render, in order
-  std::optional<std::filesystem::path> audio;  // a file whose audio a video output copies
-  std::optional<StillMetadata> still;          // an image file's, for a still output
+  double fps = 0.0;                                  // 0 when the source has no rate of its own
+  std::vector<int> frames;                           // the frame numbers to render, in order
+  std::optional<std::filesystem::path> audio;        // a file whose audio a video output copies
+  std::optional<StillMetadata> still;                // an image file's, for a still output
 
   // Sequential sources are read in frame order from one thread; the others from any thread
   // in any order.

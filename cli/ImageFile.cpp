@@ -93,15 +93,15 @@ void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::Ty
   for (A_long y = 0; y < spec.height; y += band.rows()) {
     const A_long count = std::min(band.rows(), spec.height - y);
     const int top = spec.y + y;
-    const bool read =
-        tiled ? in.read_tiles(0, 0, spec.x, spec.x + spec.width, top, top + count, spec.z,
-                              spec.z + 1, 0, spec.nchannels, type, band.data())
-              : in.read_scanlines(0, 0, top, top + count, spec.z, 0, spec.nchannels, type,
-                                  band.data());
+    const bool read = tiled
+                          ? in.read_tiles(0, 0, spec.x, spec.x + spec.width, top, top + count,
+                                          spec.z, spec.z + 1, 0, spec.nchannels, type, band.data())
+                          : in.read_scanlines(0, 0, top, top + count, spec.z, 0, spec.nchannels,
+                                              type, band.data());
     if (!read) throw damaged(path, in.geterror());
     if (associated) {
-      unpremultiplyRows(band.data(), static_cast<std::size_t>(spec.width) * count,
-                        layout.channels, layout.alpha);
+      unpremultiplyRows(band.data(), static_cast<std::size_t>(spec.width) * count, layout.channels,
+                        layout.alpha);
     }
     band.into(world, y, count, pfhost::ChannelRoute::ThroughOwnDepth);
   }
@@ -124,8 +124,8 @@ OIIO::TypeDesc fileTypeFor(const std::string& formatName, Depth depth) {
 // Bands of interleaved rows to the encoder, premultiplied on the way for a format that holds
 // premultiplied colour.
 template <pfhost::FileChannel F>
-void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
-             const OIIO::ImageSpec& spec, const World& world, bool premultiplied) {
+void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OIIO::ImageSpec& spec,
+             const World& world, bool premultiplied) {
   const auto encode = [&](const std::string& name) {
     const auto fail = [&] {
       return failure("cannot write '" + path.string() + "': " + out.geterror());
@@ -165,8 +165,8 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path,
     OIIO::Filesystem::IOVecOutput proxy(encoded);
     out.set_ioproxy(&proxy);
     encode(path.string());
-    AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(encoded.data()),
-                                             encoded.size()));
+    AtomicFile::write(
+        path, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
   } else {
     AtomicFile::write(path, [&](const std::filesystem::path& temp) { encode(temp.string()); });
   }
@@ -203,8 +203,8 @@ struct WorldShades {
 WorldShades shadesOf(const World& world) {
   WorldShades shades;
   pfhost::withPixelType(world.depth(), [&]<class P>(std::type_identity<P>) {
-    const auto full = static_cast<typename AEUtil::PixelTraits<P>::Channel>(
-        AEUtil::PixelTraits<P>::kFull);
+    const auto full =
+        static_cast<typename AEUtil::PixelTraits<P>::Channel>(AEUtil::PixelTraits<P>::kFull);
     for (A_long y = 0; y < world.height() && (shades.grey || shades.opaque); ++y) {
       for (A_long x = 0; x < world.width(); ++x) {
         const P& p = world.at<P>(x, y);
@@ -259,15 +259,11 @@ World ImageFileReader::read(Depth depth) {
   const OIIO::ImageSpec& spec = input_->spec();
   World world(spec.width, spec.height, depth);
   switch (depth_) {
-    case Depth::Bits8:
-      readBands<std::uint8_t>(*input_, path_, OIIO::TypeDesc::UINT8, world);
-      break;
+    case Depth::Bits8: readBands<std::uint8_t>(*input_, path_, OIIO::TypeDesc::UINT8, world); break;
     case Depth::Bits16:
       readBands<std::uint16_t>(*input_, path_, OIIO::TypeDesc::UINT16, world);
       break;
-    case Depth::Bits32:
-      readBands<float>(*input_, path_, OIIO::TypeDesc::FLOAT, world);
-      break;
+    case Depth::Bits32: readBands<float>(*input_, path_, OIIO::TypeDesc::FLOAT, world); break;
   }
   return orientation_.turnsNothing() ? world : orientation_.apply(world);
 }
@@ -313,13 +309,12 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
     if (!premultiplied) spec.attribute("oiio:UnassociatedAlpha", 1);
   }
   applyCompression(spec, out->format_name(), compression);
-  if (grey) spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"}
-                                      : std::vector<std::string>{"Y"};
+  if (grey)
+    spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"} : std::vector<std::string>{"Y"};
   if (carried) {
     if (carried->xResolution) spec.attribute("XResolution", *carried->xResolution);
     if (carried->yResolution) spec.attribute("YResolution", *carried->yResolution);
-    if (!carried->resolutionUnit.empty())
-      spec.attribute("ResolutionUnit", carried->resolutionUnit);
+    if (!carried->resolutionUnit.empty()) spec.attribute("ResolutionUnit", carried->resolutionUnit);
     if (carried->pixelAspectRatio) spec.attribute("PixelAspectRatio", *carried->pixelAspectRatio);
     // The PNG writer writes a gAMA chunk for a colour space named by its gamma.
     if (carried->gamma) {

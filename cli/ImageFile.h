@@ -21,7 +21,7 @@ namespace cli {
 
 // What a still holds besides its pixels, carried from an input file to a still output.
 struct StillMetadata {
-  int channels = 4;         // the file's: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
+  int channels = 4;  // the file's: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA
   bool hasAlpha = true;
   std::optional<float> xResolution, yResolution;  // pixels per resolutionUnit
   std::optional<float> pixelAspectRatio;          // the writers derive one resolution from it
@@ -32,9 +32,9 @@ struct StillMetadata {
 
 // An image file opened for its first subimage: the size and depth are known at once, the
 // pixels are decoded by read(). Grey becomes red = green = blue; a missing alpha is full.
-// Premultiplied colour (OpenEXR, TIFF tagged associated, WebP) is divided by its alpha. A picture tagged
-// with an EXIF orientation (JPEG from cameras and phones) is turned as viewers show it, and its
-// size is the turned one.
+// Premultiplied colour (OpenEXR, TIFF tagged associated, WebP) is divided by its alpha. A picture
+// tagged with an EXIF orientation (JPEG from cameras and phones) is turned as viewers show it, and
+// its size is the turned one.
 class ImageFileReader {
  public:
   // Throws CliError (exit 1) naming the file when it is missing, not a readable image, cut

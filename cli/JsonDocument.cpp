@@ -87,13 +87,13 @@ class TreeBuilder {
     return true;
   }
 
-  bool parse_error(std::size_t position, const std::string&,
-                   const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     // `position` counts the characters read, the offending one included. An overflowing
     // number is only judged once read whole: point at its start.
     constexpr int kNumberOverflow = 406;
-    const std::size_t offset =
-        e.id == kNumberOverflow ? tokenStart() : position > 0 ? position - 1 : 0;
+    const std::size_t offset = e.id == kNumberOverflow ? tokenStart()
+                               : position > 0          ? position - 1
+                                                       : 0;
     return refuse(offset, libraryReason(e.what()));
   }
 
@@ -152,8 +152,8 @@ class TreeBuilder {
 
   bool open(Json container) {
     if (open_.size() >= static_cast<std::size_t>(JsonDocument::kMaxDepth))
-      return refuse(tokenStart(), "nesting deeper than " +
-                                      std::to_string(JsonDocument::kMaxDepth) + " levels");
+      return refuse(tokenStart(),
+                    "nesting deeper than " + std::to_string(JsonDocument::kMaxDepth) + " levels");
     const bool isObject = container.is_object();
     open_.push_back(add(std::move(container)));
     if (isObject) names_.emplace_back();
@@ -281,8 +281,7 @@ std::int64_t JsonDocument::integer(const Json& v, const std::string& what, std::
           ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max) &&
                 (min <= 0 || v.get<std::uint64_t>() >= static_cast<std::uint64_t>(min))
           : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max;
-  if (!inRange)
-    fail(v, what + " " + v.dump() + " is out of range (give " + range + ")");
+  if (!inRange) fail(v, what + " " + v.dump() + " is out of range (give " + range + ")");
   return v.get<std::int64_t>();
 }
 

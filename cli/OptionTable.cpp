@@ -27,7 +27,9 @@ OptionTable::OptionTable(std::string command, std::string intro, std::string not
 
 OptionTable& OptionTable::flag(std::initializer_list<const char*> names, std::string help,
                                std::function<void()> set) {
-  options_.push_back({{names.begin(), names.end()}, {}, std::move(help),
+  options_.push_back({{names.begin(), names.end()},
+                      {},
+                      std::move(help),
                       [set = std::move(set)](const std::string&) { set(); }});
   return *this;
 }

@@ -118,12 +118,11 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   const bool restore = pressed && last->control == kRestoreButton;
   if (deferral.interrupted()) {
     const std::string file = path ? "'" + path->string() + "'" : "the settings file";
-    throw CliError(kExitInterrupted,
-                   store     ? "interrupted: the store into " + file +
-                                   " was let finish first, but not checked"
-                   : restore ? "interrupted: the removal of " + file +
-                                   " was let finish first, but not checked"
-                             : "interrupted: nothing was changed");
+    throw CliError(
+        kExitInterrupted,
+        store     ? "interrupted: the store into " + file + " was let finish first, but not checked"
+        : restore ? "interrupted: the removal of " + file + " was let finish first, but not checked"
+                  : "interrupted: nothing was changed");
   }
   if ((store || restore) && !check)
     throw failure("the effect keeps no settings file: set HOME or XDG_CONFIG_HOME");

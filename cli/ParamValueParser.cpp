@@ -91,8 +91,7 @@ const pfhost::ParamValue& checked(const ParamInfo& p, const pfhost::ParamValue& 
   const PF_ParamDefUnion& u = p.def.u;
   switch (p.def.param_type) {
     case PF_Param_SLIDER:
-      if (v.integer < u.sd.valid_min || v.integer > u.sd.valid_max)
-        refuse(p, text, "out of range");
+      if (v.integer < u.sd.valid_min || v.integer > u.sd.valid_max) refuse(p, text, "out of range");
       break;
     case PF_Param_FLOAT_SLIDER:
       if (!(v.real >= u.fs_d.valid_min && v.real <= u.fs_d.valid_max))
@@ -129,16 +128,11 @@ std::string acceptedValues(const ParamInfo& p) {
     case PF_Param_FLOAT_SLIDER:
       return "a number from " + number(u.fs_d.valid_min) + " to " + number(u.fs_d.valid_max) +
              (isPercent(p) ? " (percent)" : "");
-    case PF_Param_ANGLE:
-      return "an angle in degrees, -32767 to 32767";
-    case PF_Param_CHECKBOX:
-      return "on, off, true, false, 1 or 0";
-    case PF_Param_COLOR:
-      return "#RRGGBB or R,G,B with 0 to 255 each";
-    case PF_Param_POINT:
-      return "X,Y in layer pixels";
-    case PF_Param_LAYER:
-      return "self, none or an image file";
+    case PF_Param_ANGLE: return "an angle in degrees, -32767 to 32767";
+    case PF_Param_CHECKBOX: return "on, off, true, false, 1 or 0";
+    case PF_Param_COLOR: return "#RRGGBB or R,G,B with 0 to 255 each";
+    case PF_Param_POINT: return "X,Y in layer pixels";
+    case PF_Param_LAYER: return "self, none or an image file";
     case PF_Param_POPUP: {
       std::string list = "one of ";
       bool first = true;
@@ -149,8 +143,7 @@ std::string acceptedValues(const ParamInfo& p) {
       }
       return list + ", or its item number 1 to " + std::to_string(p.items.size());
     }
-    default:
-      return "nothing: it takes no value";
+    default: return "nothing: it takes no value";
   }
 }
 
@@ -228,8 +221,7 @@ pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) 
       }
       return checked(p, pfhost::ParamValue::point(toFixed(x), toFixed(y)), text);
     }
-    default:
-      refuse(p, text, "the parameter takes no value");
+    default: refuse(p, text, "the parameter takes no value");
   }
 }
 
@@ -301,7 +293,7 @@ pfhost::ParamValue defaultParamValue(const ParamInfo& p, int layerWidth, int lay
 
 pfhost::LayerAssignment defaultLayer(const ParamInfo& p) {
   return {p.def.u.ld.dephault == PF_LayerDefault_MYSELF ? pfhost::LayerAssignment::Kind::Input
-                                                         : pfhost::LayerAssignment::Kind::None,
+                                                        : pfhost::LayerAssignment::Kind::None,
           {}};
 }
 

@@ -136,16 +136,16 @@ struct ParamsArgs {
 std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words) {
   ParamsArgs a;
   OptionTable options("params", kIntro);
-  options.flag({"--json"}, "a JSON array of {index, id, name, class, default, value, enabled}",
-               [&] { a.json = true; })
+  options
+      .flag({"--json"}, "a JSON array of {index, id, name, class, default, value, enabled}",
+            [&] { a.json = true; })
       .value({"--set"}, "\"NAME=VALUE\"", "a value, as 'dotscreen render' takes it (repeatable)",
              [&](const std::string& v) { a.sets.push_back(v); })
       .value({"--preset"}, "FILE.json", "values from a preset (repeatable; --set wins)",
              [&](const std::string& v) { a.presets.push_back(v); })
-      .value({"--size"}, "WxH", "the layer the values are for (default 1920x1080)",
-             [&](const std::string& v) {
-               std::tie(a.width, a.height) = parseSizeOption("--size", v);
-             })
+      .value(
+          {"--size"}, "WxH", "the layer the values are for (default 1920x1080)",
+          [&](const std::string& v) { std::tie(a.width, a.height) = parseSizeOption("--size", v); })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
              [&](const std::string& v) { a.plugin = v; });
   if (!options.parse(words)) return std::nullopt;

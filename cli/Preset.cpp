@@ -63,8 +63,8 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
   if (const Json* values = JsonDocument::find(root, "values")) {
     doc.object(*values, "\"values\"");
     for (auto it = values->begin(); it != values->end(); ++it) {
-      const ParamInfo& param =
-          placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
+      const ParamInfo& param = placed(
+          doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
       const std::string text = valueText(doc, it.value(), "\"" + it.key() + "\"");
       placed(doc, it.value(), false, [&] { settings.setText(param, text); });
     }
@@ -72,8 +72,8 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
   if (const Json* keys = JsonDocument::find(root, "keyframes")) {
     doc.object(*keys, "\"keyframes\"");
     for (auto it = keys->begin(); it != keys->end(); ++it) {
-      const ParamInfo& param =
-          placed(doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
+      const ParamInfo& param = placed(
+          doc, it.value(), true, [&]() -> auto& { return settings.table().find(it.key()); });
       const std::string at = "keyframes of \"" + it.key() + "\"";
       if (!it.value().is_array())
         doc.fail(it.value(), at + ": give an array of [frame, value] pairs");

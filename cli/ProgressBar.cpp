@@ -53,8 +53,8 @@ std::string ProgressBar::frameLine(double fraction, double seconds) {
   const int percent = static_cast<int>(fraction * 100.0);
   if (fraction > 0.0 && fraction < 1.0) {
     const long left = std::lround(seconds * (1.0 - fraction) / fraction);
-    std::snprintf(figures, sizeof figures, "%d%% of the frame  %ld:%02ld left", percent,
-                  left / 60, left % 60);
+    std::snprintf(figures, sizeof figures, "%d%% of the frame  %ld:%02ld left", percent, left / 60,
+                  left % 60);
   } else {
     std::snprintf(figures, sizeof figures, "%d%% of the frame", percent);
   }

@@ -59,9 +59,9 @@ Json valueJson(const ParamValue& v) {
 
 PF_ParamType kindOf(const JsonDocument& doc, const Json& kind) {
   const std::string& name = doc.string(kind, "\"kind\"");
-  for (const PF_ParamType type : {PF_Param_SLIDER, PF_Param_POPUP, PF_Param_CHECKBOX,
-                                  PF_Param_FLOAT_SLIDER, PF_Param_ANGLE, PF_Param_POINT,
-                                  PF_Param_COLOR}) {
+  for (const PF_ParamType type :
+       {PF_Param_SLIDER, PF_Param_POPUP, PF_Param_CHECKBOX, PF_Param_FLOAT_SLIDER, PF_Param_ANGLE,
+        PF_Param_POINT, PF_Param_COLOR}) {
     if (name == pfhost::valueKindName(type)) return type;
   }
   doc.fail(kind, "unknown value kind \"" + name +
@@ -116,10 +116,8 @@ ProjectParam readParam(const JsonDocument& doc, const Json& p, const ProjectValu
   doc.object(p, "a parameter");
   doc.onlyMembers(p, {"index", "id", "name", "kind", "value", "keyframes"});
   ProjectParam param;
-  param.index =
-      static_cast<A_long>(doc.integer(doc.member(p, "index"), "\"index\"", 1, kMaxIndex));
-  param.id =
-      static_cast<A_long>(doc.integer(doc.member(p, "id"), "\"id\"", kLongMin, kLongMax));
+  param.index = static_cast<A_long>(doc.integer(doc.member(p, "index"), "\"index\"", 1, kMaxIndex));
+  param.id = static_cast<A_long>(doc.integer(doc.member(p, "id"), "\"id\"", kLongMin, kLongMax));
   param.name = doc.string(doc.member(p, "name"), "\"name\"");
   const PF_ParamType type = kindOf(doc, doc.member(p, "kind"));
   param.value = checkedValue(doc, type, doc.member(p, "value"), param, check);

@@ -9,10 +9,10 @@
 
 #include "CliError.h"
 #include "Commands.h"
+#include "Compression.h"
 #include "EffectSession.h"
 #include "FrameMemory.h"
 #include "FramePipeline.h"
-#include "Compression.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
 #include "InterruptGuard.h"
@@ -120,8 +120,7 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
         if (a.input) throw usageError("more than one INPUT: '" + *a.input + "' and '" + w + "'");
         a.input = w;
       })
-      .value({"-o", "--output"}, "OUTPUT", "the image, sequence or video to write",
-             into(a.output))
+      .value({"-o", "--output"}, "OUTPUT", "the image, sequence or video to write", into(a.output))
       .value({"--set"}, "\"NAME=VALUE\"", "a parameter's value, by its exact name (repeatable)",
              onto(a.sets))
       .value({"--key"}, "\"NAME@FRAME=VALUE\"", "a keyframe (repeatable)", onto(a.keys))
@@ -145,15 +144,14 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
                                                 {"32", pfhost::Depth::Bits32}});
              })
       .value({"--compression"}, "VALUE",
-             "how still files are packed, without loss:\n" + compressionHelp(),
-             into(a.compression))
-      .value({"--path"}, "smart|classic", "render path (default smart)",
-             [&](const std::string& v) {
-               a.settings.path = choose<pfhost::RenderPath>(
-                   "--path", v,
-                   {{"smart", pfhost::RenderPath::Smart},
-                    {"classic", pfhost::RenderPath::Classic}});
-             })
+             "how still files are packed, without loss:\n" + compressionHelp(), into(a.compression))
+      .value(
+          {"--path"}, "smart|classic", "render path (default smart)",
+          [&](const std::string& v) {
+            a.settings.path = choose<pfhost::RenderPath>(
+                "--path", v,
+                {{"smart", pfhost::RenderPath::Smart}, {"classic", pfhost::RenderPath::Classic}});
+          })
       .value({"--downsample"}, "N | X,Y", "render at 1/N of the size",
              [&](const std::string& v) {
                const std::size_t comma = v.find(',');
@@ -254,9 +252,8 @@ int render(const RenderArgs& a) {
                        !a.quiet && ProgressBar::stderrIsTerminal());
   // A still's one frame may take long: the bar then follows the effect through it.
   if (source->frames.size() == 1)
-    session.setFrameProgress([&progress](long current, long total) {
-      progress.updateFrame(current, total);
-    });
+    session.setFrameProgress(
+        [&progress](long current, long total) { progress.updateFrame(current, total); });
   const auto start = std::chrono::steady_clock::now();
   std::vector<FrameTimes> times;
   const bool keepsFrames = sink->keepsWholeFrames();

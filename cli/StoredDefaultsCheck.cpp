@@ -146,8 +146,7 @@ std::optional<std::string> StoredDefaultsCheck::difference(const StoredValue& st
         return differs(colour(r), colour(w));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return std::nullopt;
 }
@@ -156,8 +155,8 @@ std::string StoredDefaultsCheck::whyUnchangeable() const {
   // The effect's own limit for a path, terminator included: it keeps no file past it.
   constexpr std::size_t kEffectMaxPath = 260;
   if (file_.string().size() >= kEffectMaxPath)
-    return "the path is longer than the effect accepts (" +
-           std::to_string(kEffectMaxPath - 1) + " characters)";
+    return "the path is longer than the effect accepts (" + std::to_string(kEffectMaxPath - 1) +
+           " characters)";
   const std::filesystem::path folder = file_.parent_path();
   std::filesystem::path walked;
   for (const std::filesystem::path& part : folder) {

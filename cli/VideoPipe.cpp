@@ -148,8 +148,7 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
       // packed 16-bit RGB formats that also do hold fewer bits per channel.
       info.deep = (pix.ends_with("le") || pix.ends_with("be")) && !pix.starts_with("rgb5") &&
-                  !pix.starts_with("bgr5") && !pix.starts_with("rgb4") &&
-                  !pix.starts_with("bgr4");
+                  !pix.starts_with("bgr5") && !pix.starts_with("rgb4") && !pix.starts_with("bgr4");
     }
   } catch (const Json::exception&) {
     throw failure("cannot read '" + path.string() + "': ffprobe's description is not readable");
@@ -207,9 +206,11 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   // -xerror: without it ffmpeg can report a failed write of the file's end (a full disk)
   // with exit status 0, leaving a file that does not play.
-  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-xerror", "-y",
-                                "-f", "rawvideo", "-pix_fmt", deep_ ? "rgba64le" : "rgba",
-                                "-s", size, "-framerate", rateArg(fps), "-i", "pipe:0"};
+  std::vector<std::string> args{
+      "ffmpeg", "-nostdin", "-v",         "error",      "-xerror",
+      "-y",     "-f",       "rawvideo",   "-pix_fmt",   deep_ ? "rgba64le" : "rgba",
+      "-s",     size,       "-framerate", rateArg(fps), "-i",
+      "pipe:0"};
   if (audio) {
     args.insert(args.end(),
                 {"-ss", numberArg(audio->startSeconds), "-t", numberArg(audio->durationSeconds),

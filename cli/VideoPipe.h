@@ -9,9 +9,9 @@
 #include <string>
 
 #include "AtomicFile.h"
-#include "World.h"
 #include "SequencePattern.h"
 #include "Subprocess.h"
+#include "World.h"
 
 namespace cli {
 

@@ -33,9 +33,10 @@ const Subcommand kSubcommands[] = {
 void printUsage(std::FILE* to) {
   std::fputs("usage: dotscreen [-L JP|EN] <command> [options]\n\ncommands:\n", to);
   for (const Subcommand& s : kSubcommands) std::fprintf(to, "  %-10s %s\n", s.name, s.summary);
-  std::fputs("\n-L CODE    the effect's interface language: JP Japanese, another code English\n"
-             "'dotscreen <command> --help' describes a command.\n",
-             to);
+  std::fputs(
+      "\n-L CODE    the effect's interface language: JP Japanese, another code English\n"
+      "'dotscreen <command> --help' describes a command.\n",
+      to);
 }
 
 // Runs a subcommand and reports what it throws, the one place errors reach the user:

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return -1;
   constexpr const char* kNames[] = {"input.png", "input.tif", "input.exr", "input.jpg",
                                     "input.tga"};
-  constexpr std::optional<pfhost::Depth> kDepths[] = {
-      std::nullopt, pfhost::Depth::Bits8, pfhost::Depth::Bits16, pfhost::Depth::Bits32};
+  constexpr std::optional<pfhost::Depth> kDepths[] = {std::nullopt, pfhost::Depth::Bits8,
+                                                      pfhost::Depth::Bits16, pfhost::Depth::Bits32};
   const char* name = kNames[(data[0] & 7) % 5];
   const std::optional<pfhost::Depth> depth = kDepths[(data[0] >> 3) & 3];
   const auto path = fuzz::writeScratchFile(name, data + 1, size - 1);

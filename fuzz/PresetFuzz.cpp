@@ -30,11 +30,10 @@ const std::vector<cli::Keyframe>* keyframesOf(const cli::ParamSettings& s, int i
 void checkSame(const cli::ParamSettings& loaded, const cli::ParamSettings& reread) {
   for (const cli::ParamInfo& p : loaded.table().all()) {
     if (!p.settable()) continue;
-    const bool same =
-        p.def.param_type == PF_Param_LAYER
-            ? loaded.layerOf(p) == reread.layerOf(p)
-            : loaded.valueOf(p, kLayerWidth, kLayerHeight) ==
-                  reread.valueOf(p, kLayerWidth, kLayerHeight);
+    const bool same = p.def.param_type == PF_Param_LAYER
+                          ? loaded.layerOf(p) == reread.layerOf(p)
+                          : loaded.valueOf(p, kLayerWidth, kLayerHeight) ==
+                                reread.valueOf(p, kLayerWidth, kLayerHeight);
     if (!same) fuzz::fail("the saved preset reads back another value of '" + p.name + "'");
     if (!sameKeyframes(keyframesOf(loaded, p.index), keyframesOf(reread, p.index)))
       fuzz::fail("the saved preset reads back other keyframes of '" + p.name + "'");

@@ -57,8 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   cli::ParamSettings settings(fuzz::table());
   try {
-    cli::loadProject(fuzz::writeScratchFile("project.json", data, size), fuzz::host(), settings,
-                     16, 16);
+    cli::loadProject(fuzz::writeScratchFile("project.json", data, size), fuzz::host(), settings, 16,
+                     16);
     checkAsOnTheCommandLine(settings);
   } catch (const cli::CliError&) {
   }
@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto layer = std::make_shared<const pfhost::World>(4, 4, pfhost::Depth::Bits8);
   try {
     pfhost::checkProject(fuzz::host(), project, "fuzz project");
-    pfhost::restoreProject(fuzz::host(), project, 16, 16, [&](const std::string&) { return layer; });
+    pfhost::restoreProject(fuzz::host(), project, 16, 16,
+                           [&](const std::string&) { return layer; });
   } catch (const pfhost::HostError&) {
   }
   return 0;

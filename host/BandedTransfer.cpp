@@ -94,8 +94,7 @@ A_short s16(A_long v) { return static_cast<A_short>(v); }
 PF_Err fillInBands(A_long threads, const PF_Pixel& color, const PF_Rect* rect,
                    PF_EffectWorld& world) {
   const auto once = [&] { return fill(color, rect, world); };
-  if (threads <= 1 || world.data == nullptr || !depthOf(world) || !fitsRects(world))
-    return once();
+  if (threads <= 1 || world.data == nullptr || !depthOf(world) || !fitsRects(world)) return once();
   const A_long left = std::max<A_long>(rect != nullptr ? rect->left : 0, 0);
   const A_long top = std::max<A_long>(rect != nullptr ? rect->top : 0, 0);
   const A_long right = std::min<A_long>(rect != nullptr ? rect->right : world.width, world.width);
@@ -144,7 +143,6 @@ PF_Err copyInBands(A_long threads, const PF_EffectWorld& src, PF_EffectWorld& ds
   });
 }
 
-
 PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* srcRect,
                            const PF_EffectWorld& src, const PF_CompositeMode& mode,
                            const PF_MaskWorld* mask, A_long destX, A_long destY,
@@ -155,8 +153,7 @@ PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* sr
   const auto depth = depthOf(src);
   if (threads <= 1 || !fitsRects(src) || mode.xfer != PF_Xfer_IN_FRONT ||
       !(flags & PF_MF_Alpha_STRAIGHT) || src.data == nullptr || dst.data == nullptr || !depth ||
-      depth != depthOf(dst) || mayShare(dst, src) ||
-      (mask != nullptr && mayShare(dst, mask->mask)))
+      depth != depthOf(dst) || mayShare(dst, src) || (mask != nullptr && mayShare(dst, mask->mask)))
     return once();
 
   // The source rows that land inside both worlds, as destination rows.

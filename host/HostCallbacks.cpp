@@ -64,9 +64,9 @@ PF_Err platformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
   if (context == nullptr || data == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
   switch (which) {
     case PF_PlatData_MAIN_WND:
-      *static_cast<PF_WindowHandle*>(data) =
-          context->host.options.windowSystem ? context->host.options.windowSystem->mainWindow()
-                                             : nullptr;
+      *static_cast<PF_WindowHandle*>(data) = context->host.options.windowSystem
+                                                 ? context->host.options.windowSystem->mainWindow()
+                                                 : nullptr;
       return PF_Err_NONE;
     case PF_PlatData_EXE_FILE_PATH:
     case PF_PlatData_RES_FILE_PATH: {
@@ -76,8 +76,7 @@ PF_Err platformData(PF_ProgPtr ref, PF_PlatDataID which, void* data) {
       std::memcpy(data, path.c_str(), path.size() + 1);
       return PF_Err_NONE;
     }
-    default:
-      return PF_Err_BAD_CALLBACK_PARAM;
+    default: return PF_Err_BAD_CALLBACK_PARAM;
   }
 }
 

@@ -23,8 +23,8 @@ CommandError::CommandError(const std::string& command, PF_Err code, const std::s
       effectMessage(message) {}
 
 std::string describeCommandError(const std::string& doing, const CommandError& error) {
-  std::string text = doing + " (" + errorName(error.code()) + ", code " +
-                     std::to_string(error.code()) + ")";
+  std::string text =
+      doing + " (" + errorName(error.code()) + ", code " + std::to_string(error.code()) + ")";
   if (!error.message().empty()) text += ": " + error.message();
   return text;
 }

@@ -61,8 +61,8 @@ void rowInto(const F* in, const InterleavedLayout& layout, P* out, A_long width)
 }
 
 template <FileChannel F, AEUtil::HostPixel P, ChannelRoute kRoute>
-void intoWorld(const F* rows, std::size_t rowStride, const InterleavedLayout& layout,
-               World& world, A_long first, A_long count) {
+void intoWorld(const F* rows, std::size_t rowStride, const InterleavedLayout& layout, World& world,
+               A_long first, A_long count) {
   const bool rgba = layout.channels == 4 && layout.alpha == 3;
   const bool rgb = layout.channels == 3 && layout.alpha < 0;
   for (A_long y = 0; y < count; ++y, rows += rowStride) {
@@ -116,14 +116,13 @@ void rowsIntoWorld(const F* rows, std::size_t rowStride, const InterleavedLayout
     if (route == ChannelRoute::Direct)
       intoWorld<F, P, ChannelRoute::Direct>(rows, rowStride, layout, world, first, count);
     else
-      intoWorld<F, P, ChannelRoute::ThroughOwnDepth>(rows, rowStride, layout, world, first,
-                                                     count);
+      intoWorld<F, P, ChannelRoute::ThroughOwnDepth>(rows, rowStride, layout, world, first, count);
   });
 }
 
 template <FileChannel F>
-void rowsFromWorld(const World& world, A_long first, A_long count, F* rows,
-                   std::size_t rowStride, int channels) {
+void rowsFromWorld(const World& world, A_long first, A_long count, F* rows, std::size_t rowStride,
+                   int channels) {
   if (channels != 3 && channels != 4)
     throw HostError("rows of " + std::to_string(channels) +
                     " channels a pixel (3 or 4 are written)");

@@ -33,8 +33,8 @@ void rowsIntoWorld(const F* rows, std::size_t rowStride, const InterleavedLayout
 // Rows first..first+count-1 of `world` out as 3 (red, green, blue) or 4 (and alpha)
 // interleaved channels a pixel, `rowStride` channels apart.
 template <FileChannel F>
-void rowsFromWorld(const World& world, A_long first, A_long count, F* rows,
-                   std::size_t rowStride, int channels);
+void rowsFromWorld(const World& world, A_long first, A_long count, F* rows, std::size_t rowStride,
+                   int channels);
 
 // A band of a few interleaved rows of one width: what a file or a pipe is read into and
 // written from on its way to or from a world, so no whole frame is held twice. Protocol:

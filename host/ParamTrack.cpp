@@ -11,30 +11,18 @@ namespace {
 
 const char* kindName(PF_ParamType type) {
   switch (type) {
-    case PF_Param_LAYER:
-      return "layer";
-    case PF_Param_SLIDER:
-      return "slider";
-    case PF_Param_FIX_SLIDER:
-      return "fixed slider";
-    case PF_Param_ANGLE:
-      return "angle";
-    case PF_Param_CHECKBOX:
-      return "checkbox";
-    case PF_Param_COLOR:
-      return "colour";
-    case PF_Param_POINT:
-      return "point";
-    case PF_Param_POPUP:
-      return "popup";
-    case PF_Param_FLOAT_SLIDER:
-      return "float slider";
-    case PF_Param_GROUP_START:
-      return "group start";
-    case PF_Param_GROUP_END:
-      return "group end";
-    default:
-      return "unknown kind";
+    case PF_Param_LAYER: return "layer";
+    case PF_Param_SLIDER: return "slider";
+    case PF_Param_FIX_SLIDER: return "fixed slider";
+    case PF_Param_ANGLE: return "angle";
+    case PF_Param_CHECKBOX: return "checkbox";
+    case PF_Param_COLOR: return "colour";
+    case PF_Param_POINT: return "point";
+    case PF_Param_POPUP: return "popup";
+    case PF_Param_FLOAT_SLIDER: return "float slider";
+    case PF_Param_GROUP_START: return "group start";
+    case PF_Param_GROUP_END: return "group end";
+    default: return "unknown kind";
   }
 }
 
@@ -48,8 +36,8 @@ T lerpRounded(T a, T b, double t) {
 
 bool ParamValue::operator==(const ParamValue& o) const noexcept {
   return type == o.type && integer == o.integer && real == o.real && x == o.x && y == o.y &&
-         pixel.alpha == o.pixel.alpha && pixel.red == o.pixel.red &&
-         pixel.green == o.pixel.green && pixel.blue == o.pixel.blue;
+         pixel.alpha == o.pixel.alpha && pixel.red == o.pixel.red && pixel.green == o.pixel.green &&
+         pixel.blue == o.pixel.blue;
 }
 
 ParamValue ParamValue::slider(A_long value) {
@@ -106,10 +94,8 @@ bool ParamTrack::interpolates() const noexcept {
     case PF_Param_FLOAT_SLIDER:
     case PF_Param_ANGLE:
     case PF_Param_POINT:
-    case PF_Param_COLOR:
-      return true;
-    default:
-      return false;
+    case PF_Param_COLOR: return true;
+    default: return false;
   }
 }
 
@@ -125,30 +111,17 @@ void ParamTrack::check(const ParamValue& value) const {
 
 void ParamTrack::store(const ParamValue& value, PF_ParamDefUnion& u) const {
   switch (value.type) {
-    case PF_Param_SLIDER:
-      u.sd.value = value.integer;
-      break;
-    case PF_Param_POPUP:
-      u.pd.value = value.integer;
-      break;
-    case PF_Param_CHECKBOX:
-      u.bd.value = value.integer;
-      break;
-    case PF_Param_FLOAT_SLIDER:
-      u.fs_d.value = value.real;
-      break;
-    case PF_Param_ANGLE:
-      u.ad.value = value.x;
-      break;
+    case PF_Param_SLIDER: u.sd.value = value.integer; break;
+    case PF_Param_POPUP: u.pd.value = value.integer; break;
+    case PF_Param_CHECKBOX: u.bd.value = value.integer; break;
+    case PF_Param_FLOAT_SLIDER: u.fs_d.value = value.real; break;
+    case PF_Param_ANGLE: u.ad.value = value.x; break;
     case PF_Param_POINT:
       u.td.x_value = value.x;
       u.td.y_value = value.y;
       break;
-    case PF_Param_COLOR:
-      u.cd.value = value.pixel;
-      break;
-    default:
-      break;
+    case PF_Param_COLOR: u.cd.value = value.pixel; break;
+    default: break;
   }
 }
 
@@ -181,15 +154,11 @@ PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefU
                                    double t) const {
   PF_ParamDefUnion out = a;
   switch (def.param_type) {
-    case PF_Param_SLIDER:
-      out.sd.value = lerpRounded(a.sd.value, b.sd.value, t);
-      break;
+    case PF_Param_SLIDER: out.sd.value = lerpRounded(a.sd.value, b.sd.value, t); break;
     case PF_Param_FLOAT_SLIDER:
       out.fs_d.value = a.fs_d.value + (b.fs_d.value - a.fs_d.value) * t;
       break;
-    case PF_Param_ANGLE:
-      out.ad.value = lerpRounded(a.ad.value, b.ad.value, t);
-      break;
+    case PF_Param_ANGLE: out.ad.value = lerpRounded(a.ad.value, b.ad.value, t); break;
     case PF_Param_POINT:
       out.td.x_value = lerpRounded(a.td.x_value, b.td.x_value, t);
       out.td.y_value = lerpRounded(a.td.y_value, b.td.y_value, t);
@@ -200,8 +169,7 @@ PF_ParamDefUnion ParamTrack::blend(const PF_ParamDefUnion& a, const PF_ParamDefU
       out.cd.value.green = lerpRounded(a.cd.value.green, b.cd.value.green, t);
       out.cd.value.blue = lerpRounded(a.cd.value.blue, b.cd.value.blue, t);
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

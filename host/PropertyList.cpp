@@ -91,12 +91,8 @@ PluginInfo PropertyList::decode(const std::vector<std::uint8_t>& bytes, const st
         info.name = in.pascal(data, length, "name");
         hasName = true;
         break;
-      case fourcc('c', 'a', 't', 'g'):
-        info.category = in.pascal(data, length, "catg");
-        break;
-      case fourcc('e', 'M', 'N', 'A'):
-        info.matchName = in.pascal(data, length, "eMNA");
-        break;
+      case fourcc('c', 'a', 't', 'g'): info.category = in.pascal(data, length, "catg"); break;
+      case fourcc('e', 'M', 'N', 'A'): info.matchName = in.pascal(data, length, "eMNA"); break;
       case fourcc('w', 'x', '8', '6'):
         info.entryPoint = in.cString(data, length, "wx86");
         hasEntry = !info.entryPoint.empty();
@@ -123,8 +119,7 @@ PluginInfo PropertyList::decode(const std::vector<std::uint8_t>& bytes, const st
         needLength(4, "eGL2");
         info.outFlags2 = in.u32(data);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (!isEffect) in.fail("no 'kind' record of an effect ('eFKT')");

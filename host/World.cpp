@@ -11,36 +11,26 @@ namespace pfhost {
 
 PF_PixelFormat pixelFormatOf(Depth depth) {
   switch (depth) {
-    case Depth::Bits16:
-      return PF_PixelFormat_ARGB64;
-    case Depth::Bits32:
-      return PF_PixelFormat_ARGB128;
-    default:
-      return PF_PixelFormat_ARGB32;
+    case Depth::Bits16: return PF_PixelFormat_ARGB64;
+    case Depth::Bits32: return PF_PixelFormat_ARGB128;
+    default: return PF_PixelFormat_ARGB32;
   }
 }
 
 std::size_t pixelSizeOf(Depth depth) {
   switch (depth) {
-    case Depth::Bits16:
-      return sizeof(PF_Pixel16);
-    case Depth::Bits32:
-      return sizeof(PF_PixelFloat);
-    default:
-      return sizeof(PF_Pixel);
+    case Depth::Bits16: return sizeof(PF_Pixel16);
+    case Depth::Bits32: return sizeof(PF_PixelFloat);
+    default: return sizeof(PF_Pixel);
   }
 }
 
 std::optional<Depth> depthOf(PF_PixelFormat format) {
   switch (format) {
-    case PF_PixelFormat_ARGB32:
-      return Depth::Bits8;
-    case PF_PixelFormat_ARGB64:
-      return Depth::Bits16;
-    case PF_PixelFormat_ARGB128:
-      return Depth::Bits32;
-    default:
-      return std::nullopt;
+    case PF_PixelFormat_ARGB32: return Depth::Bits8;
+    case PF_PixelFormat_ARGB64: return Depth::Bits16;
+    case PF_PixelFormat_ARGB128: return Depth::Bits32;
+    default: return std::nullopt;
   }
 }
 

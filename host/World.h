@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-#include "PixelTraits.h"
 #include "HostError.h"
 #include "PF_World.h"
+#include "PixelTraits.h"
 
 namespace pfhost {
 

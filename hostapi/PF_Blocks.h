@@ -64,7 +64,7 @@ typedef struct PF_InData {
   A_long local_time_step;
   A_u_long time_scale;
   PF_Field field;
-  A_long width;  /* the layer's size at full resolution */
+  A_long width; /* the layer's size at full resolution */
   A_long height;
   PF_Rect extent_hint;
   A_long output_origin_x;
@@ -118,7 +118,7 @@ typedef struct PF_CheckoutResult {
   PF_RationalScale par;
   A_long solid;
   A_long reserved;
-  A_long ref_width;  /* the layer's size at full resolution */
+  A_long ref_width; /* the layer's size at full resolution */
   A_long ref_height;
 } PF_CheckoutResult;
 

@@ -59,10 +59,10 @@ enum {
 };
 
 /* Packs a version as the host's version word. */
-#define PF_VERSION(vers, subvers, bugvers, stage, build)                                    \
-  ((A_u_long)((((A_u_long)(vers) & 0x1fff) << 19) | (((A_u_long)(subvers) & 0xf) << 15) | \
-              (((A_u_long)(bugvers) & 0xf) << 11) | (((A_u_long)(stage) & 0x3) << 9) |    \
-              ((A_u_long)(build) & 0x1ff)))
+#define PF_VERSION(vers, subvers, bugvers, stage, build)                              \
+  ((A_u_long)((((A_u_long)(vers)&0x1fff) << 19) | (((A_u_long)(subvers)&0xf) << 15) | \
+              (((A_u_long)(bugvers)&0xf) << 11) | (((A_u_long)(stage)&0x3) << 9) |    \
+              ((A_u_long)(build)&0x1ff)))
 
 enum { PF_Stage_DEVELOP = 0, PF_Stage_ALPHA = 1, PF_Stage_BETA = 2, PF_Stage_RELEASE = 3 };
 

@@ -45,7 +45,11 @@ typedef A_long PF_ChangeFlags;
 enum { PF_ChangeFlag_NONE = 0, PF_ChangeFlag_CHANGED_VALUE = 1L << 0 };
 
 typedef A_short PF_ValueDisplayFlags;
-enum { PF_ValueDisplayFlag_NONE = 0, PF_ValueDisplayFlag_PERCENT = 1 << 0, PF_ValueDisplayFlag_PIXEL = 1 << 1 };
+enum {
+  PF_ValueDisplayFlag_NONE = 0,
+  PF_ValueDisplayFlag_PERCENT = 1 << 0,
+  PF_ValueDisplayFlag_PIXEL = 1 << 1
+};
 
 typedef A_u_long PF_FSliderFlags;
 enum { PF_FSliderFlag_NONE = 0, PF_FSliderFlag_WANT_PHASE = 1L << 0 };

@@ -10,7 +10,7 @@ extern "C" {
 
 typedef A_long PF_WorldFlags;
 enum {
-  PF_WorldFlag_DEEP = 1L << 0,      /* 16-bit channels */
+  PF_WorldFlag_DEEP = 1L << 0, /* 16-bit channels */
   PF_WorldFlag_WRITEABLE = 1L << 1
 };
 
@@ -32,8 +32,8 @@ typedef struct PF_LayerDef {
   A_long origin_x;
   A_long origin_y;
   PF_RationalScale pix_aspect_ratio;
-  A_long dephault;         /* layer parameter default: PF_LayerDefault_* */
-  void* platform_ref;      /* the host's own; effects leave it alone */
+  A_long dephault;                  /* layer parameter default: PF_LayerDefault_* */
+  void* platform_ref;               /* the host's own; effects leave it alone */
   PF_PixelFormat host_pixel_format; /* the host's own record; effects ask PF_GetPixelFormat */
 } PF_LayerDef;
 

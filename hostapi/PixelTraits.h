@@ -41,7 +41,9 @@ struct PixelTraits<Pixel32> {
 };
 
 template <class P>
-concept HostPixel = requires { typename PixelTraits<P>::Channel; };
+concept HostPixel = requires {
+  typename PixelTraits<P>::Channel;
+};
 
 // Calls `each` with std::type_identity<P> for the pixel type of `format`, or `other` for a
 // tag that names none of the three.

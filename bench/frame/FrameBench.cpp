@@ -76,12 +76,9 @@ constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8:
-      return each(std::type_identity<AEUtil::Pixel8>{});
-    case Depth::Bits16:
-      return each(std::type_identity<AEUtil::Pixel16>{});
-    case Depth::Bits32:
-      return each(std::type_identity<AEUtil::Pixel32>{});
+    case Depth::Bits8: return each(std::type_identity<AEUtil::Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<AEUtil::Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<AEUtil::Pixel32>{});
   }
 }
 
@@ -252,8 +249,9 @@ int main(int argc, char** argv) {
       for (Depth depth : kDepths) {
         if (onlyDepth != 0 && static_cast<int>(depth) != onlyDepth) continue;
         const double copy = memcpyMs(w, depth);
-        const Row row{w.name, static_cast<int>(depth), 1, frameMs(host, w, depth, 1),
-                      dotsMs(w, depth, 1), copy};
+        const Row row{
+            w.name, static_cast<int>(depth), 1, frameMs(host, w, depth, 1), dotsMs(w, depth, 1),
+            copy};
         std::printf("%-12s %5d %10.3f %10.3f %10.3f %18.2f\n", row.workload, row.depth, row.frame,
                     row.dots, row.memcpy, (row.frame - row.dots) / row.memcpy);
         std::fflush(stdout);

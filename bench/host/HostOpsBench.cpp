@@ -26,12 +26,9 @@ constexpr A_long kWidth = 1920, kHeight = 1080;
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8:
-      return each(std::type_identity<AEUtil::Pixel8>{});
-    case Depth::Bits16:
-      return each(std::type_identity<AEUtil::Pixel16>{});
-    case Depth::Bits32:
-      return each(std::type_identity<AEUtil::Pixel32>{});
+    case Depth::Bits8: return each(std::type_identity<AEUtil::Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<AEUtil::Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<AEUtil::Pixel32>{});
   }
 }
 

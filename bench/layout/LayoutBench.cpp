@@ -116,9 +116,7 @@ void BM_dense4k(benchmark::State& state) {
 
 void BM_farcenter(benchmark::State& state) { runFrame(state, farFrom(hd()), 1920, 1080); }
 void BM_step1(benchmark::State& state) { runFrame(state, onePixelDots(), 1920, 1080); }
-void BM_farstep1(benchmark::State& state) {
-  runFrame(state, farFrom(onePixelDots()), 1920, 1080);
-}
+void BM_farstep1(benchmark::State& state) { runFrame(state, farFrom(onePixelDots()), 1920, 1080); }
 
 }  // namespace
 

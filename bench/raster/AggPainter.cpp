@@ -28,8 +28,8 @@ void AggPainter::draw(const std::vector<BenchDot>& dots) {
   agg::renderer_base<PixelFormat> renderer(format);
   agg::rasterizer_scanline_aa<> rasterizer;
   agg::scanline_p8 scanline;
-  const agg::rgba8 color(255, static_cast<agg::int8u>(kDotGreen),
-                         static_cast<agg::int8u>(kDotBlue), 255);
+  const agg::rgba8 color(255, static_cast<agg::int8u>(kDotGreen), static_cast<agg::int8u>(kDotBlue),
+                         255);
   for (const BenchDot& d : dots) {
     // The transform our canvas applies: the outline turned by the dot's rotation, then
     // moved to its centre.

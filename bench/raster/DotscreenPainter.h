@@ -22,7 +22,9 @@ class DotscreenPainter final : public DotPainter {
 
   void draw(const std::vector<BenchDot>& dots) override {
     for (const BenchDot& d : dots) {
-      dotscreen::halftone::drawDot(canvas, dotscreen::halftone::DotRecord<P>{-1.0, d.x, d.y, color, d.width, d.height, d.rotation, d.shape});
+      dotscreen::halftone::drawDot(
+          canvas, dotscreen::halftone::DotRecord<P>{-1.0, d.x, d.y, color, d.width, d.height,
+                                                    d.rotation, d.shape});
     }
   }
 

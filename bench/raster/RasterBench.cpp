@@ -7,9 +7,9 @@
 // "speedup_vs_agg <workload> <AGG median / our median>".
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
       for (const char* peer : {"cairo", "agg"}) {
         const auto theirs = reporter.medians.find(w.name + "/" + peer);
         if (theirs == reporter.medians.end()) continue;
-        std::printf("speedup_vs_%s %s %.2f\n", peer, w.name.c_str(),
-                    theirs->second / ours->second);
+        std::printf("speedup_vs_%s %s %.2f\n", peer, w.name.c_str(), theirs->second / ours->second);
       }
     }
   }

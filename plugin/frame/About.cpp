@@ -31,12 +31,14 @@ PF_Err show(PF_InData* in, PF_OutData* out) {
   const bool shift = platform::GetKeyState(mainWindow(in), platform::VK_SHIFT) < 0;
   const char* credits = resources::productText(resources::kProductCredits);
   if (shift) {
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s build:%d %s\r\r%s", resources::kEffectName,
-                            resources::kVersionMajor, resources::kVersionMinor, resources::kVersionBug, kStageText, resources::kVersionBuild,
-                            kLabel, credits);
+    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s build:%d %s\r\r%s",
+                            resources::kEffectName, resources::kVersionMajor,
+                            resources::kVersionMinor, resources::kVersionBug, kStageText,
+                            resources::kVersionBuild, kLabel, credits);
   } else {
-    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", resources::kEffectName, resources::kVersionMajor,
-                            resources::kVersionMinor, resources::kVersionBug, kStageText, kLabel, credits);
+    in->utils->ansi.sprintf(out->return_msg, "%s %d.%d.%d %s %s\r\r%s", resources::kEffectName,
+                            resources::kVersionMajor, resources::kVersionMinor,
+                            resources::kVersionBug, kStageText, kLabel, credits);
   }
   return PF_Err_NONE;
 }

@@ -21,44 +21,25 @@ BaseFilter::~BaseFilter() = default;
 PF_Err BaseFilter::dispatch(PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
                             PF_LayerDef* output, void* extra) {
   switch (cmd) {
-    case PF_Cmd_ABOUT:
-      return about(in, out, params, output);
-    case PF_Cmd_GLOBAL_SETUP:
-      return globalSetup(in, out, params, output);
-    case PF_Cmd_GLOBAL_SETDOWN:
-      return globalSetdown(in, out, params, output);
-    case PF_Cmd_PARAMS_SETUP:
-      return paramsSetup(in, out, params, output);
-    case PF_Cmd_SEQUENCE_SETUP:
-      return sequenceSetup(in, out);
-    case PF_Cmd_SEQUENCE_RESETUP:
-      return sequenceResetup(in, out);
-    case PF_Cmd_SEQUENCE_FLATTEN:
-      return sequenceFlatten(in, out);
-    case PF_Cmd_SEQUENCE_SETDOWN:
-      return sequenceSetdown(in, out);
+    case PF_Cmd_ABOUT: return about(in, out, params, output);
+    case PF_Cmd_GLOBAL_SETUP: return globalSetup(in, out, params, output);
+    case PF_Cmd_GLOBAL_SETDOWN: return globalSetdown(in, out, params, output);
+    case PF_Cmd_PARAMS_SETUP: return paramsSetup(in, out, params, output);
+    case PF_Cmd_SEQUENCE_SETUP: return sequenceSetup(in, out);
+    case PF_Cmd_SEQUENCE_RESETUP: return sequenceResetup(in, out);
+    case PF_Cmd_SEQUENCE_FLATTEN: return sequenceFlatten(in, out);
+    case PF_Cmd_SEQUENCE_SETDOWN: return sequenceSetdown(in, out);
     // The options dialog's outcome is never the command's result.
-    case PF_Cmd_DO_DIALOG:
-      options::OptionsDialogCommand::run(in, params);
-      return PF_Err_NONE;
-    case PF_Cmd_RENDER:
-      return render(in, out, params, output);
-    case PF_Cmd_USER_CHANGED_PARAM:
-      return userChangedParam(in, out, params, output, extra);
-    case PF_Cmd_UPDATE_PARAMS_UI:
-      return updateParamsUI(in, out, params, output);
-    case PF_Cmd_EVENT:
-      return event(in, out, params, output, extra);
-    case PF_Cmd_QUERY_DYNAMIC_FLAGS:
-      return queryDynamicFlags(in, out, params, output);
-    case PF_Cmd_ARBITRARY_CALLBACK:
-      return arbitraryCallback(in, out, params, output, extra);
-    case PF_Cmd_SMART_PRE_RENDER:
-      return smartPreRender(in, out, extra);
-    case PF_Cmd_SMART_RENDER:
-      return smartRender(in, out, extra);
-    default:
-      return PF_Err_NONE;
+    case PF_Cmd_DO_DIALOG: options::OptionsDialogCommand::run(in, params); return PF_Err_NONE;
+    case PF_Cmd_RENDER: return render(in, out, params, output);
+    case PF_Cmd_USER_CHANGED_PARAM: return userChangedParam(in, out, params, output, extra);
+    case PF_Cmd_UPDATE_PARAMS_UI: return updateParamsUI(in, out, params, output);
+    case PF_Cmd_EVENT: return event(in, out, params, output, extra);
+    case PF_Cmd_QUERY_DYNAMIC_FLAGS: return queryDynamicFlags(in, out, params, output);
+    case PF_Cmd_ARBITRARY_CALLBACK: return arbitraryCallback(in, out, params, output, extra);
+    case PF_Cmd_SMART_PRE_RENDER: return smartPreRender(in, out, extra);
+    case PF_Cmd_SMART_RENDER: return smartRender(in, out, extra);
+    default: return PF_Err_NONE;
   }
 }
 
@@ -81,13 +62,13 @@ PF_Err BaseFilter::paramsSetup(PF_InData* in, PF_OutData* out, PF_ParamDef*[], P
   return options::setupParamsWithStoredDefaults(in, out);
 }
 
-PF_Err BaseFilter::userChangedParam(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
-                                    PF_LayerDef*, void* extra) {
-  return params::ParamsUI::userChangedParam(in, params, static_cast<PF_UserChangedParamExtra*>(extra));
+PF_Err BaseFilter::userChangedParam(PF_InData* in, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*,
+                                    void* extra) {
+  return params::ParamsUI::userChangedParam(in, params,
+                                            static_cast<PF_UserChangedParamExtra*>(extra));
 }
 
-PF_Err BaseFilter::updateParamsUI(PF_InData* in, PF_OutData*, PF_ParamDef* params[],
-                                  PF_LayerDef*) {
+PF_Err BaseFilter::updateParamsUI(PF_InData* in, PF_OutData*, PF_ParamDef* params[], PF_LayerDef*) {
   return params::ParamsUI::updateParamsUI(in, params);
 }
 

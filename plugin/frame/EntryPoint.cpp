@@ -36,5 +36,5 @@ extern "C" DOTSCREEN_EXPORT PF_Err EntryPointFunc(PF_Cmd cmd, PF_InData* in, PF_
                                                   PF_ParamDef* params[], PF_LayerDef* output,
                                                   void* extra) noexcept {
   return dotscreen::frame::runCommand(dotscreen::frame::theFilter, cmd, in, out, params, output,
-                                     extra);
+                                      extra);
 }

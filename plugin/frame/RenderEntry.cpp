@@ -6,6 +6,7 @@
 #include <new>
 #include <type_traits>
 
+#include "PixelTraits.h"
 #include "frame/BaseFilter.h"
 #include "halftone/FrameDriver.h"
 #include "params/GetParamByCheckout.h"
@@ -14,7 +15,6 @@
 #include "params/ParamReading.h"
 #include "params/ParamRegistry.h"
 #include "params/PopupItems.h"
-#include "PixelTraits.h"
 #include "share/AEUtil/WorldSuite.h"
 
 namespace dotscreen::frame {
@@ -72,8 +72,7 @@ PF_Err checkoutLayerParams(PF_InData* in, PF_PreRenderExtra* extra) {
     request.channel_mask = PF_ChannelMask_ARGB;
     PF_CheckoutResult probe{};
     PF_Err err = extra->cb->checkout_layer(in->effect_ref, index, n + kProbeOffset, &request,
-                                           in->current_time, in->time_step, in->time_scale,
-                                           &probe);
+                                           in->current_time, in->time_step, in->time_scale, &probe);
     if (err) return err;
     request.rect = PF_LRect{0, 0, probe.ref_width, probe.ref_height};
     PF_CheckoutResult result{};
@@ -259,8 +258,7 @@ PF_Err smartPreRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
   return err;
 }
 
-PF_Err smartRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
-                   PF_SmartRenderExtra* extra) {
+PF_Err smartRender(BaseFilter& filter, PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra) {
   const auto* record = static_cast<const PreRenderData*>(extra->input->pre_render_data);
   if (!record || !record->handle) return PF_Err_INTERNAL_STRUCT_DAMAGED;
   const HandleLock lock(in->utils, record->handle);
@@ -287,8 +285,7 @@ PF_Err smartRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
   return err ? err : checkinErr;
 }
 
-PF_Err prepareResultRectBase(PF_InData* in, PF_OutData*, PF_PreRenderExtra* extra,
-                             RenderContext&) {
+PF_Err prepareResultRectBase(PF_InData* in, PF_OutData*, PF_PreRenderExtra* extra, RenderContext&) {
   PF_CheckoutResult result{};
   const PF_Err err = checkoutInput(in, extra, result);
   unionInto(extra->output->result_rect, result.result_rect);
@@ -307,8 +304,9 @@ PF_Err prepareResultRectCustom(PF_InData* in, PF_OutData* out, PF_PreRenderExtra
   const PF_Err err = checkoutInput(in, extra, result);
   // Dots may show where the input is empty: the output is the whole layer at this resolution.
   PF_PreRenderOutput& output = *extra->output;
-  output.result_rect = PF_LRect{0, 0, static_cast<A_long>(in->width * ratio(in->downsample_x) + 0.5),
-                                static_cast<A_long>(in->height * ratio(in->downsample_y) + 0.5)};
+  output.result_rect =
+      PF_LRect{0, 0, static_cast<A_long>(in->width * ratio(in->downsample_x) + 0.5),
+               static_cast<A_long>(in->height * ratio(in->downsample_y) + 0.5)};
   output.max_result_rect = output.result_rect;
   output.flags = PF_RenderOutputFlag_RETURNS_EXTRA_PIXELS;
   return err;
@@ -319,7 +317,7 @@ PF_Err renderFrameCustom(RenderContext& ctx) {
       ctx.pixelFormat,
       [&]<class P>(std::type_identity<P>) -> PF_Err {
         return halftone::FrameDriver<P>(ctx.inData, ctx.params, *ctx.inputWorld, *ctx.outputWorld,
-                              ctx.isSmartRender)
+                                        ctx.isSmartRender)
             .run();
       },
       []() -> PF_Err { return PF_Err_UNRECOGNIZED_PARAM_TYPE; });

@@ -13,10 +13,8 @@ namespace RenderEntry {
 // Both paths fill a RenderContext and hand it to filter.renderFrame().
 PF_Err render(BaseFilter& filter, PF_InData* in, PF_OutData* out, PF_ParamDef* params[],
               PF_LayerDef* output);
-PF_Err smartPreRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
-                      PF_PreRenderExtra* extra);
-PF_Err smartRender(BaseFilter& filter, PF_InData* in, PF_OutData* out,
-                   PF_SmartRenderExtra* extra);
+PF_Err smartPreRender(BaseFilter& filter, PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra);
+PF_Err smartRender(BaseFilter& filter, PF_InData* in, PF_OutData* out, PF_SmartRenderExtra* extra);
 
 // The output covers what the input covers.
 PF_Err prepareResultRectBase(PF_InData* in, PF_OutData* out, PF_PreRenderExtra* extra,

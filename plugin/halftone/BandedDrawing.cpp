@@ -200,11 +200,11 @@ template PF_Err drawDotsInBands(const PF_EffectWorld&,
                                 const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*,
                                 std::int32_t);
 template PF_Err drawDotsInBands(const PF_EffectWorld&,
-                                const std::vector<DotRecord<AEUtil::Pixel16>>&,
-                                const PF_InData*, std::int32_t);
+                                const std::vector<DotRecord<AEUtil::Pixel16>>&, const PF_InData*,
+                                std::int32_t);
 template PF_Err drawDotsInBands(const PF_EffectWorld&,
-                                const std::vector<DotRecord<AEUtil::Pixel32>>&,
-                                const PF_InData*, std::int32_t);
+                                const std::vector<DotRecord<AEUtil::Pixel32>>&, const PF_InData*,
+                                std::int32_t);
 template PF_Err runDotLayout<AEUtil::Pixel8>(const params::ParamBlock&, const PF_InData*,
                                              const PF_EffectWorld&, std::int32_t);
 template PF_Err runDotLayout<AEUtil::Pixel16>(const params::ParamBlock&, const PF_InData*,

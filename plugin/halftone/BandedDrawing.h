@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "PF_EffectAPI.h"
+#include "PixelTraits.h"
 #include "halftone/DotRecord.h"
 #include "params/ParamBlock.h"
 #include "raster/RowBand.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::halftone {
 

@@ -36,8 +36,7 @@ inline typename AEUtil::PixelTraits<P>::Channel storeChannel(double c) {
     return f;
   } else {
     const float full = static_cast<float>(Traits::kFull);
-    return static_cast<typename Traits::Channel>(
-        std::trunc(static_cast<double>(f * full) + 0.5));
+    return static_cast<typename Traits::Channel>(std::trunc(static_cast<double>(f * full) + 0.5));
   }
 }
 
@@ -82,12 +81,36 @@ inline P hsvToPixel(double h, double s, double v, double alpha) {
   double r = 0.0, g = 0.0, b = 0.0;
   // A hue that is not finite has no sector; converting it to int would be undefined.
   switch (i >= 0.0 && i <= 5.0 ? static_cast<int>(i) : -1) {
-    case 0: r = v; g = t; b = p; break;
-    case 1: r = q; g = v; b = p; break;
-    case 2: r = p; g = v; b = t; break;
-    case 3: r = p; g = q; b = v; break;
-    case 4: r = t; g = p; b = v; break;
-    case 5: r = v; g = p; b = q; break;
+    case 0:
+      r = v;
+      g = t;
+      b = p;
+      break;
+    case 1:
+      r = q;
+      g = v;
+      b = p;
+      break;
+    case 2:
+      r = p;
+      g = v;
+      b = t;
+      break;
+    case 3:
+      r = p;
+      g = q;
+      b = v;
+      break;
+    case 4:
+      r = t;
+      g = p;
+      b = v;
+      break;
+    case 5:
+      r = v;
+      g = p;
+      b = q;
+      break;
     default: break;
   }
   P out{};

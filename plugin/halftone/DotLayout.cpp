@@ -41,7 +41,8 @@ DotLayout<P>::DotLayout(const params::ParamBlock& frameParams, const PF_InData* 
   const std::int32_t firstEffector = itemNumber(params::GlobalRotationCenter::FX1);
   if (params.globalRotationCenter >= firstEffector &&
       params.globalRotationCenter <= itemNumber(params::GlobalRotationCenter::FX3)) {
-    const params::FixedPoint& fx = params.effectors[params.globalRotationCenter - firstEffector].position;
+    const params::FixedPoint& fx =
+        params.effectors[params.globalRotationCenter - firstEffector].position;
     g.pivotX = fixedToDouble(fx.x);
     g.pivotY = fixedToDouble(fx.y);
   }
@@ -164,8 +165,8 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draw
   dot.size = jitter(p.randomSize, u3) * size0 + size0;
   if (dot.size < 0.0) dot.size = 0.0;
   dot.aspect = jitter(p.randomAspect, u4) + baseAspect;
-  dot.rotation = (2.0 * p.randomRotation * u5 / 65536.0) * kTwoPi - p.randomRotation * kTwoPi +
-                 baseRotation;
+  dot.rotation =
+      (2.0 * p.randomRotation * u5 / 65536.0) * kTwoPi - p.randomRotation * kTwoPi + baseRotation;
   // Folded back below 1 rather than cut: 1.3 becomes 0.7.
   dot.opacity = baseOpacity + jitter(p.randomOpacity, u6);
   if (dot.opacity > 1.0) dot.opacity = 2.0 - dot.opacity;
@@ -176,16 +177,13 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draw
   dot.color = randomColor(dot.color, draws, hueRange, saturationRange, valueRange);
 
   switch (static_cast<params::RotationType>(p.rotationType)) {
-    case params::RotationType::Normal:
-      dot.rotation += theta;
-      break;
+    case params::RotationType::Normal: dot.rotation += theta; break;
     case params::RotationType::LookAtCenter:
       if (!(dot.x == geometry.pivotX && dot.y == geometry.pivotY)) {
         dot.rotation += std::atan2(dot.y - geometry.pivotY, dot.x - geometry.pivotX) - kHalfPi;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (dot.size < 0.0) dot.size = 0.0;
 
@@ -202,8 +200,8 @@ DotRecord<P> DotLayout<P>::layOutDot(double px, double py, RandomGenerator& draw
   } else {
     dot.color.alpha = static_cast<typename Traits::Channel>(std::trunc(opacity * Traits::kFull));
   }
-  return DotRecord<P>{
-      dot.key, dot.x, dot.y, dot.color, fx * dot.size, fy * dot.size, dot.rotation, p.dotShape};
+  return DotRecord<P>{dot.key,       dot.x,         dot.y,        dot.color,
+                      fx * dot.size, fy * dot.size, dot.rotation, p.dotShape};
 }
 
 template <AEUtil::HostPixel P>
@@ -318,7 +316,8 @@ PF_Err drawDots(raster::DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& r
 }
 
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData, raster::DotCanvas<P>& canvas) {
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
+                    raster::DotCanvas<P>& canvas) {
   std::vector<DotRecord<P>> records;
   const bool keyOrder = layOutDots(params, inData, canvas.width, canvas.height, records);
   sortForDrawing(records, keyOrder);
@@ -338,16 +337,21 @@ template bool layOutDots(const params::ParamBlock&, const PF_InData*, std::int32
                          std::vector<DotRecord<AEUtil::Pixel32>>&, std::int32_t);
 template void sortForDrawing(std::vector<DotRecord<AEUtil::Pixel32>>&, bool, std::int32_t);
 template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel8>&, const DotRecord<AEUtil::Pixel8>&);
-template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel16>&, const DotRecord<AEUtil::Pixel16>&);
-template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel32>&, const DotRecord<AEUtil::Pixel32>&);
+template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel16>&,
+                              const DotRecord<AEUtil::Pixel16>&);
+template std::int32_t drawDot(raster::DotCanvas<AEUtil::Pixel32>&,
+                              const DotRecord<AEUtil::Pixel32>&);
 template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel8>&,
                          const std::vector<DotRecord<AEUtil::Pixel8>>&, const PF_InData*);
-template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel8>&);
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*,
+                             raster::DotCanvas<AEUtil::Pixel8>&);
 template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel16>&,
                          const std::vector<DotRecord<AEUtil::Pixel16>>&, const PF_InData*);
-template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel16>&);
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*,
+                             raster::DotCanvas<AEUtil::Pixel16>&);
 template PF_Err drawDots(raster::DotCanvas<AEUtil::Pixel32>&,
                          const std::vector<DotRecord<AEUtil::Pixel32>>&, const PF_InData*);
-template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*, raster::DotCanvas<AEUtil::Pixel32>&);
+template PF_Err runDotLayout(const params::ParamBlock&, const PF_InData*,
+                             raster::DotCanvas<AEUtil::Pixel32>&);
 
 }  // namespace dotscreen::halftone

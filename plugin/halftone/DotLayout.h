@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PF_EffectAPI.h"
+#include "PixelTraits.h"
 #include "halftone/DotRecord.h"
 #include "halftone/EffectorState.h"
 #include "halftone/GridGeometry.h"
@@ -12,7 +13,6 @@
 #include "halftone/RingWalker.h"
 #include "params/ParamBlock.h"
 #include "raster/DotCanvas.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::halftone {
 
@@ -66,8 +66,7 @@ class DotLayout final : GridVisitor {
 // returns whether the frame is drawn in key order.
 template <AEUtil::HostPixel P>
 bool layOutDots(const params::ParamBlock& params, const PF_InData* inData, std::int32_t width,
-                std::int32_t height, std::vector<DotRecord<P>>& records,
-                std::int32_t threads = 1);
+                std::int32_t height, std::vector<DotRecord<P>>& records, std::int32_t threads = 1);
 
 // Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
 // sorts by key descending, so that the dot nearest to a front centre comes last.
@@ -97,6 +96,7 @@ PF_Err drawDots(raster::DotCanvas<P>& canvas, const std::vector<DotRecord<P>>& r
 // Lays out one frame's dots from `params` and draws them into `canvas`. Returns 0, or the
 // progress callback's non-zero value when the user cancelled.
 template <AEUtil::HostPixel P>
-PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData, raster::DotCanvas<P>& canvas);
+PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
+                    raster::DotCanvas<P>& canvas);
 
 }  // namespace dotscreen::halftone

@@ -28,23 +28,22 @@ std::shared_ptr<BaseEffectMap> EffectMapFactory<P>::create(const params::Effecto
       const PF_EffectWorld* layer = params.customMapLayer;
       if (params.fitToLayer != 0) {
         // The layer stretched over the whole dot layer, unturned.
-        return std::make_shared<LayerEffectMap<P>>(
-            mode, layer, width / 2.0, height / 2.0, 0.0,
-            static_cast<double>(layer->width) / width, static_cast<double>(layer->height) / height);
+        return std::make_shared<LayerEffectMap<P>>(mode, layer, width / 2.0, height / 2.0, 0.0,
+                                                   static_cast<double>(layer->width) / width,
+                                                   static_cast<double>(layer->height) / height);
       }
       return std::make_shared<LayerEffectMap<P>>(mode, layer, px, py, angle, 1.0, 1.0);
     }
     case params::EffectMapKind::Radial:
     case params::EffectMapKind::RadialMirror:
-      return std::make_shared<RadialEffectMap>(
-          px, py, kind == params::EffectMapKind::RadialMirror, params.size, params.falloff);
+      return std::make_shared<RadialEffectMap>(px, py, kind == params::EffectMapKind::RadialMirror,
+                                               params.size, params.falloff);
     case params::EffectMapKind::Linear:
     case params::EffectMapKind::LinearMirror:
-      return std::make_shared<LinearEffectMap>(
-          px, py, kind == params::EffectMapKind::LinearMirror, angle, params.size, params.falloff);
+      return std::make_shared<LinearEffectMap>(px, py, kind == params::EffectMapKind::LinearMirror,
+                                               angle, params.size, params.falloff);
     default:
-      return std::make_shared<LinearEffectMap>(px, py, false, angle, params.size,
-                                               params.falloff);
+      return std::make_shared<LinearEffectMap>(px, py, false, angle, params.size, params.falloff);
   }
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "PixelTraits.h"
 #include "halftone/BaseEffectMap.h"
 #include "params/ParamBlock.h"
 #include "params/PopupItems.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::halftone {
 

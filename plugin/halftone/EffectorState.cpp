@@ -45,11 +45,11 @@ std::int32_t blendModeForItem(std::int32_t item) {
   using M = raster::BlendMode;
   // By item number; the menu's two separator lines blend as Normal.
   static constexpr raster::BlendMode kModes[] = {
-      M::Normal,   M::Normal,  M::Add,        M::Subtract,  M::Multiply,
-      M::Screen,   M::Overlay, M::HardLight,  M::SoftLight, M::Normal,
-      M::Darken,   M::Lighten, M::Difference, M::Exclusion};
+      M::Normal,    M::Normal,    M::Add,    M::Subtract, M::Multiply, M::Screen,     M::Overlay,
+      M::HardLight, M::SoftLight, M::Normal, M::Darken,   M::Lighten,  M::Difference, M::Exclusion};
   static_assert(std::ssize(kModes) == itemNumber(params::BlendModeItem::Exclusion));
-  if (item < itemNumber(params::BlendModeItem::Normal) || item > itemNumber(params::BlendModeItem::Exclusion))
+  if (item < itemNumber(params::BlendModeItem::Normal) ||
+      item > itemNumber(params::BlendModeItem::Exclusion))
     return static_cast<std::int32_t>(M::Normal);
   return static_cast<std::int32_t>(kModes[item - 1]);
 }
@@ -167,10 +167,10 @@ using AEUtil::Pixel8;
 
 template EffectorState<Pixel8> prepareEffector<Pixel8>(const params::EffectorParams&, std::int32_t,
                                                        std::int32_t);
-template EffectorState<Pixel16> prepareEffector<Pixel16>(const params::EffectorParams&, std::int32_t,
-                                                         std::int32_t);
-template EffectorState<Pixel32> prepareEffector<Pixel32>(const params::EffectorParams&, std::int32_t,
-                                                         std::int32_t);
+template EffectorState<Pixel16> prepareEffector<Pixel16>(const params::EffectorParams&,
+                                                         std::int32_t, std::int32_t);
+template EffectorState<Pixel32> prepareEffector<Pixel32>(const params::EffectorParams&,
+                                                         std::int32_t, std::int32_t);
 template EffectorSet<Pixel8> prepareEffectors<Pixel8>(const params::ParamBlock&, std::int32_t,
                                                       std::int32_t);
 template EffectorSet<Pixel16> prepareEffectors<Pixel16>(const params::ParamBlock&, std::int32_t,

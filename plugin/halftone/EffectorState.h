@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "PixelTraits.h"
 #include "halftone/BaseEffectMap.h"
 #include "halftone/LayerEffectMap.h"
 #include "params/ParamBlock.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::halftone {
 
@@ -32,7 +32,7 @@ struct EffectorState {
   std::int32_t mapKind;  // Effect Map popup item
   double ex, ey;         // Position n
   bool pick;
-  std::int32_t tiling;   // Tiling popup item
+  std::int32_t tiling;  // Tiling popup item
   bool absolute;
   double absSize, absAspect, absRotation, absOpacity;
   double ratioSize, ratioAspect, ratioRotation, ratioOpacity;

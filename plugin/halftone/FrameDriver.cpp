@@ -108,7 +108,8 @@ PF_Err FrameDriver<P>::run() {
   }
 
   PF_MaskWorld mask{};
-  if (params.invertMask && maskMode != params::MaskMode::None) mask.what_is_mask = PF_MaskFlag_INVERTED;
+  if (params.invertMask && maskMode != params::MaskMode::None)
+    mask.what_is_mask = PF_MaskFlag_INVERTED;
   const PF_MaskWorld* maskArg = nullptr;
   if (maskMode == params::MaskMode::Layer) {
     if (const PF_LayerDef* target = params.maskTargetLayer) {
@@ -127,10 +128,9 @@ PF_Err FrameDriver<P>::run() {
   }
 
   const PF_CompositeMode inFront{PF_Xfer_IN_FRONT, 0, 255, false, 32768};
-  return suites.worldTransformSuite()->transfer_rect(in->effect_ref, in->quality,
-                                                      PF_MF_Alpha_STRAIGHT, PF_Field_FRAME, &src,
-                                                      dotLayer.get(), &inFront, maskArg, 0, 0,
-                                                      &output);
+  return suites.worldTransformSuite()->transfer_rect(
+      in->effect_ref, in->quality, PF_MF_Alpha_STRAIGHT, PF_Field_FRAME, &src, dotLayer.get(),
+      &inFront, maskArg, 0, 0, &output);
 }
 
 template class FrameDriver<AEUtil::Pixel8>;

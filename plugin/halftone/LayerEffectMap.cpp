@@ -42,8 +42,7 @@ std::int32_t edgeIndex(EdgeMode mode, std::int32_t i, std::int32_t n) {
   const std::int64_t wi = i;
   const std::int64_t wn = n;
   switch (mode) {
-    case EdgeMode::ExtendEdge:
-      return i >= 0 ? n - 1 : 0;
+    case EdgeMode::ExtendEdge: return i >= 0 ? n - 1 : 0;
     case EdgeMode::Repeat:
       return static_cast<std::int32_t>(wi >= 0 ? wi % wn : wi - ((wi - wn + 1) / wn) * wn);
     case EdgeMode::Mirror: {
@@ -53,8 +52,7 @@ std::int32_t edgeIndex(EdgeMode mode, std::int32_t i, std::int32_t n) {
       return static_cast<std::int32_t>((k / wn) % 2 != 0 ? wn - m - 1 : m);
     }
     case EdgeMode::None:
-    default:
-      return -1;
+    default: return -1;
   }
 }
 
@@ -62,7 +60,12 @@ template <AEUtil::HostPixel P>
 LayerEffectMap<P>::LayerEffectMap(EdgeMode edgeMode_, const PF_EffectWorld* layer_, double cx,
                                   double cy, double angleDegrees, double sx, double sy)
     : sampleWorld(nullptr),
-      m00(1.0), m01(0.0), m02(0.0), m10(0.0), m11(1.0), m12(0.0),
+      m00(1.0),
+      m01(0.0),
+      m02(0.0),
+      m10(0.0),
+      m11(1.0),
+      m12(0.0),
       edgeMode(edgeMode_),
       outsideColor(opaqueBlack<P>()),
       layer(layer_) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "PF_World.h"
-#include "halftone/BaseEffectMap.h"
 #include "PixelTraits.h"
+#include "halftone/BaseEffectMap.h"
 
 namespace dotscreen::halftone {
 

@@ -11,8 +11,8 @@ constexpr double kDegree = 0.017453292519943295;
 
 }  // namespace
 
-LinearEffectMap::LinearEffectMap(double pointX_, double pointY_, bool mirror_,
-                                 double angleDegrees, double width_, double falloffPercent)
+LinearEffectMap::LinearEffectMap(double pointX_, double pointY_, bool mirror_, double angleDegrees,
+                                 double width_, double falloffPercent)
     : pointX(pointX_),
       pointY(pointY_),
       mirror(mirror_),

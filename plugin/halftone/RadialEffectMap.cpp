@@ -5,8 +5,8 @@
 
 namespace dotscreen::halftone {
 
-RadialEffectMap::RadialEffectMap(double centreX_, double centreY_, bool mirror_,
-                                 double radius_, double falloffPercent)
+RadialEffectMap::RadialEffectMap(double centreX_, double centreY_, bool mirror_, double radius_,
+                                 double falloffPercent)
     : centreX(centreX_),
       centreY(centreY_),
       mirror(mirror_),

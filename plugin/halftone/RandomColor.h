@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "PixelTraits.h"
 #include "halftone/ColorHsv.h"
 #include "halftone/RandomGenerator.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::halftone {
 
@@ -13,8 +13,8 @@ namespace dotscreen::halftone {
 // zero ranges, so one range never changes the numbers another one gets. The result is
 // opaque; the dot layout sets the dot's opacity afterwards.
 template <AEUtil::HostPixel P>
-inline P randomColor(const P& color, RandomGenerator& rng, double hueRange,
-                     double saturationRange, double valueRange) {
+inline P randomColor(const P& color, RandomGenerator& rng, double hueRange, double saturationRange,
+                     double valueRange) {
   const Hsv hsv = pixelToHsv(color);
   const double u7 = rng.draw();
   const double u8 = rng.draw();

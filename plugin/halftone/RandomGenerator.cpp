@@ -25,8 +25,7 @@ constexpr AffineStep kCullStep{6573, 6735};
 }  // namespace
 
 void RandomGenerator::seedForFrame(std::int32_t randomSeed, std::int32_t randomInterval,
-                                   std::int32_t randomArray, A_long currentTime,
-                                   A_long timeStep) {
+                                   std::int32_t randomArray, A_long currentTime, A_long timeStep) {
   // 64-bit quotients: the lowest time divided by -1 would overflow 32 bits. The sum wraps
   // as 32-bit state arithmetic does.
   std::int64_t seed = randomSeed;

@@ -15,8 +15,8 @@ namespace {
 constexpr double kMaxRings = 0x1p40;
 
 bool finite(const GridGeometry& g) {
-  const double values[] = {g.centerX, g.centerY, g.pivotX, g.pivotY, g.stepX, g.stepY,
-                           g.cosTheta, g.sinTheta, g.minX, g.maxX, g.minY, g.maxY};
+  const double values[] = {g.centerX,  g.centerY,  g.pivotX, g.pivotY, g.stepX, g.stepY,
+                           g.cosTheta, g.sinTheta, g.minX,   g.maxX,   g.minY,  g.maxY};
   return std::all_of(std::begin(values), std::end(values),
                      [](double v) { return std::isfinite(v); });
 }
@@ -25,8 +25,7 @@ bool finite(const GridGeometry& g) {
 
 std::uint64_t RingWalker::walk() {
   const GridGeometry& g = grid;
-  if (!finite(g) || !(g.minX < g.maxX && g.minY < g.maxY) || !(g.stepX > 0.0) ||
-      !(g.stepY > 0.0)) {
+  if (!finite(g) || !(g.minX < g.maxX && g.minY < g.maxY) || !(g.stepX > 0.0) || !(g.stepY > 0.0)) {
     return 0;
   }
   const double magnitude = std::fabs(g.centerX) + std::fabs(g.centerY) + std::fabs(g.pivotX) +
@@ -103,10 +102,9 @@ void RingWalker::walkRow(double x0, double y, std::int64_t r) {
   const GridGeometry& g = grid;
   const double dx = x0 - g.pivotX;
   const double dy = y - g.pivotY;
-  const Span span = candidates(dx * g.cosTheta - dy * g.sinTheta + g.pivotX,
-                               g.stepX * g.cosTheta,
-                               dx * g.sinTheta + dy * g.cosTheta + g.pivotY,
-                               g.stepX * g.sinTheta, 0, 2 * r);
+  const Span span =
+      candidates(dx * g.cosTheta - dy * g.sinTheta + g.pivotX, g.stepX * g.cosTheta,
+                 dx * g.sinTheta + dy * g.cosTheta + g.pivotY, g.stepX * g.sinTheta, 0, 2 * r);
   if (span.first > span.last) {
     pendingCulls += static_cast<std::uint64_t>(2 * r + 1);
     return;
@@ -174,8 +172,8 @@ void RingWalker::walkColumnRows(double x0, double xLast, double y0, std::int64_t
   }
 }
 
-RingWalker::Span RingWalker::candidates(double a, double b, double c, double d,
-                                        std::int64_t first, std::int64_t last) const {
+RingWalker::Span RingWalker::candidates(double a, double b, double c, double d, std::int64_t first,
+                                        std::int64_t last) const {
   double low = static_cast<double>(first);
   double high = static_cast<double>(last);
   // Narrows [low, high] to the k with base + k * slope inside [minV, maxV] widened by the

@@ -23,9 +23,11 @@ class AEFxOptionDialog : public DialogBase {
 
   // A dialog that cannot start counts as closed without an action.
   dotscreen::platform::INT_PTR doModal() override;
-  dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window, dotscreen::platform::WPARAM focus) override;
-  dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window, std::uint16_t notifyCode, dotscreen::platform::WPARAM wordParam,
-                    dotscreen::platform::LPARAM control) override;
+  dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window,
+                                            dotscreen::platform::WPARAM focus) override;
+  dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window, std::uint16_t notifyCode,
+                                         dotscreen::platform::WPARAM wordParam,
+                                         dotscreen::platform::LPARAM control) override;
 
   char title[256] = {};
   bool defaultsEnabled = false;

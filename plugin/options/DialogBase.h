@@ -11,17 +11,23 @@ namespace FxOptionDlg {
 // message of the dialog's window to the handler slot below. The object must outlive the run.
 class DialogBase {
  public:
-  DialogBase(dotscreen::platform::HMODULE moduleHandle, dotscreen::platform::HWND parentWindow, std::uint16_t dialogTemplateId)
+  DialogBase(dotscreen::platform::HMODULE moduleHandle, dotscreen::platform::HWND parentWindow,
+             std::uint16_t dialogTemplateId)
       : module(moduleHandle), parent(parentWindow), templateId(dialogTemplateId) {}
   virtual ~DialogBase() = default;
 
   // The run's result: what the dialog ended with, or -1 when it could not start.
   virtual dotscreen::platform::INT_PTR doModal();
   // `focus` is the control to receive the keyboard focus.
-  virtual dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window, dotscreen::platform::WPARAM focus);
-  virtual dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window, std::uint16_t notifyCode, dotscreen::platform::WPARAM wordParam,
-                            dotscreen::platform::LPARAM control);
-  virtual dotscreen::platform::INT_PTR onNotify(dotscreen::platform::HWND window, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM notification);
+  virtual dotscreen::platform::INT_PTR onInitDialog(dotscreen::platform::HWND window,
+                                                    dotscreen::platform::WPARAM focus);
+  virtual dotscreen::platform::INT_PTR onCommand(dotscreen::platform::HWND window,
+                                                 std::uint16_t notifyCode,
+                                                 dotscreen::platform::WPARAM wordParam,
+                                                 dotscreen::platform::LPARAM control);
+  virtual dotscreen::platform::INT_PTR onNotify(dotscreen::platform::HWND window,
+                                                dotscreen::platform::WPARAM wordParam,
+                                                dotscreen::platform::LPARAM notification);
   // The close box: ends the dialog with result 0.
   virtual dotscreen::platform::INT_PTR onClose(dotscreen::platform::HWND window);
   virtual dotscreen::platform::INT_PTR onDestroy(dotscreen::platform::HWND window);

@@ -31,27 +31,28 @@ bool DialogMap::empty() const {
   return dialogs.empty();
 }
 
-dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window, dotscreen::platform::UINT message, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM longParam) {
+dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window,
+                                        dotscreen::platform::UINT message,
+                                        dotscreen::platform::WPARAM wordParam,
+                                        dotscreen::platform::LPARAM longParam) {
   DialogMap& map = DialogMap::instance();
-  if (message == dotscreen::platform::WM_INITDIALOG) map.enter(window, reinterpret_cast<DialogBase*>(longParam));
+  if (message == dotscreen::platform::WM_INITDIALOG)
+    map.enter(window, reinterpret_cast<DialogBase*>(longParam));
   DialogBase* dialog = map.find(window);
   if (!dialog) return 0;
   switch (message) {
-    case dotscreen::platform::WM_INITDIALOG:
-      return dialog->onInitDialog(window, wordParam);
+    case dotscreen::platform::WM_INITDIALOG: return dialog->onInitDialog(window, wordParam);
     case dotscreen::platform::WM_COMMAND:
-      return dialog->onCommand(window, dotscreen::platform::HIWORD(wordParam), wordParam, longParam);
-    case dotscreen::platform::WM_NOTIFY:
-      return dialog->onNotify(window, wordParam, longParam);
-    case dotscreen::platform::WM_CLOSE:
-      return dialog->onClose(window);
+      return dialog->onCommand(window, dotscreen::platform::HIWORD(wordParam), wordParam,
+                               longParam);
+    case dotscreen::platform::WM_NOTIFY: return dialog->onNotify(window, wordParam, longParam);
+    case dotscreen::platform::WM_CLOSE: return dialog->onClose(window);
     case dotscreen::platform::WM_DESTROY: {
       const dotscreen::platform::INT_PTR result = dialog->onDestroy(window);
       map.remove(window);
       return result;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

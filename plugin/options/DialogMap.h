@@ -32,6 +32,9 @@ class DialogMap {
 // The procedure of every dialog of the module: WM_INITDIALOG enters the long parameter (the
 // dialog object) for the window; each message then goes to that object's handler, whose
 // result is returned. Messages without a handler, and windows without an object, give 0.
-dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window, dotscreen::platform::UINT message, dotscreen::platform::WPARAM wordParam, dotscreen::platform::LPARAM longParam);
+dotscreen::platform::INT_PTR dialogProc(dotscreen::platform::HWND window,
+                                        dotscreen::platform::UINT message,
+                                        dotscreen::platform::WPARAM wordParam,
+                                        dotscreen::platform::LPARAM longParam);
 
 }  // namespace FxOptionDlg

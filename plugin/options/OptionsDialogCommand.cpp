@@ -61,12 +61,14 @@ PF_Err run(PF_InData* in, PF_ParamDef* params[]) {
     in->utils->get_platform_data(in->effect_ref, PF_PlatData_EXE_FILE_PATH, modulePath);
   modulePath[platform::MAX_PATH - 1] = '\0';
 
-  FxOptionDlg::AEFxOptionDialog dialog(platform::GetModuleHandleA(modulePath), mainWindow, resources::kOptionsDialogId);
+  FxOptionDlg::AEFxOptionDialog dialog(platform::GetModuleHandleA(modulePath), mainWindow,
+                                       resources::kOptionsDialogId);
   dialog.language = resources::interfaceLanguage() == resources::InterfaceLanguage::Japanese
                         ? FxOptionDlg::kLanguageJapanese
                         : FxOptionDlg::kLanguageEnglish;
   dialog.defaultsEnabled = params::usesStoredDefaults(in);
-  std::snprintf(dialog.title, sizeof dialog.title, "%s", resources::productText(resources::kProductTitle));
+  std::snprintf(dialog.title, sizeof dialog.title, "%s",
+                resources::productText(resources::kProductTitle));
 
   const platform::INT_PTR result = dialog.doModal();
   if (result != FxOptionDlg::kOptionsStore && result != FxOptionDlg::kOptionsRestore)

@@ -28,8 +28,8 @@ bool defaultsFilePath(char* path) {
   path[0] = '\0';
   char folder[platform::MAX_PATH];
   if (!platform::SHGetSpecialFolderPathA(nullptr, folder, platform::CSIDL_APPDATA, 0)) return false;
-  const int length =
-      std::snprintf(path, platform::MAX_PATH, "%s/%s/%s", folder, kDefaultsFolder, kDefaultsFileName);
+  const int length = std::snprintf(path, platform::MAX_PATH, "%s/%s/%s", folder, kDefaultsFolder,
+                                   kDefaultsFileName);
   if (length < 0 || length >= platform::MAX_PATH) {
     path[0] = '\0';
     return false;
@@ -59,7 +59,8 @@ PF_Err setupParamsWithStoredDefaults(PF_InData* in, PF_OutData* out) {
   const bool withFile = params::usesStoredDefaults(in) && defaultsFilePath(path);
   if (withFile) {
     char section[128];
-    std::snprintf(section, sizeof section, "Version=%d.%d", resources::kVersionMajor, resources::kVersionMinor);
+    std::snprintf(section, sizeof section, "Version=%d.%d", resources::kVersionMajor,
+                  resources::kVersionMinor);
     registry.setStoredDefaultsSection(section);
   } else {
     registry.setStoredDefaultsSection(nullptr);

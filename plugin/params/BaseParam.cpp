@@ -20,8 +20,7 @@ BaseParam::BaseParam(std::uint32_t offset, std::uint32_t size, const char* param
   if (templ != nullptr) def = *templ;
 }
 
-PF_Err BaseParam::readValue(ParamBlock* block, ParamGetter& getter,
-                            ParamReadState& state) const {
+PF_Err BaseParam::readValue(ParamBlock* block, ParamGetter& getter, ParamReadState& state) const {
   if (valueSize == 0) return PF_Err_NONE;
   ParamReadState::Entry& entry = state.at(hostIndex);
   PF_Err err = getter.getParam(hostIndex, entry.def);
@@ -29,8 +28,7 @@ PF_Err BaseParam::readValue(ParamBlock* block, ParamGetter& getter,
     entry.fetched = true;
     // Every value record starts with its value, so the field takes the union's first bytes.
     if (block != nullptr) {
-      std::memcpy(reinterpret_cast<unsigned char*>(block) + valueOffset, &entry.def.u,
-                  valueSize);
+      std::memcpy(reinterpret_cast<unsigned char*>(block) + valueOffset, &entry.def.u, valueSize);
     }
   }
   return err;

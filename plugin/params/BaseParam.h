@@ -20,7 +20,7 @@ class ParamGetter;
 //   3. writes the value held in a reading state as its stored default (storeDefault).
 // Per-read data lives in the reading state only, so reads on several threads share nothing.
 class BaseParam {
-public:
+ public:
   // `templ` is copied whole into `def`; null leaves `def` all zero. `paramName` is not owned.
   BaseParam(std::uint32_t offset, std::uint32_t size, const char* paramName,
             const PF_ParamDef* templ);
@@ -42,7 +42,7 @@ public:
   std::uint32_t valueOffset;
   std::uint32_t valueSize;
 
-protected:
+ protected:
   // The settings file to read the initial value from, or null when the host or the caller
   // rules it out.
   static const char* storedDefaultsFile(const PF_InData* in, const char* iniPath);

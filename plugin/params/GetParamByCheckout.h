@@ -10,7 +10,7 @@ namespace dotscreen::params {
 // `params` (may be null) is consulted only for the enabled state; `skipLayers` serves the smart
 // pre-render, which checks layers out through its own calls.
 class GetParamByCheckout final : public ParamGetter {
-public:
+ public:
   GetParamByCheckout(PF_InData* in, PF_ParamDef** paramArray, bool skipLayerParams)
       : inData(in), params(paramArray), skipLayers(skipLayerParams) {}
 

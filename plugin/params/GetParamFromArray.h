@@ -7,7 +7,7 @@ namespace dotscreen::params {
 
 // Copies the array's records; releasing needs nothing, and it cannot fail.
 class GetParamFromArray final : public ParamGetter {
-public:
+ public:
   explicit GetParamFromArray(PF_ParamDef** paramArray) : params(paramArray) {}
 
   PF_Err getParam(PF_ParamIndex index, PF_ParamDef& out) override;

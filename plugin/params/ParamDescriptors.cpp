@@ -29,8 +29,8 @@ struct ChannelKey {
 };
 
 A_u_char readChannel(const char* file, const char* name, const char* format, A_u_char fallback) {
-  return static_cast<A_u_char>(StoredDefaults::readInt(file, ChannelKey(name, format).text,
-                                                       fallback) & 0xFF);
+  return static_cast<A_u_char>(
+      StoredDefaults::readInt(file, ChannelKey(name, format).text, fallback) & 0xFF);
 }
 
 // Points: only the integer part of a percent default is used.
@@ -94,8 +94,7 @@ ParamAddFloatSlider::ParamAddFloatSlider(std::uint32_t offset, std::uint32_t siz
       displayFlags(valueDisplayFlags),
       wantPhase(phase) {}
 
-PF_Err ParamAddFloatSlider::addToHost(PF_InData* in, std::int32_t paramId,
-                                      const char* iniPath) {
+PF_Err ParamAddFloatSlider::addToHost(PF_InData* in, std::int32_t paramId, const char* iniPath) {
   float initial = defaultValue;
   if (const char* file = storedDefaultsFile(in, iniPath)) {
     double stored = StoredDefaults::readNumber(file, name, defaultValue);
@@ -182,9 +181,9 @@ void ParamAddColor::storeDefault(const char* iniPath, const ParamReadState& stat
 }
 
 // Registering, and storing the default of, a checkbox.
-ParamAddCheckbox::ParamAddCheckbox(std::uint32_t offset, std::uint32_t size,
-                                   const char* paramName, const PF_ParamDef* templ,
-                                   const char* boxLabel, std::int8_t dflt, PF_ParamFlags flags)
+ParamAddCheckbox::ParamAddCheckbox(std::uint32_t offset, std::uint32_t size, const char* paramName,
+                                   const PF_ParamDef* templ, const char* boxLabel, std::int8_t dflt,
+                                   PF_ParamFlags flags)
     : BaseParam(offset, size, paramName, templ),
       label(boxLabel),
       defaultValue(dflt),

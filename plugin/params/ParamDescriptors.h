@@ -12,7 +12,7 @@ namespace dotscreen::params {
 
 // An integer slider.
 class ParamAddSlider final : public BaseParam {
-public:
+ public:
   ParamAddSlider(std::uint32_t offset, std::uint32_t size, const char* paramName,
                  const PF_ParamDef* templ, std::int32_t validMinimum, std::int32_t validMaximum,
                  std::int32_t sliderMinimum, std::int32_t sliderMaximum, std::int32_t dflt);
@@ -30,11 +30,11 @@ public:
 
 // A floating-point slider, optionally shown as percent.
 class ParamAddFloatSlider final : public BaseParam {
-public:
+ public:
   ParamAddFloatSlider(std::uint32_t offset, std::uint32_t size, const char* paramName,
                       const PF_ParamDef* templ, float validMinimum, float validMaximum,
-                      float sliderMinimum, float sliderMaximum, float dflt,
-                      std::int16_t decimals, std::int16_t valueDisplayFlags, bool phase);
+                      float sliderMinimum, float sliderMaximum, float dflt, std::int16_t decimals,
+                      std::int16_t valueDisplayFlags, bool phase);
 
   PF_Err addToHost(PF_InData* in, std::int32_t paramId, const char* iniPath) override;
   void storeDefault(const char* iniPath, const ParamReadState& state) const override;
@@ -52,7 +52,7 @@ public:
 
 // An angle in 16.16 fixed-point degrees.
 class ParamAddAngle final : public BaseParam {
-public:
+ public:
   ParamAddAngle(std::uint32_t offset, std::uint32_t size, const char* paramName,
                 const PF_ParamDef* templ, PF_Fixed dflt);
 
@@ -65,7 +65,7 @@ public:
 
 // A colour, alpha always 255.
 class ParamAddColor final : public BaseParam {
-public:
+ public:
   ParamAddColor(std::uint32_t offset, std::uint32_t size, const char* paramName,
                 const PF_ParamDef* templ, PF_Pixel dflt);
 
@@ -78,7 +78,7 @@ public:
 
 // A checkbox: 0 off, 1 on.
 class ParamAddCheckbox final : public BaseParam {
-public:
+ public:
   ParamAddCheckbox(std::uint32_t offset, std::uint32_t size, const char* paramName,
                    const PF_ParamDef* templ, const char* boxLabel, std::int8_t dflt,
                    PF_ParamFlags flags);
@@ -94,7 +94,7 @@ public:
 
 // A popup menu: 1-based item numbers, separators ("(-") counted as items.
 class ParamAddPopup final : public BaseParam {
-public:
+ public:
   ParamAddPopup(std::uint32_t offset, std::uint32_t size, const char* paramName,
                 const PF_ParamDef* templ, std::int16_t choices, std::int16_t dflt,
                 const char* itemTexts);
@@ -111,7 +111,7 @@ public:
 // A point; its default is in percent of the layer, its value in layer pixels (16.16). It has
 // no stored default.
 class ParamAddPoint final : public BaseParam {
-public:
+ public:
   ParamAddPoint(std::uint32_t offset, std::uint32_t size, const char* paramName,
                 const PF_ParamDef* templ, PF_Fixed dfltX, PF_Fixed dfltY,
                 std::uint8_t restrictToLayer);
@@ -127,7 +127,7 @@ public:
 // A layer parameter; its block field is a pointer into the reading state, or null. It has no
 // stored default.
 class ParamAddLayer final : public BaseParam {
-public:
+ public:
   ParamAddLayer(std::uint32_t offset, std::uint32_t size, const char* paramName,
                 const PF_ParamDef* templ, std::int32_t dfltLayer);
 
@@ -141,7 +141,7 @@ public:
 // The start of a parameter group. It has no value: reading and releasing never call the
 // reader.
 class ParamAddTopic final : public BaseParam {
-public:
+ public:
   ParamAddTopic(const char* paramName, const PF_ParamDef* templ)
       : BaseParam(0, 0, paramName, templ) {}
 
@@ -151,7 +151,7 @@ public:
 
 // The end of a parameter group: empty name, all-zero definition, no value.
 class ParamEndTopic final : public BaseParam {
-public:
+ public:
   ParamEndTopic() : BaseParam(0, 0, "", nullptr) {}
 
   PF_Err addToHost(PF_InData* in, std::int32_t paramId, const char* iniPath) override;

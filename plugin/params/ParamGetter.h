@@ -8,7 +8,7 @@ namespace dotscreen::params {
 // Built on the stack by the command that reads, used for one readAllValues/releaseAllValues
 // pair, never stored.
 class ParamGetter {
-public:
+ public:
   virtual ~ParamGetter() = default;
   // Fills `out` with the definition at host index `index`; on failure `out` is all zero.
   virtual PF_Err getParam(PF_ParamIndex index, PF_ParamDef& out) = 0;

@@ -17,7 +17,7 @@ namespace dotscreen::params {
 // Read-only after the list build and parameter setup, so readers on any thread need no lock.
 // Owns the descriptors until destroyAll (or the end of the process).
 class ParamRegistry {
-public:
+ public:
   static ParamRegistry& instance();
 
   constexpr ParamRegistry() = default;
@@ -61,7 +61,7 @@ public:
   // Keeps at most 127 characters; null empties it.
   void setStoredDefaultsSection(const char* text);
 
-private:
+ private:
   BaseParam* byId[kMaxParams] = {};
   std::int32_t idCount = 0;
   BaseParam* byHostIndex[kMaxParams + 1] = {};

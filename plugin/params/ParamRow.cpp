@@ -49,8 +49,7 @@ std::unique_ptr<BaseParam> makeParam(const ParamRow& r, const char* name, std::u
           static_cast<float>(r.dflt), r.precision, r.displayFlags, false);
     case ParamKind::Angle:
       return std::make_unique<ParamAddAngle>(offset, size, name, t, toFixed(r.dflt));
-    case ParamKind::Color:
-      return std::make_unique<ParamAddColor>(offset, size, name, t, r.color);
+    case ParamKind::Color: return std::make_unique<ParamAddColor>(offset, size, name, t, r.color);
     case ParamKind::Checkbox:
       return std::make_unique<ParamAddCheckbox>(offset, size, name, t, "",
                                                 static_cast<std::int8_t>(r.dflt), 0);
@@ -63,18 +62,15 @@ std::unique_ptr<BaseParam> makeParam(const ParamRow& r, const char* name, std::u
     case ParamKind::Layer:
       return std::make_unique<ParamAddLayer>(offset, size, name, t,
                                              static_cast<std::int32_t>(r.dflt));
-    case ParamKind::Topic:
-      return std::make_unique<ParamAddTopic>(name, t);
-    case ParamKind::EndTopic:
-      break;
+    case ParamKind::Topic: return std::make_unique<ParamAddTopic>(name, t);
+    case ParamKind::EndTopic: break;
   }
   return std::make_unique<ParamEndTopic>();
 }
 
 }  // namespace
 
-void addParamRow(const ParamRow& row, std::int32_t id, const char* name,
-                 std::uint32_t baseOffset) {
+void addParamRow(const ParamRow& row, std::int32_t id, const char* name, std::uint32_t baseOffset) {
   const bool hasValue = row.kind != ParamKind::Topic && row.kind != ParamKind::EndTopic;
   const std::uint32_t offset = hasValue ? baseOffset + row.field.offset : 0;
   ParamRegistry::instance().add(makeParam(row, name, offset), id);

@@ -52,15 +52,24 @@ struct ParamRow {
 constexpr ParamRow intSlider(ParamField f, double validMin, double validMax, double sliderMin,
                              double sliderMax, double dflt, ParamTemplate t) {
   return {ParamKind::Slider, t, f, validMin, validMax, sliderMin, sliderMax, dflt, 0, 0, 0,
-          nullptr, {}};
+          nullptr,           {}};
 }
 
-constexpr ParamRow floatSlider(ParamField f, double validMin, double validMax,
-                               double sliderMin, double sliderMax, std::int16_t decimals,
-                               bool percent, double dflt) {
-  return {ParamKind::FloatSlider, ParamTemplate::Common, f, validMin, validMax, sliderMin,
-          sliderMax, dflt, decimals,
-          static_cast<std::int16_t>(percent ? PF_ValueDisplayFlag_PERCENT : 0), 0, nullptr, {}};
+constexpr ParamRow floatSlider(ParamField f, double validMin, double validMax, double sliderMin,
+                               double sliderMax, std::int16_t decimals, bool percent, double dflt) {
+  return {ParamKind::FloatSlider,
+          ParamTemplate::Common,
+          f,
+          validMin,
+          validMax,
+          sliderMin,
+          sliderMax,
+          dflt,
+          decimals,
+          static_cast<std::int16_t>(percent ? PF_ValueDisplayFlag_PERCENT : 0),
+          0,
+          nullptr,
+          {}};
 }
 
 constexpr ParamRow simpleRow(ParamKind kind, ParamField f, double dflt = 0,

@@ -22,12 +22,13 @@ constexpr ParamId kDotDistances[] = {ParamId::DotDistanceX, ParamId::DotDistance
 // The 27 parameters of an effector group that its enable checkbox governs, in the order in
 // which they are updated.
 constexpr EffectorParam kGoverned[] = {
-    P::EffectMap,     P::Angle,          P::Position,      P::CenterDotToFront, P::Size,
-    P::Falloff,       P::CustomMapLayer, P::Tiling,        P::FitToLayer,       P::PickSourceColor,
-    P::Absolute,      P::AbsSize,        P::AbsAspect,     P::AbsRotation,      P::AbsOpacity,
-    P::RatioSize,     P::RatioAspect,    P::RatioRotation, P::RatioOpacity,     P::OffsetSize,
-    P::OffsetAspect,  P::OffsetRotation, P::OffsetOpacity, P::Color,            P::BlendMode,
-    P::BlendColor,    P::ShiftHue};
+    P::EffectMap,    P::Angle,           P::Position,       P::CenterDotToFront,
+    P::Size,         P::Falloff,         P::CustomMapLayer, P::Tiling,
+    P::FitToLayer,   P::PickSourceColor, P::Absolute,       P::AbsSize,
+    P::AbsAspect,    P::AbsRotation,     P::AbsOpacity,     P::RatioSize,
+    P::RatioAspect,  P::RatioRotation,   P::RatioOpacity,   P::OffsetSize,
+    P::OffsetAspect, P::OffsetRotation,  P::OffsetOpacity,  P::Color,
+    P::BlendMode,    P::BlendColor,      P::ShiftHue};
 
 // The choices of one group that the rules depend on.
 struct GroupChoices {

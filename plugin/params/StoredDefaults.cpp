@@ -32,13 +32,12 @@ double parseDecimal(const char* text) {
   const char* mantissa = p + (*p == '+' || *p == '-');
   const char* point = std::localeconv()->decimal_point;
   const std::size_t pointLength = std::strlen(point);
-  const char* firstDigit =
-      pointLength > 0 && std::strncmp(mantissa, point, pointLength) == 0 ? mantissa + pointLength
-                                                                        : mantissa;
+  const char* firstDigit = pointLength > 0 && std::strncmp(mantissa, point, pointLength) == 0
+                               ? mantissa + pointLength
+                               : mantissa;
   if (!std::isdigit(static_cast<unsigned char>(*firstDigit))) return 0.0;
   // "0x..." is the decimal number 0 followed by other text.
-  if (firstDigit == mantissa && mantissa[0] == '0' &&
-      (mantissa[1] == 'x' || mantissa[1] == 'X')) {
+  if (firstDigit == mantissa && mantissa[0] == '0' && (mantissa[1] == 'x' || mantissa[1] == 'X')) {
     return *p == '-' ? -0.0 : 0.0;
   }
   return std::strtod(p, nullptr);
@@ -47,7 +46,8 @@ double parseDecimal(const char* text) {
 }  // namespace
 
 std::int32_t readInt(const char* iniPath, const char* key, std::int32_t fallback) {
-  return static_cast<std::int32_t>(platform::GetPrivateProfileIntA(section(), key, fallback, iniPath));
+  return static_cast<std::int32_t>(
+      platform::GetPrivateProfileIntA(section(), key, fallback, iniPath));
 }
 
 double readNumber(const char* iniPath, const char* key, double fallback) {

@@ -10,14 +10,14 @@ namespace dotscreen::params {
 // The constructor adds the group start, the destructor the group end, so the parameters added
 // in between, in host order, belong to the group.
 class TopicScope {
-public:
+ public:
   TopicScope(std::int32_t groupId, std::int32_t groupEndId, const char* groupName,
              const PF_ParamDef* templ);
   TopicScope(const TopicScope&) = delete;
   TopicScope& operator=(const TopicScope&) = delete;
   ~TopicScope();
 
-private:
+ private:
   std::int32_t endId;
 };
 

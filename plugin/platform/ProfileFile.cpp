@@ -146,8 +146,7 @@ std::size_t ProfileFile::findKey(std::size_t header, std::string_view key) const
   return npos;
 }
 
-std::optional<std::string> ProfileFile::find(std::string_view section,
-                                             std::string_view key) const {
+std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
   std::size_t header = findSection(section);
   if (header == npos) return std::nullopt;
   std::size_t at = findKey(header, trim(key));

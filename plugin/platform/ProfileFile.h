@@ -14,7 +14,7 @@ namespace Platform {
 // header, a key=value pair nor a comment is ignored, and a header without its closing bracket
 // opens a section that no name matches, so its keys are never taken for another section's.
 class ProfileFile {
-public:
+ public:
   // Files above this size are not read, and not rewritten either (that would lose their end).
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
@@ -35,7 +35,7 @@ public:
   // Writes a temporary file in the same folder and renames it over `path`.
   bool save(const char* path) const;
 
-private:
+ private:
   enum class Kind { Other, Header, BrokenHeader, Entry };
   struct Line {
     std::string text;

@@ -20,7 +20,7 @@ namespace Platform {
 // the check in step 1 sends it round again onto the new one. Readers take no lock: a rename
 // shows them the old or the new file, never a mixture.
 class ProfileLock {
-public:
+ public:
   explicit ProfileLock(const char* path);
   ~ProfileLock();
   ProfileLock(const ProfileLock&) = delete;
@@ -32,7 +32,7 @@ public:
   int descriptor() const { return fd; }
   void replaced() { created = false; }
 
-private:
+ private:
   std::string path;
   int fd = -1;
   bool created = false;

@@ -56,8 +56,7 @@ inline Channel<P> add(Channel<P> b, Channel<P> s, Channel<P> a) {
   if constexpr (kIsFloat<P>) {
     return static_cast<float>(std::min(1.0, static_cast<double>(s * a) + b));
   } else {
-    return static_cast<Channel<P>>(
-        std::min<Wide<P>>(kFull<P>, ((Wide<P>{s} * a) >> kShift<P>) + b));
+    return static_cast<Channel<P>>(std::min<Wide<P>>(kFull<P>, ((Wide<P>{s} * a) >> kShift<P>)+b));
   }
 }
 

@@ -135,8 +135,8 @@ void ConvexFiller<P>::compositeRow(std::int32_t py) {
   const std::int32_t fullFrom = std::max(full.first, px0);
   const std::int32_t fullTo = std::min(full.last, px1);
 
-  P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
-                                static_cast<std::ptrdiff_t>(py) * rowBytes);
+  P* row =
+      reinterpret_cast<P*>(static_cast<char*>(data) + static_cast<std::ptrdiff_t>(py) * rowBytes);
   const CoverageBorders borders(spans);
   const auto composeCounted = [&](std::int32_t from, std::int32_t to) {
     if (from > to) return;

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "PF_Types.h"
+#include "PixelTraits.h"
 #include "raster/RowBand.h"
 #include "raster/SpanCoverage.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::raster {
 

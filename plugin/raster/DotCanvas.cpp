@@ -34,8 +34,7 @@ void CanvasTransform::place(double x, double y, double rotation) {
 }
 
 template <AEUtil::HostPixel P>
-DotCanvas<P>::DotCanvas(const PF_EffectWorld& world)
-    : DotCanvas(world, RowBand{0, world.height}) {}
+DotCanvas<P>::DotCanvas(const PF_EffectWorld& world) : DotCanvas(world, RowBand{0, world.height}) {}
 
 template <AEUtil::HostPixel P>
 DotCanvas<P>::DotCanvas(const PF_EffectWorld& world, RowBand band)

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "PF_World.h"
+#include "PixelTraits.h"
 #include "raster/PolygonRasterizer.h"
 #include "raster/RowBand.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::raster {
 

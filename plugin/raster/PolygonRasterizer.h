@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "PF_Types.h"
+#include "PixelTraits.h"
 #include "raster/ConvexFiller.h"
 #include "raster/SpanAccumulator.h"
-#include "PixelTraits.h"
 
 namespace dotscreen::raster {
 
@@ -27,8 +27,8 @@ struct OutlineVertex {
 struct ScanEdge {
   double top;
   double bottom;
-  double x;      // at the upper end; while active, on the current sub-row
-  double slope;  // x change per sub-row; meaningless for horizontal edges
+  double x;                // at the upper end; while active, on the current sub-row
+  double slope;            // x change per sub-row; meaningless for horizontal edges
   std::int32_t direction;  // +1 running upwards or horizontally in outline order, -1 downwards
 };
 

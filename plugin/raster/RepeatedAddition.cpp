@@ -67,8 +67,7 @@ double addPositiveSteps(double x, double step, std::uint64_t count) {
     const double room = std::floor((stretch.innerHigh - x) / increment) - 2.0;
     if (room < 1.0 || count == 0) continue;
     const double maxCount = static_cast<double>(count);
-    const std::uint64_t jump =
-        room >= maxCount ? count : static_cast<std::uint64_t>(room);
+    const std::uint64_t jump = room >= maxCount ? count : static_cast<std::uint64_t>(room);
     // jump * increment and the sum are exact: the result is a multiple of the spacing
     // inside the stretch.
     const double target = x + static_cast<double>(jump) * increment;

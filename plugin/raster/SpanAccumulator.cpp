@@ -17,8 +17,8 @@ constexpr std::int64_t kLongSpan = 256;
 }  // namespace
 
 template <AEUtil::HostPixel P>
-SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWidth,
-                                    RowBand band, std::int32_t worldRowBytes)
+SpanAccumulator<P>::SpanAccumulator(PF_PixelPtr worldData, std::int32_t worldWidth, RowBand band,
+                                    std::int32_t worldRowBytes)
     : data(worldData),
       width(worldWidth),
       rows(band),
@@ -87,8 +87,8 @@ void SpanAccumulator<P>::compositeRow(std::int32_t py, const P& color) {
         add(last, (s.end & 7) + 1);
       }
     }
-    P* row = reinterpret_cast<P*>(static_cast<char*>(data) +
-                                  static_cast<std::ptrdiff_t>(py) * rowBytes);
+    P* row =
+        reinterpret_cast<P*>(static_cast<char*>(data) + static_cast<std::ptrdiff_t>(py) * rowBytes);
     std::int32_t px = lo;
     std::int32_t interior = 0;
     const auto compositeTo = [&](std::int32_t end) {
@@ -150,7 +150,8 @@ void SpanAccumulator<P>::findFullRuns() {
   // limits far outside the world.
   for (const Span& s : common) {
     const std::int64_t first = std::max<std::int64_t>((std::int64_t{s.start} + 7) >> 3, 0);
-    const std::int64_t last = std::min<std::int64_t>(((std::int64_t{s.end} + 1) >> 3) - 1, width - 1);
+    const std::int64_t last =
+        std::min<std::int64_t>(((std::int64_t{s.end} + 1) >> 3) - 1, width - 1);
     if (first <= last) {
       fullRuns.push_back(Span{static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)});
     }

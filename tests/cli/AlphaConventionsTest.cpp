@@ -48,8 +48,8 @@ class AlphaConventions : public ScratchFolder {
   }
 
   void expectPassThrough(const std::string& in, const std::string& out, float tolerance) {
-    const CliResult r = runDotscreen(
-        {"render", path(in), "-o", path(out), "--set", "Dot Size=0", "--quiet"});
+    const CliResult r =
+        runDotscreen({"render", path(in), "-o", path(out), "--set", "Dot Size=0", "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<Rgba> want = premultipliedPixels(in);
     const std::vector<Rgba> got = premultipliedPixels(out);
@@ -70,9 +70,10 @@ const std::vector<Rgba> kPremultiplied = {
 };
 
 // An OpenEXR pixel that adds light without covering: colour at alpha 0.
-const std::vector<Rgba> kEmissive = {
-    {0.5f, 0.25f, 0.125f, 0.5f}, {0.3f, 0.2f, 0.1f, 0.0f}, {1.5f, 0.75f, 0.0f, 0.75f},
-    {0.0f, 0.0f, 0.0f, 0.0f}};
+const std::vector<Rgba> kEmissive = {{0.5f, 0.25f, 0.125f, 0.5f},
+                                     {0.3f, 0.2f, 0.1f, 0.0f},
+                                     {1.5f, 0.75f, 0.0f, 0.75f},
+                                     {0.0f, 0.0f, 0.0f, 0.0f}};
 
 TEST_F(AlphaConventions, PassThroughKeepsThePictureByEachFormatsTags) {
   const struct {
@@ -141,10 +142,10 @@ TEST(AssociatedAlpha, UnpremultiplyRoundsClipsAndKeepsColourAtZeroAlpha) {
 // WebP decodes premultiplied; the straight PNG written from it holds the colour of the file.
 TEST_F(AlphaConventions, WebPWithAlphaIsWrittenStraight) {
   ASSERT_TRUE(cli::Subprocess::available("ffmpeg")) << "ffmpeg is needed to make the WebP file";
-  writeFile("src.png", OIIO::TypeDesc::UINT8,
-            {{1.0f, 1.0f, 1.0f, 64 / 255.0f}, {1.0f, 0.5f, 0.0f, 128 / 255.0f},
-             {0.2f, 0.4f, 0.6f, 1.0f}},
-            false);
+  writeFile(
+      "src.png", OIIO::TypeDesc::UINT8,
+      {{1.0f, 1.0f, 1.0f, 64 / 255.0f}, {1.0f, 0.5f, 0.0f, 128 / 255.0f}, {0.2f, 0.4f, 0.6f, 1.0f}},
+      false);
   cli::Subprocess ffmpeg({"ffmpeg", "-nostdin", "-v", "error", "-i", "file:" + path("src.png"),
                           "-c:v", "libwebp", "-lossless", "1", "file:" + path("a.webp")},
                          cli::Subprocess::Pipe::None);

@@ -197,8 +197,8 @@ TEST_F(UnwritableOutput, VideoThatOutgrowsTheDiskFails) {
   }
   std::filesystem::remove(disk / "spare");
   const CliResult r = runDotscreen({"render", "solid:256x256", "-q", "--frames", "1-120", "--key",
-                                    "Global Rotation@1=0", "--key", "Global Rotation@120=300",
-                                    "-o", target.string()});
+                                    "Global Rotation@1=0", "--key", "Global Rotation@120=300", "-o",
+                                    target.string()});
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("cannot write '" + target.string() + "': "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;

@@ -69,13 +69,14 @@ TEST_F(Compression, EveryValueKeepsThePixelsAndChangesThePacking) {
     const World expected = cli::readImageFile(fallback);
     std::map<std::uintmax_t, std::string> sizes;
     for (const std::string& value : f.values) {
-      SCOPED_TRACE(std::string(f.extension) + " " + std::to_string(int(f.depth)) + "-bit " +
-                   value);
+      SCOPED_TRACE(std::string(f.extension) + " " + std::to_string(int(f.depth)) + "-bit " + value);
       const std::string file = path(value + f.extension);
       cli::checkCompression(file, value);
       cli::writeImageFile(file, world, value);
       EXPECT_EQ(cli::readImageFile(file), expected);
-      if (std::string(f.extension) != ".png") EXPECT_EQ(codecOf(file), value);
+      if (std::string(f.extension) != ".png") {
+        EXPECT_EQ(codecOf(file), value);
+      }
       sizes.emplace(std::filesystem::file_size(file), value);
     }
     // Level 0 stores, level 9 packs hardest; the codecs each give their own size.

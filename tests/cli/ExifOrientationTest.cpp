@@ -61,9 +61,8 @@ TEST_F(ExifOrientations, EachOrientationTurnsTheStoredCornersIntoPlace) {
     for (int k = 0; k < 4; ++k) {
       const PF_Pixel& p = shown.at<PF_Pixel>(at[k][0], at[k][1]);
       const int* want = kColour[c.shown[k]];
-      EXPECT_LE(std::abs(p.red - want[0]) + std::abs(p.green - want[1]) +
-                    std::abs(p.blue - want[2]),
-                24)
+      EXPECT_LE(
+          std::abs(p.red - want[0]) + std::abs(p.green - want[1]) + std::abs(p.blue - want[2]), 24)
           << "corner " << k;
     }
   }

@@ -24,8 +24,8 @@ class ExrLayoutFiles : public ScratchFolder {
 constexpr long kOneGiBInKiB = 1L << 20;
 
 TEST_F(ExrLayoutFiles, AttributesBeyondTheEndOfTheFileAreRefusedBeforeTheLibraryReadsThem) {
-  ASSERT_EQ(runDotscreen({"render", "solid:8x6:#80FF4020", "--depth", "32", "-q", "-o",
-                          path("whole.exr")})
+  ASSERT_EQ(runDotscreen(
+                {"render", "solid:8x6:#80FF4020", "--depth", "32", "-q", "-o", path("whole.exr")})
                 .exitCode,
             0);
   std::ifstream in(path("whole.exr"), std::ios::binary);

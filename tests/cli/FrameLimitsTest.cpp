@@ -77,7 +77,8 @@ TEST_F(FrameLimits, FramesThatDoNotFitInMemoryAreRefusedBeforeTheyAreMade) {
   const std::string file = fixture(
       "wide.png",
       "89504e470d0a1a0a0000000d4948445200007fff00007fff080600000049f2063d0000000b49444154789c63"
-      "6000020000050001" "7a5eab3f0000000049454e44ae426082");
+      "6000020000050001"
+      "7a5eab3f0000000049454e44ae426082");
   for (const auto& [what, input] : {std::pair{"image file", file},
                                     std::pair{"solid layer", std::string("solid:32767x32767")}}) {
     SCOPED_TRACE(what);
@@ -109,7 +110,9 @@ TEST_F(FrameLimits, TruncatedPngSaysSoFirst) {
   } cases[] = {
       {"cut in the image data", whole.size() / 2, "cut.png", {path("cut.png")}},
       {"cut in the header", 20, "cut.png", {path("cut.png")}},
-      {"second frame of a sequence", whole.size() - 30, "whole.0002.png",
+      {"second frame of a sequence",
+       whole.size() - 30,
+       "whole.0002.png",
        {path("whole.####.png"), "--frames", "1-2"}},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 
 #include <fstream>
 
+#include <OpenImageIO/imageio.h>
 #include "CliError.h"
 #include "CliRunner.h"
-#include <OpenImageIO/imageio.h>
 
 #include "ImageFile.h"
 #include "InterleavedRows.h"

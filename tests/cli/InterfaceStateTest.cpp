@@ -17,7 +17,7 @@ class InterfaceState : public ScratchFolder {
   std::string renderTo(const std::string& name, std::vector<std::string> values,
                        const std::string& path) {
     std::vector<std::string> args = {"render", "solid:48x40:#FF808080", "--quiet", "--path", path,
-                                     "-o", this->path(name)};
+                                     "-o",     this->path(name)};
     args.insert(args.end(), values.begin(), values.end());
     const CliResult r = runDotscreen(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -26,7 +26,7 @@ class InterfaceState : public ScratchFolder {
   }
 };
 
-const std::vector<std::string> kDots = {"--set", "Dot Size=6", "--set", "Dot Distance X=4",
+const std::vector<std::string> kDots = {"--set", "Dot Size=6",      "--set", "Dot Distance X=4",
                                         "--set", "Dot Distance Y=4"};
 const std::vector<std::string> kRadialEffector = {
     "--set", "Enable Effector 1=on", "--set", "Absolute 1=on", "--set", "ABS Size 1=1"};
@@ -40,8 +40,8 @@ TEST_F(InterfaceState, ARadialEffectorActsInSmartRendersOnlyWhateverGaveTheValue
   const std::string withoutEffector = renderTo("off.png", kDots, "classic");
   ASSERT_FALSE(withoutEffector.empty());
   const CliResult saved =
-      runDotscreen(join(join({"render", "solid:48x40:#FF808080", "--save-preset",
-                              path("look.json"), "--save-project", path("look.dsproj")},
+      runDotscreen(join(join({"render", "solid:48x40:#FF808080", "--save-preset", path("look.json"),
+                              "--save-project", path("look.dsproj")},
                              kDots),
                         kRadialEffector));
   ASSERT_EQ(saved.exitCode, 0) << saved.err;

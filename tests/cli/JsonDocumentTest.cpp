@@ -136,7 +136,9 @@ TEST(JsonDocument, ChecksSayWhatTheValueMustBe) {
       {"missing member", [](const JsonDocument& d, const Json& r) { d.member(r, "m"); },
        "line 1, column 1: the entry \"m\" is missing"},
       {"unknown member",
-       [](const JsonDocument& d, const Json& r) { d.onlyMembers(r["o"], {"p", "r"}); },
+       [](const JsonDocument& d, const Json& r) {
+         d.onlyMembers(r["o"], {"p", "r"});
+       },
        "line 1, column 40: unknown entry \"q\" (accepted: p, r)"},
       {"object for a string", [](const JsonDocument& d, const Json& r) { d.string(r["o"], "a"); },
        "line 1, column 39: a must be a string, not an object"},

@@ -16,10 +16,9 @@ class MalformedFiles : public ScratchFolder {
   void expectRefused(const std::string& option, const std::string& text, const std::string& place,
                      const std::string& reason) {
     std::ofstream(path("in.json"), std::ios::binary) << text;
-    const CliResult r =
-        runDotscreen({"render", "solid:8x8", "-q", "-o", path("out.png"), option, path("in.json"),
-                      "--save-preset", path("saved.json")},
-                     {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("config")});
+    const CliResult r = runDotscreen({"render", "solid:8x8", "-q", "-o", path("out.png"), option,
+                                      path("in.json"), "--save-preset", path("saved.json")},
+                                     {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("config")});
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_NE(r.err.find("in.json': " + place + ": "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
@@ -84,9 +83,9 @@ TEST_F(MalformedFiles, FilesThatCannotBeReadFailWithExitOne) {
       const CliResult r =
           runDotscreen({"render", "solid:8x8", "-q", "-o", path("out.png"), option, path(name)});
       EXPECT_EQ(r.exitCode, 1) << r.err;
-      EXPECT_NE(r.err.find("cannot read " + std::string(option + 2) + " '" + path(name) +
-                           "': " + reason),
-                std::string::npos)
+      EXPECT_NE(
+          r.err.find("cannot read " + std::string(option + 2) + " '" + path(name) + "': " + reason),
+          std::string::npos)
           << r.err;
       EXPECT_FALSE(std::filesystem::exists(path("out.png")));
     }

@@ -69,16 +69,26 @@ TEST(OptionTable, RefusesMistakesWithAHint) {
   };
   const Case cases[] = {
       {"missing value", {"-q", "--set"}, true, "--set needs a value (see 'dotscreen try --help')"},
-      {"value for a flag", {"--quiet=yes"}, true,
+      {"value for a flag",
+       {"--quiet=yes"},
+       true,
        "--quiet takes no value (see 'dotscreen try --help')"},
-      {"mistyped", {"--outptu", "a"}, true,
+      {"mistyped",
+       {"--outptu", "a"},
+       true,
        "unknown option '--outptu' (did you mean '--output'? see 'dotscreen try --help')"},
-      {"one near name among far ones", {"--sets"}, true,
+      {"one near name among far ones",
+       {"--sets"},
+       true,
        "unknown option '--sets' (did you mean '--set'? see 'dotscreen try --help')"},
-      {"nothing near", {"--completely-different"}, true,
+      {"nothing near",
+       {"--completely-different"},
+       true,
        "unknown option '--completely-different' (see 'dotscreen try --help')"},
       {"unknown short option", {"-x"}, true, "unknown option '-x' (see 'dotscreen try --help')"},
-      {"a word where none is taken", {"extra"}, false,
+      {"a word where none is taken",
+       {"extra"},
+       false,
        "unexpected argument 'extra' (see 'dotscreen try --help')"},
   };
   for (const Case& c : cases) {
@@ -114,16 +124,16 @@ TEST(OptionTable, HelpListsEveryOptionAndStopsTheParse) {
 }
 
 TEST(NearestNames, KeepsTheCloseOnesInOrder) {
-  const std::vector<std::string> names = {"Size 1", "Size 2", "Size 3", "Size 4 Ratio",
-                                          "Dot Size", "Dot Shape"};
+  const std::vector<std::string> names = {"Size 1",       "Size 2",   "Size 3",
+                                          "Size 4 Ratio", "Dot Size", "Dot Shape"};
   struct Case {
     const char* name;
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-      {"Dot Sise", {"Dot Size"}},                    // Shape is three edits farther off
-      {"size 5", {"Size 1", "Size 2", "Size 3"}},    // ties in the list's order, three at most
-      {"Dot", {}},                                   // nothing within three edits
+      {"Dot Sise", {"Dot Size"}},                  // Shape is three edits farther off
+      {"size 5", {"Size 1", "Size 2", "Size 3"}},  // ties in the list's order, three at most
+      {"Dot", {}},                                 // nothing within three edits
       {"xyz", {}},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // 'dotscreen options' reports a store or a removal only when it happened: folders and files in
 // the way, read-only and full file systems fail with the reason; two stores at once lose no
 // key; a signal during a store waits for it to finish.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/syscall.h>
@@ -72,11 +72,10 @@ CliResult runMounted(const std::string& setup, const std::vector<std::string>& a
   prefix.push_back("unshare");
   // Without root, a user namespace brings the right to mount.
   prefix.push_back(::geteuid() == 0 ? "-m" : "-rm");
-  prefix.insert(prefix.end(),
-                {"sh", "-c",
-                 "set -e\n" + setup + "\nset +e\n\"$@\"\nrc=$?\necho --after--\n" + after +
-                     "\nexit $rc",
-                 "sh"});
+  prefix.insert(prefix.end(), {"sh", "-c",
+                               "set -e\n" + setup + "\nset +e\n\"$@\"\nrc=$?\necho --after--\n" +
+                                   after + "\nexit $rc",
+                               "sh"});
   return runDotscreen(args, prefix);
 }
 
@@ -183,11 +182,9 @@ TEST_F(OptionsStore, AnUnreadableSettingsFileFails) {
   if (::geteuid() == 0) {
     for (const fs::path& p : {dir, fs::path(config()), fs::path(config()) / "VELLUM", tonework()})
       fs::permissions(p, fs::perms::all);
-    prefix.insert(prefix.end(),
-                  {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    prefix.insert(prefix.end(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
-  const CliResult r =
-      runDotscreen({"options", "--press", "2001", "--set", "Dot Size=20"}, prefix);
+  const CliResult r = runDotscreen({"options", "--press", "2001", "--set", "Dot Size=20"}, prefix);
   EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_NE(r.err.find("cannot store the defaults in '" + settingsFile().string() +
                        "': the file cannot be read (permission denied)"),
@@ -232,8 +229,8 @@ TEST_F(OptionsStore, TwoStoresAtOnceLoseNoKey) {
     std::vector<std::unique_ptr<cli::Subprocess>> runs;
     for (const std::string& size : sizes) {
       std::vector<std::string> argv = environment();
-      argv.insert(argv.end(), {dotscreenBinary(), "options", "--press", "2001", "--set",
-                               "Dot Size=" + size});
+      argv.insert(argv.end(),
+                  {dotscreenBinary(), "options", "--press", "2001", "--set", "Dot Size=" + size});
       runs.push_back(std::make_unique<cli::Subprocess>(argv, cli::Subprocess::Pipe::FromChild));
     }
     int succeeded = 0;
@@ -338,8 +335,8 @@ struct Child {
     bool clear = true;
     for (std::string line; std::getline(status, line);)
       if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:"))
-        clear = clear && line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) ==
-                             std::string::npos;
+        clear = clear &&
+                line.find_first_not_of("0", line.find_first_not_of(" \t", 7)) == std::string::npos;
     return clear;
   }
 };
@@ -350,8 +347,7 @@ TEST_F(OptionsStore, ASignalDuringAStoreWaitsForItThenExits130) {
   const int held = ::open(settingsFile().c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(held, 0) << std::strerror(errno);
   ASSERT_EQ(::flock(held, LOCK_EX), 0) << std::strerror(errno);
-  Child child({dotscreenBinary(), "options", "--press", "2001", "--set", "Dot Size=20"},
-              config());
+  Child child({dotscreenBinary(), "options", "--press", "2001", "--set", "Dot Size=20"}, config());
   ASSERT_GT(child.pid, 0);
   ASSERT_TRUE(Child::waitFor([&] { return child.waitsForALock(); }))
       << "the store never waited for the settings file's lock";
@@ -364,8 +360,8 @@ TEST_F(OptionsStore, ASignalDuringAStoreWaitsForItThenExits130) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 130);
   const std::string said = child.rest();
-  EXPECT_NE(said.find("dotscreen options: interrupted: the store into '" +
-                      settingsFile().string() + "' was let finish first"),
+  EXPECT_NE(said.find("dotscreen options: interrupted: the store into '" + settingsFile().string() +
+                      "' was let finish first"),
             std::string::npos)
       << said;
   // The store went on to its last key: the whole file, the new value, nothing beside it.
@@ -414,65 +410,104 @@ TEST(StoredDefaultsCheck, ValuesReadBackWithinWhatTheFileKeeps) {
     set(c.stored, c.readBack);
     cases.push_back(c);
   };
-  add("slider equal", PF_Param_SLIDER, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.sd.value = 1234;
-    r.u.sd.dephault = 1234;
-  }, true);
-  add("slider off by one", PF_Param_SLIDER, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.sd.value = 1234;
-    r.u.sd.dephault = 1233;
-  }, false);
-  add("float in six decimals and single precision", PF_Param_FLOAT_SLIDER,
+  add(
+      "slider equal", PF_Param_SLIDER,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.sd.value = 1234;
+        r.u.sd.dephault = 1234;
+      },
+      true);
+  add(
+      "slider off by one", PF_Param_SLIDER,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.sd.value = 1234;
+        r.u.sd.dephault = 1233;
+      },
+      false);
+  add(
+      "float in six decimals and single precision", PF_Param_FLOAT_SLIDER,
       [](PF_ParamDef& s, PF_ParamDef& r) {
         s.u.fs_d.value = 33.123456789;
         r.u.fs_d.dephault = 33.123457f;
-      }, true);
-  add("large float in single precision", PF_Param_FLOAT_SLIDER,
+      },
+      true);
+  add(
+      "large float in single precision", PF_Param_FLOAT_SLIDER,
       [](PF_ParamDef& s, PF_ParamDef& r) {
         s.u.fs_d.value = 9999.999999;
         r.u.fs_d.dephault = 10000.0f;
-      }, true);
-  add("float the built-in default", PF_Param_FLOAT_SLIDER, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.fs_d.value = 33.0;
-    r.u.fs_d.dephault = 10.0f;
-  }, false);
-  add("float off in the fifth decimal", PF_Param_FLOAT_SLIDER,
+      },
+      true);
+  add(
+      "float the built-in default", PF_Param_FLOAT_SLIDER,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.fs_d.value = 33.0;
+        r.u.fs_d.dephault = 10.0f;
+      },
+      false);
+  add(
+      "float off in the fifth decimal", PF_Param_FLOAT_SLIDER,
       [](PF_ParamDef& s, PF_ParamDef& r) {
         s.u.fs_d.value = 1.00002;
         r.u.fs_d.dephault = 1.0f;
-      }, false);
-  add("angle truncated by one unit", PF_Param_ANGLE, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.ad.value = -123 * 65536 - 29918;
-    r.u.ad.dephault = -123 * 65536 - 29917;
-  }, true);
-  add("angle two units off", PF_Param_ANGLE, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.ad.value = 90 * 65536;
-    r.u.ad.dephault = 90 * 65536 + 2;
-  }, false);
-  add("checkbox in its low byte", PF_Param_CHECKBOX, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.bd.value = 1;
-    r.u.bd.dephault = 1;
-  }, true);
-  add("checkbox off, on read", PF_Param_CHECKBOX, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.bd.value = 0;
-    r.u.bd.dephault = 1;
-  }, false);
-  add("popup item", PF_Param_POPUP, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.pd.value = 3;
-    r.u.pd.dephault = 2;
-  }, false);
-  add("colour, alpha not kept", PF_Param_COLOR, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.cd.value = PF_Pixel{10, 20, 30, 40};
-    r.u.cd.dephault = PF_Pixel{255, 20, 30, 40};
-  }, true);
-  add("colour, blue differs", PF_Param_COLOR, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.cd.value = PF_Pixel{10, 20, 30, 40};
-    r.u.cd.dephault = PF_Pixel{255, 20, 30, 41};
-  }, false);
-  add("points are not stored", PF_Param_POINT, [](PF_ParamDef& s, PF_ParamDef& r) {
-    s.u.td.x_value = 5;
-    r.u.td.x_dephault = 50;
-  }, true);
+      },
+      false);
+  add(
+      "angle truncated by one unit", PF_Param_ANGLE,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.ad.value = -123 * 65536 - 29918;
+        r.u.ad.dephault = -123 * 65536 - 29917;
+      },
+      true);
+  add(
+      "angle two units off", PF_Param_ANGLE,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.ad.value = 90 * 65536;
+        r.u.ad.dephault = 90 * 65536 + 2;
+      },
+      false);
+  add(
+      "checkbox in its low byte", PF_Param_CHECKBOX,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.bd.value = 1;
+        r.u.bd.dephault = 1;
+      },
+      true);
+  add(
+      "checkbox off, on read", PF_Param_CHECKBOX,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.bd.value = 0;
+        r.u.bd.dephault = 1;
+      },
+      false);
+  add(
+      "popup item", PF_Param_POPUP,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.pd.value = 3;
+        r.u.pd.dephault = 2;
+      },
+      false);
+  add(
+      "colour, alpha not kept", PF_Param_COLOR,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.cd.value = PF_Pixel{10, 20, 30, 40};
+        r.u.cd.dephault = PF_Pixel{255, 20, 30, 40};
+      },
+      true);
+  add(
+      "colour, blue differs", PF_Param_COLOR,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.cd.value = PF_Pixel{10, 20, 30, 40};
+        r.u.cd.dephault = PF_Pixel{255, 20, 30, 41};
+      },
+      false);
+  add(
+      "points are not stored", PF_Param_POINT,
+      [](PF_ParamDef& s, PF_ParamDef& r) {
+        s.u.td.x_value = 5;
+        r.u.td.x_dephault = 50;
+      },
+      true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto d = cli::StoredDefaultsCheck::difference({"P", c.stored}, c.readBack);

@@ -91,9 +91,14 @@ std::string projectText(const std::string& params, const std::string& layers = "
                         const std::string& sequence = "") {
   return "{\"format\": \"dotscreen-project\", \"version\": 1, \"effect\": \"E\",\n"
          "\"layerSize\": [4, 4],\n"
-         "\"params\": [" + params + "],\n"
-         "\"layers\": [" + layers + "],\n"
-         "\"sequence\": \"" + sequence + "\"}";
+         "\"params\": [" +
+         params +
+         "],\n"
+         "\"layers\": [" +
+         layers +
+         "],\n"
+         "\"sequence\": \"" +
+         sequence + "\"}";
 }
 
 std::string slider(const std::string& value, const std::string& more = "") {
@@ -119,8 +124,9 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithTheLineColumnAndWhatIsAccepted) {
        "line 1, column 44: format version 2 is not supported (this command reads 1)"},
       {"unknown entry", "{\"format\": \"dotscreen-project\", \"version\": 1, \"colour\": 3}",
        "line 1, column 47: unknown entry \"colour\" (accepted: format, version, effect,"},
-      {"no sequence", "{\"format\": \"dotscreen-project\", \"version\": 1, \"effect\": \"E\",\n"
-                      "\"layerSize\": [4, 4], \"params\": [], \"layers\": []}",
+      {"no sequence",
+       "{\"format\": \"dotscreen-project\", \"version\": 1, \"effect\": \"E\",\n"
+       "\"layerSize\": [4, 4], \"params\": [], \"layers\": []}",
        "line 1, column 1: the entry \"sequence\" is missing"},
       {"params not an array",
        "{\"format\": \"dotscreen-project\", \"version\": 1, \"effect\": \"E\",\n"
@@ -209,16 +215,18 @@ TEST_F(ProjectFileWrites, WritesWholeFilesAndSaysWhatIsWrongWithMissingOnes) {
     }
     return "no error";
   };
-  EXPECT_NE(refusal([&] { cli::readProjectFile(dir / "none.dsproj"); })
-                .find("cannot read project '" + (dir / "none.dsproj").string() + "': no such file"),
+  EXPECT_NE(refusal([&] {
+              cli::readProjectFile(dir / "none.dsproj");
+            }).find("cannot read project '" + (dir / "none.dsproj").string() + "': no such file"),
             std::string::npos);
   EXPECT_NE(refusal([&] { cli::writeProjectFile(dir / "no" / "shot.dsproj", sampleProject()); })
-                .find("cannot write '" + (dir / "no" / "shot.dsproj").string() +
-                      "': the folder '" + (dir / "no").string() + "' does not exist"),
+                .find("cannot write '" + (dir / "no" / "shot.dsproj").string() + "': the folder '" +
+                      (dir / "no").string() + "' does not exist"),
             std::string::npos);
   std::ofstream(dir / "plain") << "a file";
-  EXPECT_NE(refusal([&] { cli::writeProjectFile(dir / "plain" / "shot.dsproj", sampleProject()); })
-                .find("the folder '" + (dir / "plain").string() + "' is not a folder"),
+  EXPECT_NE(refusal([&] {
+              cli::writeProjectFile(dir / "plain" / "shot.dsproj", sampleProject());
+            }).find("the folder '" + (dir / "plain").string() + "' is not a folder"),
             std::string::npos);
 }
 

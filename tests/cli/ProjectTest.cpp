@@ -82,9 +82,9 @@ TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
       if (p.at("index") == index) return p;
     return cli::Json();
   };
-  EXPECT_EQ(param(15),
-            cli::Json::parse(
-                R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
+  EXPECT_EQ(
+      param(15),
+      cli::Json::parse(R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
   const auto layer = [&](int index) {
     for (const cli::Json& l : doc.at("layers"))
       if (l.at("index") == index) return l;
@@ -103,9 +103,10 @@ TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
 TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
   write("cut.dsproj", head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4]");
-  write("bad.dsproj", head + "\"effect\": \"E\", \"layerSize\": [4, 4], \"params\": [\n"
-                             "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", "
-                             "\"kind\": \"float\", \"value\": \"big\"}]}");
+  write("bad.dsproj", head +
+                          "\"effect\": \"E\", \"layerSize\": [4, 4], \"params\": [\n"
+                          "{\"index\": 3, \"id\": 3, \"name\": \"Dot Size\", "
+                          "\"kind\": \"float\", \"value\": \"big\"}]}");
   const std::string tail = "\"layers\": [], \"sequence\": \"\"}";
   write("other.dsproj",
         head + "\"effect\": \"ELSE\", \"layerSize\": [4, 4], \"params\": [], " + tail);
@@ -120,8 +121,9 @@ TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   };
   const Case cases[] = {
       {"none.dsproj", 1, "none.dsproj': no such file"},
-      {"cut.dsproj", 2, "cut.dsproj': line 2, column 50: syntax error while parsing object - "
-                        "unexpected end of input"},
+      {"cut.dsproj", 2,
+       "cut.dsproj': line 2, column 50: syntax error while parsing object - "
+       "unexpected end of input"},
       {"bad.dsproj", 2,
        "bad.dsproj': line 3, column 69: a float value must be a number, not a string"},
       {"other.dsproj", 2, "is for the effect 'ELSE', not for 'VELLUM DOTSCREEN'"},
@@ -160,21 +162,20 @@ TEST_F(Project, ValuesGetTheChecksOfTheCommandLine) {
        R"({"index": 22, "id": 21, "name": "Random Seed", "kind": "slider", "value": 10001})",
        "Random Seed=10001"},
       {"popup item that is not one",
-       R"({"index": 1, "id": 1, "name": "Dot Shape", "kind": "popup", "value": 7})",
-       "Dot Shape=7"},
+       R"({"index": 1, "id": 1, "name": "Dot Shape", "kind": "popup", "value": 7})", "Dot Shape=7"},
       {"point beyond 16.16",
        R"({"index": 11, "id": 11, "name": "Center Position", "kind": "point",
            "value": [2147483647, 0]})",
        "Center Position=32767.99998,0"},
       {"separator item",
-       R"({"index": 39, "id": 136, "name": "Effect Map 1", "kind": "popup", "value": 2})",
-       nullptr},
+       R"({"index": 39, "id": 136, "name": "Effect Map 1", "kind": "popup", "value": 2})", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     write("shot.dsproj", std::string("{\"format\": \"dotscreen-project\", \"version\": 1,\n") +
                              "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4],\n" +
-                             "\"params\": [\n" + c.param + "],\n\"layers\": [], \"sequence\": \"\"}");
+                             "\"params\": [\n" + c.param +
+                             "],\n\"layers\": [], \"sequence\": \"\"}");
     const CliResult r = run({"solid:4x4", "-o", path("out.png"), "--project", path("shot.dsproj")});
     if (c.set == nullptr) {
       EXPECT_EQ(r.exitCode, 0) << r.err;

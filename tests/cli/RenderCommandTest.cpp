@@ -99,15 +99,15 @@ TEST_F(RenderCommand, ClassicPathMatchesSmartPath) {
 // A still tall enough for eight bands, with dots across every band edge: one thread and
 // several draw the same file.
 TEST_F(RenderCommand, ThreadCountsGiveTheSameStill) {
-  const std::vector<std::string> dots = {
-      "--set", "Dot Shape=Star",   "--set", "Dot Size=23",      "--set", "Size=0.8",
-      "--set", "Dot Rotation=31",  "--set", "Mask=None",        "--set", "Clear Background=on"};
+  const std::vector<std::string> dots = {"--set", "Dot Shape=Star", "--set", "Dot Size=23",
+                                         "--set", "Size=0.8",       "--set", "Dot Rotation=31",
+                                         "--set", "Mask=None",      "--set", "Clear Background=on"};
   for (const char* threads : {"1", "3", "8"}) {
     SCOPED_TRACE(threads);
-    const auto r = runDotscreen(join(
-        {"render", "solid:50x300", "-o", path(std::string("t") + threads + ".png"), "--threads",
-         threads},
-        dots));
+    const auto r =
+        runDotscreen(join({"render", "solid:50x300", "-o",
+                           path(std::string("t") + threads + ".png"), "--threads", threads},
+                          dots));
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
   const Image one = cli::readImageFile(path("t1.png"));
@@ -177,7 +177,7 @@ TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
         const PF_PixelFloat& want = expected->at<PF_PixelFloat>(x, y);
         EXPECT_EQ(got.alpha, want.alpha) << x << "," << y;
         for (const auto& [g, w] : {std::pair{got.red, want.red}, std::pair{got.green, want.green},
-                                  std::pair{got.blue, want.blue}})
+                                   std::pair{got.blue, want.blue}})
           EXPECT_NEAR(g, w, 5e-7f * std::max(1.0f, std::abs(w))) << x << "," << y;
       }
     }

@@ -20,7 +20,8 @@ TEST_F(SettingsFile, TheCommandNamesTheFileTheEffectWrites) {
   const Case cases[] = {
       {"an absolute XDG_CONFIG_HOME", {"XDG_CONFIG_HOME=" + xdg}, "xdg"},
       {"trailing separators trimmed", {"XDG_CONFIG_HOME=" + xdg + "//"}, "xdg"},
-      {"a relative XDG_CONFIG_HOME is ignored", {"XDG_CONFIG_HOME=relative/config"},
+      {"a relative XDG_CONFIG_HOME is ignored",
+       {"XDG_CONFIG_HOME=relative/config"},
        "home/.config"},
       {"an empty XDG_CONFIG_HOME is ignored", {"XDG_CONFIG_HOME="}, "home/.config"},
       {"no XDG_CONFIG_HOME", {"-u", "XDG_CONFIG_HOME"}, "home/.config"},
@@ -30,8 +31,7 @@ TEST_F(SettingsFile, TheCommandNamesTheFileTheEffectWrites) {
     std::vector<std::string> prefix = {"/usr/bin/env"};
     prefix.insert(prefix.end(), c.environment.begin(), c.environment.end());
     prefix.push_back("HOME=" + path("home"));
-    const std::filesystem::path file =
-        dir / c.folder / "VELLUM" / "Tonework" / "Dotscreen.ini";
+    const std::filesystem::path file = dir / c.folder / "VELLUM" / "Tonework" / "Dotscreen.ini";
 
     const CliResult store = runDotscreen({"options", "--press", "2001"}, prefix);
     EXPECT_EQ(store.exitCode, 0) << store.err;

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kEndsWithinSeconds = 60.0;
 
 const std::vector<std::string> kLargestDotsOnOneCentre = {
-    "--set", "Dot Shape=Star", "--set", "Dot Size=1000", "--set", "Distance Between=Centers",
+    "--set", "Dot Shape=Star",   "--set", "Dot Size=1000",   "--set", "Distance Between=Centers",
     "--set", "Dot Distance X=0", "--set", "Dot Distance Y=0"};
 
 // The command run on a terminal of its own: what it shows there is read back here.
@@ -119,8 +119,9 @@ std::string contents(const std::string& file) {
 }
 
 TEST_F(SlowFrameInterrupt, AStillShowsItsProgressOnATerminalThenStopsOnSigint) {
-  std::vector<std::string> args = {dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o",
-                                   path("still.png"), "--threads", "1"};
+  std::vector<std::string> args = {
+      dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o", path("still.png"),
+      "--threads",       "1"};
   args.insert(args.end(), kLargestDotsOnOneCentre.begin(), kLargestDotsOnOneCentre.end());
   TerminalRun run(args);
   ASSERT_TRUE(run.started()) << "cannot open a terminal for the command";
@@ -141,12 +142,12 @@ TEST_F(SlowFrameInterrupt, SigintEndsTheRenderPromptlyAndKeepsTheOldOutput) {
     for (const char* threads : {"1", "4"}) {
       SCOPED_TRACE(std::string(shape) + ", " + threads + " threads");
       std::ofstream(path("out.png"), std::ios::binary) << previous;
-      cli::Subprocess child({dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o",
-                             path("out.png"), "--threads", threads, "--set",
-                             std::string("Dot Shape=") + shape, "--set", "Dot Size=1000", "--set",
-                             "Distance Between=Centers", "--set", "Dot Distance X=0", "--set",
-                             "Dot Distance Y=0"},
-                            cli::Subprocess::Pipe::None);
+      cli::Subprocess child(
+          {dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o", path("out.png"),
+           "--threads", threads, "--set", std::string("Dot Shape=") + shape, "--set",
+           "Dot Size=1000", "--set", "Distance Between=Centers", "--set", "Dot Distance X=0",
+           "--set", "Dot Distance Y=0"},
+          cli::Subprocess::Pipe::None);
       const auto deadline = Clock::now() + std::chrono::seconds(60);
       while (!catchesSigint(child.processId()) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

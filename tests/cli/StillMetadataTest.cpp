@@ -53,8 +53,16 @@ TEST_F(StillMetadata, ResolutionGammaProfileAndChannelsReachTheOutput) {
       {"rgb tif profile", "icc.tif", 3, 300, 300, 0, true, "icc-out.tif", passThrough, 3},
       {"rgb tif to jpeg", "icc2.tif", 3, 200, 200, 0, true, "icc-out.jpg", passThrough, 3},
       {"grey alpha png", "ga.png", 2, 0, 0, 0, false, "ga-out.png", passThrough, 2},
-      {"transparency added", "clear.png", 3, 0, 0, 0, false, "clear-out.png",
-       {"--set", "Clear Background=on"}, 4},
+      {"transparency added",
+       "clear.png",
+       3,
+       0,
+       0,
+       0,
+       false,
+       "clear-out.png",
+       {"--set", "Clear Background=on"},
+       4},
   };
   constexpr int kW = 24, kH = 12;
   for (const Case& c : cases) {
@@ -73,12 +81,12 @@ TEST_F(StillMetadata, ResolutionGammaProfileAndChannelsReachTheOutput) {
       spec.attribute("oiio:Gamma", c.gamma);
     }
     const std::vector<unsigned char> icc = iccProfile(c.channels >= 3 ? "RGB " : "GRAY");
-    if (c.icc) spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, icc.size()),
-                              icc.data());
+    if (c.icc)
+      spec.attribute("ICCProfile", OIIO::TypeDesc(OIIO::TypeDesc::UINT8, icc.size()), icc.data());
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kW * kH * c.channels));
     for (std::size_t i = 0; i < pixels.size(); ++i)
-      pixels[i] = static_cast<std::uint8_t>(i % c.channels == 1 && c.channels == 2 ? 255 - i % 7
-                                                                                   : i * 37);
+      pixels[i] =
+          static_cast<std::uint8_t>(i % c.channels == 1 && c.channels == 2 ? 255 - i % 7 : i * 37);
     auto out = OIIO::ImageOutput::create(path(c.in));
     ASSERT_TRUE(out && out->open(path(c.in), spec) &&
                 out->write_image(OIIO::TypeDesc::UINT8, pixels.data()) && out->close())
@@ -99,13 +107,14 @@ TEST_F(StillMetadata, ResolutionGammaProfileAndChannelsReachTheOutput) {
       EXPECT_NEAR(got.get_float_attribute("XResolution"), c.xdpi, 0.05f);
       EXPECT_NEAR(got.get_float_attribute("YResolution"), c.ydpi, 0.05f);
     }
-    if (c.gamma > 0) EXPECT_NEAR(got.get_float_attribute("oiio:Gamma"), c.gamma, 1e-4f);
+    if (c.gamma > 0) {
+      EXPECT_NEAR(got.get_float_attribute("oiio:Gamma"), c.gamma, 1e-4f);
+    }
     if (c.icc) {
       const OIIO::ParamValue* p = got.find_attribute("ICCProfile");
       ASSERT_TRUE(p) << "no ICC profile in the output";
       const auto* bytes = static_cast<const unsigned char*>(p->data());
-      EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + p->type().size() * p->nvalues()),
-                icc);
+      EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + p->type().size() * p->nvalues()), icc);
     }
     if (c.sets == passThrough && !std::string_view(c.out).ends_with(".jpg")) {
       std::vector<std::uint8_t> back(pixels.size());

@@ -385,8 +385,7 @@ TEST(RenderEntrySmartPreRender, OutputRectangleFollowsTheMask) {
        0},
       {"none", MaskMode::None, 0, {5, 30, 400, 100}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
       {"layer", MaskMode::Layer, 0, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
-      {"normal inverted", MaskMode::Normal, 1, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540},
-       1},
+      {"normal inverted", MaskMode::Normal, 1, {0, 0, 0, 0}, {0, 0, 960, 540}, {0, 0, 960, 540}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -418,9 +417,9 @@ TEST(RenderEntrySmartPreRender, WholeLayerRectangleRoundsHalfUp) {
     A_long right, bottom;
   };
   const Case cases[] = {
-      {1001, 999, {1, 2}, {1, 2}, 501, 500},      // 500.5 and 499.5 go up
-      {1000, 1001, {1, 3}, {2, 3}, 333, 667},     // 333.33 and 667.33 go down
-      {7, 5, {1, 4}, {1, 4}, 2, 1},               // 1.75 up, 1.25 down
+      {1001, 999, {1, 2}, {1, 2}, 501, 500},   // 500.5 and 499.5 go up
+      {1000, 1001, {1, 3}, {2, 3}, 333, 667},  // 333.33 and 667.33 go down
+      {7, 5, {1, 4}, {1, 4}, 2, 1},            // 1.75 up, 1.25 down
       {1920, 1080, {1, 1}, {3, 4}, 1920, 810},
       {16777217, 3, {1, 1}, {1, 1}, 16777217, 3},  // beyond single precision
   };
@@ -577,8 +576,7 @@ TEST(RenderEntrySmartPreRender, BaseFilterOutputCoversTheInputWhateverTheMask) {
   // The custom filter would cover the whole layer.
   host.values[kMaskIndex] = itemNumber(MaskMode::None);
   host.preOutput.result_rect = PF_LRect{5, 30, 400, 100};
-  ASSERT_EQ(RenderEntry::smartPreRender(filter, &host.in, &host.out, &host.preExtra),
-            PF_Err_NONE);
+  ASSERT_EQ(RenderEntry::smartPreRender(filter, &host.in, &host.out, &host.preExtra), PF_Err_NONE);
   const PF_LRect& r = host.preOutput.result_rect;
   EXPECT_EQ((std::vector<A_long>{r.left, r.top, r.right, r.bottom}),
             (std::vector<A_long>{5, 20, 400, 200}));

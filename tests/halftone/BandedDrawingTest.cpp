@@ -130,7 +130,8 @@ TYPED_TEST(BandedDrawingTest, RandomFramesComeOutAsOneThreadDrawsThem) {
     SCOPED_TRACE(n);
     std::mt19937 rng(n);
     const std::int32_t width = std::uniform_int_distribution<std::int32_t>(40, 120)(rng);
-    const std::int32_t height = 8 * kMinBandRows + std::uniform_int_distribution<std::int32_t>(0, 60)(rng);
+    const std::int32_t height =
+        8 * kMinBandRows + std::uniform_int_distribution<std::int32_t>(0, 60)(rng);
     const ParamBlock params = randomParams(rng, width, height);
     TestWorld<P> want(width, height);
     {
@@ -240,8 +241,8 @@ TEST(BandedDrawing, ACancelStopsEveryBandAndIsReturned) {
   for (std::int32_t i = 0; i < kDots; ++i) {
     const auto low = static_cast<A_u_char>(i & 255);
     const auto high = static_cast<A_u_char>(i >> 8);
-    dots.push_back(DotRecord<Pixel8>{-1.0, 32.0, 128.0, Pixel8{255, low, high, 0}, 1000.0,
-                                     1000.0, 0.0, 2});
+    dots.push_back(
+        DotRecord<Pixel8>{-1.0, 32.0, 128.0, Pixel8{255, low, high, 0}, 1000.0, 1000.0, 0.0, 2});
   }
   PF_InData in{};
   in.inter.progress = &ProgressLog::progress;
@@ -266,8 +267,12 @@ TEST(BandedDrawing, BandsSplitTheRowsEvenlyAndSmallLayersGetFewer) {
     std::int32_t threads, height, bands;
   };
   const Case cases[] = {
-      {8, 1080, 8}, {8, 8 * kMinBandRows - 1, 7}, {8, kMinBandRows - 1, 1},
-      {1, 1080, 1}, {0, 1080, 1},                  {3, 0, 1},
+      {8, 1080, 8},
+      {8, 8 * kMinBandRows - 1, 7},
+      {8, kMinBandRows - 1, 1},
+      {1, 1080, 1},
+      {0, 1080, 1},
+      {3, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.height << " rows");

@@ -139,8 +139,8 @@ TEST(DotLayout, VisibilityKeepsTheLowEdgesAndDropsUnorderedValues) {
     double px, py;
     bool kept;
   } const cases[] = {
-      {-5.0, -3.0, true},        {24.999, 12.999, true}, {25.0, 0.0, false},
-      {0.0, 13.0, false},        {-5.001, 0.0, false},   {std::nan(""), 0.0, false},
+      {-5.0, -3.0, true},         {24.999, 12.999, true}, {25.0, 0.0, false},
+      {0.0, 13.0, false},         {-5.001, 0.0, false},   {std::nan(""), 0.0, false},
       {0.0, std::nan(""), false}, {INFINITY, 0.0, false},
   };
   for (const Case& c : cases) {
@@ -194,7 +194,7 @@ TEST(DotLayout, AspectNarrowsOneSide) {
   struct Case {
     double aspect, width, height;
   } const cases[] = {
-      {50.0, 10.0, 5.0}, {-50.0, 5.0, 10.0}, {100.0, 10.0, 0.0},
+      {50.0, 10.0, 5.0},   {-50.0, 5.0, 10.0}, {100.0, 10.0, 0.0},
       {-100.0, 0.0, 10.0}, {150.0, 10.0, 0.0}, {0.0, 10.0, 10.0},
   };
   for (const Case& c : cases) {

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "halftone/DotLayout.h"
 #include "support/DefaultParams.h"
 #include "support/DotRecordCompare.h"
-#include "halftone/DotLayout.h"
 
 using namespace dotscreen::params;
 using namespace dotscreen::halftone;
@@ -130,8 +130,8 @@ ParamBlock randomFrame(std::mt19937& rng, std::int32_t& width, std::int32_t& hei
 }
 
 template <AEUtil::HostPixel P>
-void expectWalkMatchesCellByCell(const ParamBlock& params, std::int32_t width,
-                                 std::int32_t height, std::int64_t ringLimit) {
+void expectWalkMatchesCellByCell(const ParamBlock& params, std::int32_t width, std::int32_t height,
+                                 std::int64_t ringLimit) {
   DotLayout<P> fast(params, nullptr, width, height);
   std::vector<DotRecord<P>> records;
   fast.layOutDots(records);
@@ -175,8 +175,10 @@ TEST(DotLayoutWalk, MatchesCellByCellFromFarCentres) {
     double cx, cy;
     double degrees;
   } const cases[] = {
-      {"far left", -260.0, 10.0, 0.0},     {"far below right", 300.0, 280.0, 0.0},
-      {"far above, turned", 20.5, -240.25, 30.0}, {"diagonal, turned back", -200.0, -180.0, -135.0},
+      {"far left", -260.0, 10.0, 0.0},
+      {"far below right", 300.0, 280.0, 0.0},
+      {"far above, turned", 20.5, -240.25, 30.0},
+      {"diagonal, turned back", -200.0, -180.0, -135.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -17,8 +17,7 @@ using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;
 
-DotRecord<Pixel8> dot(double x, double y, double w, double h, double rotation,
-                      std::int32_t shape) {
+DotRecord<Pixel8> dot(double x, double y, double w, double h, double rotation, std::int32_t shape) {
   return DotRecord<Pixel8>{-1.0, x, y, Pixel8{255, 255, 255, 255}, w, h, rotation, shape};
 }
 

@@ -72,9 +72,8 @@ TEST(RadialEffectMap, RaisedCosineEdge) {
 
 TEST(RadialEffectMap, NoFalloffIsAHardDisc) {
   const RadialEffectMap map(0.0, 0.0, false, 100.0, 0.0);
-  expectWeights(map, {{"centre", 0, 0, 1.0},
-                      {"radius", 100, 0, 1.0},
-                      {"just outside", 100.01, 0, 0.0}});
+  expectWeights(map,
+                {{"centre", 0, 0, 1.0}, {"radius", 100, 0, 1.0}, {"just outside", 100.01, 0, 0.0}});
 }
 
 TEST(RadialEffectMap, MirrorPeaksOnHalfTheRadius) {
@@ -284,7 +283,7 @@ TEST(EffectMapFactory, MakesTheMapOfEachKind) {
   const struct {
     std::int32_t item;
     bool radial, mirror;
-  } cases[] = {{3, true, false}, {4, true, true}, {5, false, false},
+  } cases[] = {{3, true, false}, {4, true, true},   {5, false, false},
                {6, false, true}, {2, false, false}, {99, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

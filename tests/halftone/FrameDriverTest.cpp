@@ -84,8 +84,8 @@ class RecordingFrameHost {
   }
 
  private:
-  static PF_Err newWorld(PF_ProgPtr, A_long width, A_long height, PF_Boolean,
-                         PF_PixelFormat format, PF_EffectWorld* world) {
+  static PF_Err newWorld(PF_ProgPtr, A_long width, A_long height, PF_Boolean, PF_PixelFormat format,
+                         PF_EffectWorld* world) {
     const A_long pixelSize = format == PF_PixelFormat_ARGB32   ? 4
                              : format == PF_PixelFormat_ARGB64 ? 8
                                                                : 16;
@@ -121,8 +121,7 @@ class RecordingFrameHost {
     current->copies.push_back({false, *src, *dst});
     return current->copyResult;
   }
-  static PF_Err copyHq(PF_ProgPtr, PF_EffectWorld*, PF_EffectWorld*, PF_Rect* src,
-                       PF_Rect* dst) {
+  static PF_Err copyHq(PF_ProgPtr, PF_EffectWorld*, PF_EffectWorld*, PF_Rect* src, PF_Rect* dst) {
     current->copies.push_back({true, *src, *dst});
     return current->copyResult;
   }
@@ -209,14 +208,20 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
   };
   const Case cases[] = {
       {"same place, low quality", PF_Quality_LO, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, false, false},
-      {"high quality uses copy_hq", PF_Quality_HI, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, true,
-       false},
+      {"high quality uses copy_hq", PF_Quality_HI, 0, 0, 0, 0, 40, 40, {0, 0, 40, 40}, true, false},
       {"input right and down", PF_Quality_LO, 5, 7, 0, 0, 40, 40, {7, 5, 40, 40}, false, true},
-      {"output larger, offset", PF_Quality_LO, 0, 0, -4, -6, 60, 60, {6, 4, 46, 44}, false,
-       true},
-      {"negative edges kept", PF_Quality_LO, -10, -3, 0, 0, 40, 40, {-3, -10, 37, 30}, false,
-       true},
-      {"output smaller than the input", PF_Quality_LO, 0, 0, 0, 0, 30, 20, {0, 0, 20, 30}, false,
+      {"output larger, offset", PF_Quality_LO, 0, 0, -4, -6, 60, 60, {6, 4, 46, 44}, false, true},
+      {"negative edges kept", PF_Quality_LO, -10, -3, 0, 0, 40, 40, {-3, -10, 37, 30}, false, true},
+      {"output smaller than the input",
+       PF_Quality_LO,
+       0,
+       0,
+       0,
+       0,
+       30,
+       20,
+       {0, 0, 20, 30},
+       false,
        false},
   };
   for (const Case& c : cases) {
@@ -231,8 +236,9 @@ TEST(FrameDriver, BackgroundCopyLandsAtTheOriginsLimitedFromAboveOnly) {
     f.outputWorld = &output.get();
     ASSERT_EQ(f.run(), PF_Err_NONE);
     ASSERT_EQ(f.host.fills.size(), c.cleared ? 1u : 0u);
-    if (c.cleared)
+    if (c.cleared) {
       EXPECT_TRUE(sameRect(f.host.fills[0], PF_Rect{0, 0, A_short(c.outH), A_short(c.outW)}));
+    }
     ASSERT_EQ(f.host.copies.size(), 1u);
     EXPECT_EQ(f.host.copies[0].hq, c.hq);
     EXPECT_TRUE(sameRect(f.host.copies[0].src, PF_Rect{0, 0, 40, 40}));
@@ -336,19 +342,55 @@ TEST(FrameDriver, CompositeIsInFrontThroughTheChosenMask) {
   // The input sits at (2, 3) with its 40 x 40 pixels; the dot layer is 40 x 40.
   const Case cases[] = {
       {"classic none", false, M::None, false, false, false, 0, {3, 2, 43, 42}, 0, 0, 0},
-      {"classic none, invert ignored", false, M::None, true, false, false, 0, {3, 2, 43, 42}, 0,
-       0, 0},
+      {"classic none, invert ignored",
+       false,
+       M::None,
+       true,
+       false,
+       false,
+       0,
+       {3, 2, 43, 42},
+       0,
+       0,
+       0},
       {"classic normal", false, M::Normal, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
-      {"classic normal inverted", false, M::Normal, true, false, true, PF_MaskFlag_INVERTED,
-       {3, 2, 43, 42}, 2, 3, 40},
+      {"classic normal inverted",
+       false,
+       M::Normal,
+       true,
+       false,
+       true,
+       PF_MaskFlag_INVERTED,
+       {3, 2, 43, 42},
+       2,
+       3,
+       40},
       {"smart normal", true, M::Normal, false, false, true, 0, {3, 2, 43, 42}, 0, 0, 40},
-      {"smart normal inverted", true, M::Normal, true, false, true, PF_MaskFlag_INVERTED,
-       {0, 0, 40, 40}, 2, 3, 40},
+      {"smart normal inverted",
+       true,
+       M::Normal,
+       true,
+       false,
+       true,
+       PF_MaskFlag_INVERTED,
+       {0, 0, 40, 40},
+       2,
+       3,
+       40},
       {"smart none", true, M::None, false, false, false, 0, {0, 0, 40, 40}, 0, 0, 0},
       // (0 + 40 - 43) * 0.5 = -1.5 rounds to -1; (0 + 40 - 37) * 0.5 = 1.5 rounds to 2.
       {"layer centred", false, M::Layer, false, true, true, 0, {3, 2, 43, 42}, -1, 2, 43},
-      {"layer missing: zero record", true, M::Layer, true, false, true, PF_MaskFlag_INVERTED,
-       {0, 0, 40, 40}, 0, 0, 0},
+      {"layer missing: zero record",
+       true,
+       M::Layer,
+       true,
+       false,
+       true,
+       PF_MaskFlag_INVERTED,
+       {0, 0, 40, 40},
+       0,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -35,7 +35,11 @@ TEST(RandomColor, WorkedExamples) {
       {"hue wraps, value folds back below 1", {255, 255, 0, 0}, 0.25, 0.0, 0.5, {255, 73, 0, 146}},
       // s = |0 + 2 * 14434 / 65536 - 1| = 0.5595: a grey dot gains colour, never negative.
       {"grey gains saturation", {255, 128, 128, 128}, 0.0, 1.0, 0.0, {255, 128, 56, 56}},
-      {"zero ranges only convert, alpha becomes full", {9, 10, 200, 30}, 0, 0, 0,
+      {"zero ranges only convert, alpha becomes full",
+       {9, 10, 200, 30},
+       0,
+       0,
+       0,
        {255, 10, 200, 30}},
   };
   for (const Case& c : cases) {

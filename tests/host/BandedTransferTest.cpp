@@ -28,12 +28,9 @@ int pick(std::mt19937& rng, int low, int high) {
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8:
-      return each(std::type_identity<Pixel8>{});
-    case Depth::Bits16:
-      return each(std::type_identity<Pixel16>{});
-    case Depth::Bits32:
-      return each(std::type_identity<Pixel32>{});
+    case Depth::Bits8: return each(std::type_identity<Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<Pixel32>{});
   }
 }
 
@@ -123,10 +120,10 @@ TEST(BandedTransfer, BandsGiveTheBitsOfOneCall) {
     for (const A_long threads : {2, 3, 8}) {
       SCOPED_TRACE(threads);
       World got = start;
-      EXPECT_EQ(transfer::transferRectInBands(threads, PF_MF_Alpha_STRAIGHT, rectArg,
-                                              src.effectWorld(), mode, maskArg, x, y,
-                                              got.effectWorld()),
-                wantErr);
+      EXPECT_EQ(
+          transfer::transferRectInBands(threads, PF_MF_Alpha_STRAIGHT, rectArg, src.effectWorld(),
+                                        mode, maskArg, x, y, got.effectWorld()),
+          wantErr);
       EXPECT_EQ(firstDifference(got, want), "");
     }
   }
@@ -139,10 +136,9 @@ TEST(BandedTransfer, FillsGiveTheBitsOfOneCall) {
     SCOPED_TRACE(n);
     std::mt19937 rng(500 + n);
     const World start = randomWorld(rng, pick(rng, 500, 900), pick(rng, 500, 900), kDepths[n % 3]);
-    const PF_Pixel color{static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255)),
-                         static_cast<A_u_char>(pick(rng, 0, 255))};
+    const PF_Pixel color{
+        static_cast<A_u_char>(pick(rng, 0, 255)), static_cast<A_u_char>(pick(rng, 0, 255)),
+        static_cast<A_u_char>(pick(rng, 0, 255)), static_cast<A_u_char>(pick(rng, 0, 255))};
     const PF_Rect rect{static_cast<A_short>(pick(rng, -50, 100)),
                        static_cast<A_short>(pick(rng, -50, 100)),
                        static_cast<A_short>(start.height() + pick(rng, -100, 50)),
@@ -191,8 +187,8 @@ TEST(BandedTransfer, CopiesGiveTheBitsOfOneCall) {
     for (const A_long threads : {2, 3, 8}) {
       SCOPED_TRACE(threads);
       World got = start;
-      EXPECT_EQ(transfer::copyInBands(threads, src.effectWorld(), got.effectWorld(), fromArg,
-                                      toArg, filter),
+      EXPECT_EQ(transfer::copyInBands(threads, src.effectWorld(), got.effectWorld(), fromArg, toArg,
+                                      filter),
                 PF_Err_NONE);
       EXPECT_EQ(firstDifference(got, want), "");
     }

@@ -19,8 +19,7 @@ TEST(DescribeCommandError, NamesTheCodeAndKeepsTheEffectsMessage) {
        CommandError("PF_Cmd_RENDER", PF_Err_INTERNAL_STRUCT_DAMAGED, "no memory for the dots"),
        "the effect failed to render frame 3 (PF_Err_INTERNAL_STRUCT_DAMAGED, code 512): "
        "no memory for the dots"},
-      {"without one, no dangling colon",
-       CommandError("PF_Cmd_RENDER", PF_Err_OUT_OF_MEMORY, ""),
+      {"without one, no dangling colon", CommandError("PF_Cmd_RENDER", PF_Err_OUT_OF_MEMORY, ""),
        "the effect failed to render frame 3 (PF_Err_OUT_OF_MEMORY, code 4)"},
       {"a code the interface does not name",
        CommandError("PF_Cmd_RENDER", static_cast<PF_Err>(4242), "odd"),

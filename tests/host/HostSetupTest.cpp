@@ -89,11 +89,8 @@ TEST(Host, KeepsSequenceDataPerInstanceAndSetsDownInOrder) {
         if (cmd == PF_Cmd_SEQUENCE_SETDOWN) in->utils->host_dispose_handle(in->sequence_data);
         return PF_Err_NONE;
       }
-      case PF_Cmd_GLOBAL_SETDOWN:
-        log.push_back("global setdown");
-        return PF_Err_NONE;
-      default:
-        return kHookDefault;
+      case PF_Cmd_GLOBAL_SETDOWN: log.push_back("global setdown"); return PF_Err_NONE;
+      default: return kHookDefault;
     }
   });
   const std::size_t handlesBefore = HandleStore::liveCount();

@@ -50,11 +50,8 @@ PF_Err sequenceCommands(PF_Cmd cmd, PF_InData* in, PF_OutData* out) {
       out->sequence_data = flat;
       return PF_Err_NONE;
     }
-    case PF_Cmd_SEQUENCE_SETDOWN:
-      utils->host_dispose_handle(in->sequence_data);
-      return PF_Err_NONE;
-    default:
-      return kHookDefault;
+    case PF_Cmd_SEQUENCE_SETDOWN: utils->host_dispose_handle(in->sequence_data); return PF_Err_NONE;
+    default: return kHookDefault;
   }
 }
 
@@ -101,11 +98,8 @@ TEST(EffectInstance, KeepsTheValuesAnEffectChangesOnAUserChange) {
         params[2]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
         params[1]->u.pd.value = 99;  // changed without the flag: not kept
         return PF_Err_NONE;
-      case PF_Cmd_DO_DIALOG:
-        changed = params[2]->u.sd.value;
-        return PF_Err_NONE;
-      default:
-        return kHookDefault;
+      case PF_Cmd_DO_DIALOG: changed = params[2]->u.sd.value; return PF_Err_NONE;
+      default: return kHookDefault;
     }
   });
   Host host(effect.module);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Host.h"
-#include "World.h"
 #include "HostTestPlugins.h"
+#include "World.h"
 
 namespace pfhost {
 namespace {
@@ -24,60 +24,59 @@ using testing::paramDef;
 // PF_OutFlag_SEND_UPDATE_PARAMS_UI at global setup.
 struct InterfaceEffect {
   explicit InterfaceEffect(bool sendsUpdates) {
-    effect = std::make_unique<HookedEffect>([this, sendsUpdates](PF_Cmd cmd, PF_InData* in,
-                                                                 PF_OutData* out,
-                                                                 PF_ParamDef** params, PF_LayerDef*,
-                                                                 void* extra) -> PF_Err {
-      switch (cmd) {
-        case PF_Cmd_GLOBAL_SETUP:
-          out->out_flags = PF_OutFlag_WIDE_TIME_INPUT | PF_OutFlag_I_DO_DIALOG |
-                           (sendsUpdates ? PF_OutFlag_SEND_UPDATE_PARAMS_UI : 0);
-          out->out_flags2 = PF_OutFlag2_SUPPORTS_QUERY_DYNAMIC_FLAGS;
-          return PF_Err_NONE;
-        case PF_Cmd_PARAMS_SETUP: {
-          PF_ParamDef mode = paramDef(PF_Param_POPUP, "Mode", PF_ParamFlag_SUPERVISE);
-          mode.u.pd.value = mode.u.pd.dephault = 1;
-          PF_ParamDef amount = paramDef(PF_Param_SLIDER, "Amount");
-          amount.u.sd.value = amount.u.sd.dephault = 5;
-          in->inter.add_param(in->effect_ref, -1, &mode);
-          out->num_params = 3;
-          return in->inter.add_param(in->effect_ref, -1, &amount);
-        }
-        case PF_Cmd_RENDER:
-          record("render mode " + std::to_string(params[1]->u.pd.value) +
-                 (params[2]->ui_flags & PF_PUI_DISABLED ? " disabled" : " enabled"));
-          return PF_Err_NONE;
-        case PF_Cmd_UPDATE_PARAMS_UI: {
-          record("ui mode " + std::to_string(params[1]->u.pd.value) + " amount " +
-                        std::to_string(params[2]->u.sd.value));
-          testing::SuiteRef<PF_ParamUtilsSuite1> utils(in, kPFParamUtilsSuite, 1);
-          PF_ParamDef copy = *params[2];
-          copy.ui_flags = params[1]->u.pd.value == 2 ? 0 : PF_PUI_DISABLED;
-          return utils->PF_UpdateParamUI(in->effect_ref, 2, &copy);
-        }
-        case PF_Cmd_USER_CHANGED_PARAM:
-          record("changed " +
-                        std::to_string(static_cast<PF_UserChangedParamExtra*>(extra)->param_index));
-          params[2]->u.sd.value *= 2;
-          params[2]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
-          return PF_Err_NONE;
-        case PF_Cmd_SEQUENCE_SETDOWN:  // the handle a restore leaves is the effect's
-          in->utils->host_dispose_handle(in->sequence_data);
-          return PF_Err_NONE;
-        case PF_Cmd_QUERY_DYNAMIC_FLAGS: {
-          PF_ParamDef amount{};
-          in->inter.checkout_param(in->effect_ref, 2, in->current_time, in->time_step,
-                                   in->time_scale, &amount);
-          in->inter.checkin_param(in->effect_ref, &amount);
-          if (amount.u.sd.value == 0)
-            out->out_flags &= ~PF_OutFlag_WIDE_TIME_INPUT;
-          else
-            out->out_flags |= PF_OutFlag_WIDE_TIME_INPUT;
-          return PF_Err_NONE;
-        }
-        default: return kHookDefault;
-      }
-    });
+    effect = std::make_unique<HookedEffect>(
+        [this, sendsUpdates](PF_Cmd cmd, PF_InData* in, PF_OutData* out, PF_ParamDef** params,
+                             PF_LayerDef*, void* extra) -> PF_Err {
+          switch (cmd) {
+            case PF_Cmd_GLOBAL_SETUP:
+              out->out_flags = PF_OutFlag_WIDE_TIME_INPUT | PF_OutFlag_I_DO_DIALOG |
+                               (sendsUpdates ? PF_OutFlag_SEND_UPDATE_PARAMS_UI : 0);
+              out->out_flags2 = PF_OutFlag2_SUPPORTS_QUERY_DYNAMIC_FLAGS;
+              return PF_Err_NONE;
+            case PF_Cmd_PARAMS_SETUP: {
+              PF_ParamDef mode = paramDef(PF_Param_POPUP, "Mode", PF_ParamFlag_SUPERVISE);
+              mode.u.pd.value = mode.u.pd.dephault = 1;
+              PF_ParamDef amount = paramDef(PF_Param_SLIDER, "Amount");
+              amount.u.sd.value = amount.u.sd.dephault = 5;
+              in->inter.add_param(in->effect_ref, -1, &mode);
+              out->num_params = 3;
+              return in->inter.add_param(in->effect_ref, -1, &amount);
+            }
+            case PF_Cmd_RENDER:
+              record("render mode " + std::to_string(params[1]->u.pd.value) +
+                     (params[2]->ui_flags & PF_PUI_DISABLED ? " disabled" : " enabled"));
+              return PF_Err_NONE;
+            case PF_Cmd_UPDATE_PARAMS_UI: {
+              record("ui mode " + std::to_string(params[1]->u.pd.value) + " amount " +
+                     std::to_string(params[2]->u.sd.value));
+              testing::SuiteRef<PF_ParamUtilsSuite1> utils(in, kPFParamUtilsSuite, 1);
+              PF_ParamDef copy = *params[2];
+              copy.ui_flags = params[1]->u.pd.value == 2 ? 0 : PF_PUI_DISABLED;
+              return utils->PF_UpdateParamUI(in->effect_ref, 2, &copy);
+            }
+            case PF_Cmd_USER_CHANGED_PARAM:
+              record("changed " +
+                     std::to_string(static_cast<PF_UserChangedParamExtra*>(extra)->param_index));
+              params[2]->u.sd.value *= 2;
+              params[2]->uu.change_flags = PF_ChangeFlag_CHANGED_VALUE;
+              return PF_Err_NONE;
+            case PF_Cmd_SEQUENCE_SETDOWN:  // the handle a restore leaves is the effect's
+              in->utils->host_dispose_handle(in->sequence_data);
+              return PF_Err_NONE;
+            case PF_Cmd_QUERY_DYNAMIC_FLAGS: {
+              PF_ParamDef amount{};
+              in->inter.checkout_param(in->effect_ref, 2, in->current_time, in->time_step,
+                                       in->time_scale, &amount);
+              in->inter.checkin_param(in->effect_ref, &amount);
+              if (amount.u.sd.value == 0)
+                out->out_flags &= ~PF_OutFlag_WIDE_TIME_INPUT;
+              else
+                out->out_flags |= PF_OutFlag_WIDE_TIME_INPUT;
+              return PF_Err_NONE;
+            }
+            default: return kHookDefault;
+          }
+        });
   }
 
   // Renders may run on several threads at once.
@@ -172,9 +171,9 @@ TEST(InterfaceUpdates, RendersGetTheStateOfTheValuesInForce) {
   instance->setValue(1, ParamValue::popup(2));  // as --set and presets do: no user change
   instance->render({.input = &input});
   instance->render({.input = &input});  // nothing changed: no update
-  EXPECT_EQ(effect.log, (std::vector<std::string>{"ui mode 1 amount 5", renderLine(1),
-                                                  "ui mode 2 amount 5", renderLine(2),
-                                                  renderLine(2)}));
+  EXPECT_EQ(effect.log,
+            (std::vector<std::string>{"ui mode 1 amount 5", renderLine(1), "ui mode 2 amount 5",
+                                      renderLine(2), renderLine(2)}));
 
   // A restored instance gets its update before its first render too.
   const auto flat = instance->flatten();

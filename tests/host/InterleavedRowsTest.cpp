@@ -64,8 +64,8 @@ TEST(ChannelMap, SixteenBitFilesAtAnotherDepthGoThroughSixteenBits) {
 TEST(InterleavedLayout, FilesWithoutADeclaredAlphaTakeTheUsualChannel) {
   const struct {
     int channels, declared, alpha;
-  } cases[] = {{1, -1, -1}, {2, -1, 1}, {3, -1, -1}, {4, -1, 3}, {5, -1, 3}, {4, 0, 0},
-               {3, 2, 2},   {3, 7, -1}};
+  } cases[] = {{1, -1, -1}, {2, -1, 1}, {3, -1, -1}, {4, -1, 3},
+               {5, -1, 3},  {4, 0, 0},  {3, 2, 2},   {3, 7, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.channels << " channels, declared " << c.declared);
     const InterleavedLayout layout = InterleavedLayout::ofFile(c.channels, c.declared);
@@ -113,8 +113,8 @@ void expectEveryValueMapped() {
     rowsIntoWorld(row.data(), kValues, InterleavedLayout{}, world, 0, 1, route);
     for (std::size_t v = 0; v < kValues; ++v) {
       const F file = row[v];
-      const auto expected = route == ChannelRoute::Direct ? Map::fromFile(file)
-                                                          : Map::fromFileThroughOwnDepth(file);
+      const auto expected =
+          route == ChannelRoute::Direct ? Map::fromFile(file) : Map::fromFileThroughOwnDepth(file);
       const P& p = world.at<P>(static_cast<A_long>(v / 4), 0);
       const auto got = v % 4 == 0 ? p.red : v % 4 == 1 ? p.green : v % 4 == 2 ? p.blue : p.alpha;
       ASSERT_EQ(got, expected) << "file value " << v;
@@ -176,8 +176,7 @@ TEST(InterleavedRows, RowsWithoutAlphaComeBackOpaque) {
   EXPECT_EQ(rgb[0], 65535);
   EXPECT_EQ(rgb[2], 32768);  // 16384 is half: 32767.5 rounds up
   World back(3, 1, Depth::Bits16);
-  rowsIntoWorld(rgb.data(), rgb.size(), InterleavedLayout{3, -1}, back, 0, 1,
-                ChannelRoute::Direct);
+  rowsIntoWorld(rgb.data(), rgb.size(), InterleavedLayout{3, -1}, back, 0, 1, ChannelRoute::Direct);
   EXPECT_EQ(back.at<Pixel16>(0, 0), (Pixel16{32768, 32768, 0, 16384}));
   EXPECT_EQ(back.at<Pixel16>(1, 0), (Pixel16{32768, 1, 2, 3}));
 }

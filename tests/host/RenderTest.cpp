@@ -98,15 +98,15 @@ TEST(Render, CallsThePreRenderDataDeleterOncePerSmartRender) {
 TEST(Render, ReleasesPreRenderDataOfARenderAbandonedAtPreRender) {
   static int deleted = 0;
   deleted = 0;
-  HookedEffect effect([](PF_Cmd cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
-                         void* extra) -> PF_Err {
-    if (cmd == PF_Cmd_SMART_RENDER) ADD_FAILURE() << "smart render after a failed pre-render";
-    if (cmd != PF_Cmd_SMART_PRE_RENDER) return kHookDefault;
-    auto* output = static_cast<PF_PreRenderExtra*>(extra)->output;
-    output->pre_render_data = &deleted;
-    output->delete_pre_render_data_func = [](void* data) { ++*static_cast<int*>(data); };
-    return PF_Err_OUT_OF_MEMORY;
-  });
+  HookedEffect effect(
+      [](PF_Cmd cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void* extra) -> PF_Err {
+        if (cmd == PF_Cmd_SMART_RENDER) ADD_FAILURE() << "smart render after a failed pre-render";
+        if (cmd != PF_Cmd_SMART_PRE_RENDER) return kHookDefault;
+        auto* output = static_cast<PF_PreRenderExtra*>(extra)->output;
+        output->pre_render_data = &deleted;
+        output->delete_pre_render_data_func = [](void* data) { ++*static_cast<int*>(data); };
+        return PF_Err_OUT_OF_MEMORY;
+      });
   Host host(effect.module);
   const World input(4, 4, Depth::Bits8);
   EXPECT_THROW(host.createInstance(4, 4)->render({.path = RenderPath::Smart, .input = &input}),

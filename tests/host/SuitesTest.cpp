@@ -41,10 +41,10 @@ TEST(SuiteTable, OffersTheKnownSuitesLessThoseWithheld) {
     A_long version;
     bool inFull, inPartial;
   } cases[] = {
-      {kPFWorldSuite, 1, true, true},        {kPFWorldSuite, 2, true, false},
-      {kPFWorldSuite, 3, false, false},      {kPFWorldTransformSuite, 1, true, true},
-      {kPFFillMatteSuite, 1, true, false},   {kPFHandleSuite, 1, true, true},
-      {kPFParamUtilsSuite, 1, true, true},   {kPFParamUtilsSuite, 2, false, false},
+      {kPFWorldSuite, 1, true, true},         {kPFWorldSuite, 2, true, false},
+      {kPFWorldSuite, 3, false, false},       {kPFWorldTransformSuite, 1, true, true},
+      {kPFFillMatteSuite, 1, true, false},    {kPFHandleSuite, 1, true, true},
+      {kPFParamUtilsSuite, 1, true, true},    {kPFParamUtilsSuite, 2, false, false},
       {kPFRenderThreadsSuite, 1, true, true}, {"PF Unknown Suite", 1, false, false},
   };
   for (const auto& c : cases) {
@@ -83,10 +83,8 @@ TEST(RenderThreadsSuite, GivesTheRequestsThreadCount) {
     EXPECT_EQ(err, PF_Err_NONE);
     EXPECT_EQ(answer, threads);
   }
-  HookedEffect effect(
-      [](PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
-        return kHookDefault;
-      });
+  HookedEffect effect([](PF_Cmd, PF_InData*, PF_OutData*, PF_ParamDef**, PF_LayerDef*,
+                         void*) -> PF_Err { return kHookDefault; });
   Host host(effect.module, {});
   const World input(4, 4, Depth::Bits8);
   EXPECT_THROW(host.createInstance(4, 4)->render({.input = &input, .threads = 0}), HostError);
@@ -255,11 +253,8 @@ TEST(ParamUtilsSuite, RecordsTheInterfaceStateTheEffectSets) {
         EXPECT_EQ(utils->PF_UpdateParamUI(in->effect_ref, 7, &copy), PF_Err_INVALID_INDEX);
         return PF_Err_NONE;
       }
-      case PF_Cmd_RENDER:
-        seenAtRender = params[1]->ui_flags;
-        return PF_Err_NONE;
-      default:
-        return kHookDefault;
+      case PF_Cmd_RENDER: seenAtRender = params[1]->ui_flags; return PF_Err_NONE;
+      default: return kHookDefault;
     }
   });
   Host host(effect.module);

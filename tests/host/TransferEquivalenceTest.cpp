@@ -26,12 +26,9 @@ constexpr Depth kDepths[] = {Depth::Bits8, Depth::Bits16, Depth::Bits32};
 template <class Each>
 void withDepth(Depth depth, Each&& each) {
   switch (depth) {
-    case Depth::Bits8:
-      return each(std::type_identity<Pixel8>{});
-    case Depth::Bits16:
-      return each(std::type_identity<Pixel16>{});
-    case Depth::Bits32:
-      return each(std::type_identity<Pixel32>{});
+    case Depth::Bits8: return each(std::type_identity<Pixel8>{});
+    case Depth::Bits16: return each(std::type_identity<Pixel16>{});
+    case Depth::Bits32: return each(std::type_identity<Pixel32>{});
   }
 }
 
@@ -329,10 +326,8 @@ typename AEUtil::PixelTraits<P>::Channel oddAlpha(int kind) {
       } else {
         return static_cast<Channel>(Traits::kFull - 1);
       }
-    case 1:
-      return 0;
-    case 2:
-      return static_cast<Channel>(Traits::kFull / 2);
+    case 1: return 0;
+    case 2: return static_cast<Channel>(Traits::kFull / 2);
     case 3:  // one step above zero: just below full when inverted
       if constexpr (Traits::kIsFloat) {
         return std::nextafter(0.0f, 1.0f);

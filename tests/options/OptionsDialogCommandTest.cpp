@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
-#include "resources/InterfaceLanguage.h"
 #include "options/OptionsDialogCommand.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
 #include "resources/DialogTemplate201.h"
+#include "resources/InterfaceLanguage.h"
 #include "support/FakeBasicSuite.h"
 #include "support/FakeWindowSystem.h"
 #include "support/RecordingHost.h"

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr A_long kRandomSeedId = paramId(ParamId::RandomSeed);  // integer slider, default 0
-constexpr A_long kDotSizeId = paramId(ParamId::DotSize);  // floating-point slider, default 10
+constexpr A_long kDotSizeId = paramId(ParamId::DotSize);        // floating-point slider, default 10
 
 // An application-data folder of its own, with the settings file's folders in it.
 class StoredDefaultsFileTest : public testing::Test {

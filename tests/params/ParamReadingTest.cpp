@@ -38,8 +38,8 @@ struct CountingGetter final : ParamGetter {
 };
 
 bool isGroup(int index) {
-  return index == 19 || index == 32 || index == 33 || index == 62 || index == 63 ||
-         index == 92 || index == 93 || index == 122;
+  return index == 19 || index == 32 || index == 33 || index == 62 || index == 63 || index == 92 ||
+         index == 93 || index == 122;
 }
 
 // Random values for every parameter of effector group `g` (0-based), the same for any g.
@@ -56,9 +56,7 @@ void serveEffectorValues(RecordingHost& host, std::mt19937& rng, int g) {
         v.u.td.x_value = static_cast<PF_Fixed>(r);
         v.u.td.y_value = static_cast<PF_Fixed>(rng());
         break;
-      case PF_Param_COLOR:
-        std::memcpy(&v.u.cd.value, &r, sizeof v.u.cd.value);
-        break;
+      case PF_Param_COLOR: std::memcpy(&v.u.cd.value, &r, sizeof v.u.cd.value); break;
       default: break;
     }
   }
@@ -122,8 +120,8 @@ TEST_F(ReadingFixture, FailedCheckoutStopsAndReleasesExactlyWhatWasFetched) {
   EXPECT_EQ(block.effectors[0].customMapLayer, nullptr);
   EXPECT_EQ(block.effectors[0].fitToLayer, 0);
   const unsigned char* entry = reinterpret_cast<const unsigned char*>(&state->at(40).def);
-  EXPECT_TRUE(std::all_of(entry, entry + sizeof(PF_ParamDef),
-                          [](unsigned char b) { return b == 0; }));
+  EXPECT_TRUE(
+      std::all_of(entry, entry + sizeof(PF_ParamDef), [](unsigned char b) { return b == 0; }));
   EXPECT_FALSE(state->at(40).fetched);
 
   EXPECT_EQ(releaseAllValues(getter, *state), PF_Err_NONE);

@@ -2,9 +2,9 @@
 // recording host.
 #pragma once
 
-#include "support/RecordingHost.h"
 #include "params/ParamRegistry.h"
 #include "params/ParameterList.h"
+#include "support/RecordingHost.h"
 
 // The list may be built only once per process: every test goes through here.
 inline dotscreen::params::ParamRegistry& builtRegistry() {

@@ -162,34 +162,20 @@ struct RangeRow {
 
 // Sliders of the global part and of effector group 1; groups 2 and 3 must repeat group 1.
 const RangeRow kRanges[] = {
-    {3, 0, 1000, 0, 100, 1, false},
-    {4, -100, 100, -100, 100, 1, true},
-    {7, 0, 100, 0, 100, 1, true},
-    {9, 0, 10000, 0, 100, 1, false},
-    {10, 0, 10000, 0, 100, 1, false},
-    {20, 0, 1000, 0, 60, 0, false},
-    {21, 0, 10, 0, 10, 0, false},
-    {22, 0, 10000, 0, 100, 0, false},
-    {23, 0, 50, 0, 1, 2, false},
-    {24, 0, 50, 0, 1, 2, false},
-    {25, 0, 50, 0, 1, 2, false},
-    {26, 0, 50, 0, 1, 2, false},
-    {27, 0, 50, 0, 1, 2, false},
-    {28, 0, 50, 0, 1, 2, false},
-    {30, 0, 100, 0, 100, 1, true},
-    {31, 0, 100, 0, 100, 1, true},
-    {36, 0, 5000, 0, 1000, 1, false},
-    {38, 0, 100, 0, 100, 1, true},
-    {46, 0, 1000, 0, 100, 1, false},
-    {47, -100, 100, -100, 100, 0, true},
-    {49, 0, 100, 0, 100, 0, true},
-    {50, 0, 100, 0, 10, 1, false},
-    {51, 0, 100, 0, 10, 1, false},
-    {52, 0, 100, 0, 10, 1, false},
-    {53, 0, 100, 0, 10, 1, false},
-    {54, -100, 100, -100, 100, 1, false},
-    {55, -100, 100, -100, 100, 0, true},
-    {57, -100, 100, -100, 100, 0, true},
+    {3, 0, 1000, 0, 100, 1, false},      {4, -100, 100, -100, 100, 1, true},
+    {7, 0, 100, 0, 100, 1, true},        {9, 0, 10000, 0, 100, 1, false},
+    {10, 0, 10000, 0, 100, 1, false},    {20, 0, 1000, 0, 60, 0, false},
+    {21, 0, 10, 0, 10, 0, false},        {22, 0, 10000, 0, 100, 0, false},
+    {23, 0, 50, 0, 1, 2, false},         {24, 0, 50, 0, 1, 2, false},
+    {25, 0, 50, 0, 1, 2, false},         {26, 0, 50, 0, 1, 2, false},
+    {27, 0, 50, 0, 1, 2, false},         {28, 0, 50, 0, 1, 2, false},
+    {30, 0, 100, 0, 100, 1, true},       {31, 0, 100, 0, 100, 1, true},
+    {36, 0, 5000, 0, 1000, 1, false},    {38, 0, 100, 0, 100, 1, true},
+    {46, 0, 1000, 0, 100, 1, false},     {47, -100, 100, -100, 100, 0, true},
+    {49, 0, 100, 0, 100, 0, true},       {50, 0, 100, 0, 10, 1, false},
+    {51, 0, 100, 0, 10, 1, false},       {52, 0, 100, 0, 10, 1, false},
+    {53, 0, 100, 0, 10, 1, false},       {54, -100, 100, -100, 100, 1, false},
+    {55, -100, 100, -100, 100, 0, true}, {57, -100, 100, -100, 100, 0, true},
 };
 
 struct PopupRow {
@@ -271,8 +257,11 @@ TEST(ParameterList, RegistryShape) {
 
 TEST(ParameterList, HostIndexOfKnownAndUnknownIds) {
   const ParamRegistry& reg = builtRegistry();
-  struct Case { int id; int index; };
-  const Case cases[] = {{125, 12}, {136, 39}, {138, 99}, {28, 0}, {1, 1}, {141, 101},
+  struct Case {
+    int id;
+    int index;
+  };
+  const Case cases[] = {{125, 12}, {136, 39}, {138, 99}, {28, 0}, {1, 1},   {141, 101},
                         {0, 0},    {142, 0},  {-5, 0},   {38, 0}, {60, 57}, {90, 87}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -466,8 +455,7 @@ TEST(ParameterList, NamedPopupItemsAreTheMenusItems) {
   }
   for (const auto& [id, last] : lastNamed) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(host.added[static_cast<std::size_t>(reg.hostIndexOf(id) - 1)].u.pd.num_choices,
-              last);
+    EXPECT_EQ(host.added[static_cast<std::size_t>(reg.hostIndexOf(id) - 1)].u.pd.num_choices, last);
   }
 }
 
@@ -489,9 +477,8 @@ TEST(ParameterList, ValueFieldsCoverTheBlockWithoutOverlap) {
   }
   std::size_t fields = sizeof(std::int32_t) * 8 + sizeof(PF_Pixel) + sizeof(double) * 13 +
                        sizeof(PF_Fixed) * 3 + sizeof(FixedPoint) + 3 + sizeof(PF_LayerDef*);
-  std::size_t effector = 6 + sizeof(std::int32_t) * 3 + sizeof(PF_Fixed) * 4 +
-                         sizeof(FixedPoint) + sizeof(double) * 12 + sizeof(PF_LayerDef*) +
-                         sizeof(PF_Pixel);
+  std::size_t effector = 6 + sizeof(std::int32_t) * 3 + sizeof(PF_Fixed) * 4 + sizeof(FixedPoint) +
+                         sizeof(double) * 12 + sizeof(PF_LayerDef*) + sizeof(PF_Pixel);
   EXPECT_EQ(covered, fields + 3 * effector);
   EXPECT_EQ(reg.findById(3)->valueOffset, offsetof(ParamBlock, dotSize));
   EXPECT_EQ(reg.findById(41)->valueOffset,

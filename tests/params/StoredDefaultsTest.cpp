@@ -48,21 +48,13 @@ struct StoredDefaultsFixture : ::testing::Test {
 // The registered initial value, whatever the type; `value` and `dephault` must agree.
 double initialValue(const PF_ParamDef& def) {
   switch (def.param_type) {
-    case PF_Param_SLIDER:
-      EXPECT_EQ(def.u.sd.value, def.u.sd.dephault);
-      return def.u.sd.value;
+    case PF_Param_SLIDER: EXPECT_EQ(def.u.sd.value, def.u.sd.dephault); return def.u.sd.value;
     case PF_Param_FLOAT_SLIDER:
       EXPECT_EQ(def.u.fs_d.value, static_cast<double>(def.u.fs_d.dephault));
       return def.u.fs_d.value;
-    case PF_Param_ANGLE:
-      EXPECT_EQ(def.u.ad.value, def.u.ad.dephault);
-      return def.u.ad.value;
-    case PF_Param_CHECKBOX:
-      EXPECT_EQ(def.u.bd.value, def.u.bd.dephault);
-      return def.u.bd.value;
-    case PF_Param_POPUP:
-      EXPECT_EQ(def.u.pd.value, def.u.pd.dephault);
-      return def.u.pd.value;
+    case PF_Param_ANGLE: EXPECT_EQ(def.u.ad.value, def.u.ad.dephault); return def.u.ad.value;
+    case PF_Param_CHECKBOX: EXPECT_EQ(def.u.bd.value, def.u.bd.dephault); return def.u.bd.value;
+    case PF_Param_POPUP: EXPECT_EQ(def.u.pd.value, def.u.pd.dephault); return def.u.pd.value;
     default: ADD_FAILURE() << "no stored default for type " << def.param_type;
   }
   return 0;
@@ -134,8 +126,9 @@ TEST_F(StoredDefaultsFixture, ReadsAndMendsStoredValues) {
 }
 
 TEST_F(StoredDefaultsFixture, ColourChannelsKeepTheirLowByteAndAlphaIsOpaque) {
-  writeFile("[Version=1.5]\nDot Color.r=1\nDot Color.g=258\nDot Color.a=0\n"
-            "Blend Color 2.b=7\n");
+  writeFile(
+      "[Version=1.5]\nDot Color.r=1\nDot Color.g=258\nDot Color.a=0\n"
+      "Blend Color 2.b=7\n");
   PF_ParamDef dot = registered(2, path.c_str());
   EXPECT_EQ(dot.u.cd.value.alpha, 255);
   EXPECT_EQ(dot.u.cd.value.red, 1);

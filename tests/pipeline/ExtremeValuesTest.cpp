@@ -12,10 +12,10 @@
 #include "EffectInstance.h"
 #include "Host.h"
 #include "HostError.h"
+#include "PixelTraits.h"
 #include "PluginModule.h"
 #include "World.h"
 #include "params/PopupItems.h"
-#include "PixelTraits.h"
 
 using namespace dotscreen::params;
 
@@ -113,8 +113,7 @@ const Group kGroups[] = {
     {"dots, gaps between dots", 1, 18, [](pfhost::EffectInstance&) {}},
     {"dots, distances between centres", 1, 18,
      [](pfhost::EffectInstance& instance) {
-       instance.setValue(kDistanceBetween,
-                         ParamValue::popup(itemNumber(DistanceBetween::Centers)));
+       instance.setValue(kDistanceBetween, ParamValue::popup(itemNumber(DistanceBetween::Centers)));
        instance.setValue(kMask, ParamValue::popup(itemNumber(MaskMode::None)));
        instance.setValue(kClearBackground, ParamValue::checkbox(true));
      }},
@@ -197,8 +196,7 @@ TEST(ExtremeValues, LargestDotsOnOneCentreRenderEveryShapeAtEveryDepth) {
       const PF_ParamDef size = instance->valueAt(kDotSize, 0);
       instance->setValue(kDotShape, ParamValue::popup(shape.item));
       instance->setValue(kDotSize, ParamValue::floatSlider(size.u.fs_d.valid_max));
-      instance->setValue(kDistanceBetween,
-                         ParamValue::popup(itemNumber(DistanceBetween::Centers)));
+      instance->setValue(kDistanceBetween, ParamValue::popup(itemNumber(DistanceBetween::Centers)));
       instance->setValue(kDotDistanceX, ParamValue::floatSlider(0));
       instance->setValue(kDotDistanceY, ParamValue::floatSlider(0));
       const World input = gradient(kWidth, kHeight, depth);

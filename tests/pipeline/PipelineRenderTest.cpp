@@ -81,14 +81,18 @@ PF_Fixed fixed(double v) { return static_cast<PF_Fixed>(std::lround(v * 65536.0)
 template <class P>
 P dotColour();
 template <>
-Pixel8 dotColour<Pixel8>() { return {255, 255, 125, 20}; }
+Pixel8 dotColour<Pixel8>() {
+  return {255, 255, 125, 20};
+}
 template <>
 Pixel16 dotColour<Pixel16>() {
   return {32768, 32768, static_cast<A_u_short>(125 * 32768 / 255),
           static_cast<A_u_short>(20 * 32768 / 255)};
 }
 template <>
-Pixel32 dotColour<Pixel32>() { return {1.0f, 1.0f, 125.0f / 255.0f, 20.0f / 255.0f}; }
+Pixel32 dotColour<Pixel32>() {
+  return {1.0f, 1.0f, 125.0f / 255.0f, 20.0f / 255.0f};
+}
 
 // Calls `each(std::type_identity<P>)` with the pixel type of `depth`.
 template <class Each>
@@ -102,12 +106,10 @@ void withDepth(Depth depth, Each&& each) {
 
 // Where two worlds first differ, or the empty text when they are equal.
 std::string firstDifference(const World& got, const World& want) {
-  if (got.width() != want.width() || got.height() != want.height() ||
-      got.depth() != want.depth()) {
+  if (got.width() != want.width() || got.height() != want.height() || got.depth() != want.depth()) {
     std::ostringstream os;
     os << "got " << got.width() << " x " << got.height() << " at " << int(got.depth())
-       << " bits, want " << want.width() << " x " << want.height() << " at "
-       << int(want.depth());
+       << " bits, want " << want.width() << " x " << want.height() << " at " << int(want.depth());
     return os.str();
   }
   std::string text;
@@ -156,8 +158,8 @@ World noiseLayer(A_long width, A_long height, Depth depth, unsigned seed, bool t
     for (A_long y = 0; y < height; ++y) {
       for (A_long x = 0; x < width; ++x) {
         const int alpha = transparent ? 0 : (x < width / 2 ? 255 : int(rng() % 256));
-        world.at<P>(x, y) = P{channel(alpha), channel(int(rng() % 256)),
-                              channel(int(rng() % 256)), channel(int(rng() % 256))};
+        world.at<P>(x, y) = P{channel(alpha), channel(int(rng() % 256)), channel(int(rng() % 256)),
+                              channel(int(rng() % 256))};
       }
     }
   });
@@ -223,9 +225,9 @@ TEST(PipelineRender, OneSquareDotAtEveryDepthByBothPathsAndResolutions) {
       p.instance->setValue(kClearBackground, ParamValue::checkbox(true));
       const World input(40, 40, depth);
       const World got = p.render(input, depth, path, c.downsample);
-      EXPECT_EQ(firstDifference(got, squareOn(c.size, c.size, depth, c.first, c.end, c.first,
-                                              c.end)),
-                "");
+      EXPECT_EQ(
+          firstDifference(got, squareOn(c.size, c.size, depth, c.first, c.end, c.first, c.end)),
+          "");
     });
   }
 }
@@ -450,8 +452,8 @@ TEST(PipelineRender, EveryThreadCountRendersTheSameFrame) {
     Pipeline p(120, 290);
     p.instance->setValue(kDotShape, ParamValue::popup(1 + n % 6));
     // One frame in three has dots larger than the layer.
-    p.instance->setValue(kDotSize,
-                         ParamValue::floatSlider(n % 3 == 2 ? 400 + unit(rng) * 600 : 3 + unit(rng) * 30));
+    p.instance->setValue(
+        kDotSize, ParamValue::floatSlider(n % 3 == 2 ? 400 + unit(rng) * 600 : 3 + unit(rng) * 30));
     p.instance->setValue(kDotRotation, ParamValue::angle(fixed(unit(rng) * 360)));
     p.instance->setValue(kDotDistanceX, ParamValue::floatSlider(unit(rng) * 20));
     p.instance->setValue(kDotDistanceY, ParamValue::floatSlider(unit(rng) * 20));

@@ -21,9 +21,7 @@ namespace {
 struct ProfileFixture : ::testing::Test {
   void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
 
-  void writeFile(const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  void writeFile(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   std::string readFile() const {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -104,8 +102,8 @@ TEST_F(ProfileFixture, IntegerReadsTakeSignAndLeadingDigits) {
     const char* key;
     int expected;
   };
-  const Case cases[] = {{"plain", 42}, {"neg", -7},  {"plus", 3},     {"tail", 12},
-                        {"word", 0},   {"blank", 99}, {"empty", 0},   {"hex", 0},
+  const Case cases[] = {{"plain", 42}, {"neg", -7},   {"plus", 3},     {"tail", 12},
+                        {"word", 0},   {"blank", 99}, {"empty", 0},    {"hex", 0},
                         {"big", -1},   {"sign", 0},   {"missing", -99}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -132,8 +130,7 @@ TEST_F(ProfileFixture, StringReadTruncatesToTheBuffer) {
   EXPECT_STREQ(buffer, "abc");
   EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, 1, file()), 0u);
   EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(GetPrivateProfileStringA("S", "missing", "longfallback", buffer, sizeof buffer,
-                                     file()),
+  EXPECT_EQ(GetPrivateProfileStringA("S", "missing", "longfallback", buffer, sizeof buffer, file()),
             3u);
   EXPECT_STREQ(buffer, "lon");
   EXPECT_EQ(GetPrivateProfileStringA("S", "k", "", buffer, 0, file()), 0u);
@@ -227,7 +224,8 @@ TEST_F(ProfileFixture, ConcurrentWritersInTwoProcessesLoseNoKey) {
     for (int k = 0; k < kKeys; ++k) {
       const std::string key = "key" + std::to_string(k);
       const std::string value = std::to_string(writer);
-      failures += WritePrivateProfileStringA("Version=1.5", key.c_str(), value.c_str(), file()) == 0;
+      failures +=
+          WritePrivateProfileStringA("Version=1.5", key.c_str(), value.c_str(), file()) == 0;
     }
     return failures;
   };

@@ -32,29 +32,49 @@ void checkCases(const ComposeCase<P> (&cases)[N]) {
 }
 
 const ComposeCase<Pixel8> kCompose8[] = {
-    {"alpha 255 at coverage 32 gives 127, not 128", {0, 0, 0, 0}, {255, 10, 20, 30}, 32,
+    {"alpha 255 at coverage 32 gives 127, not 128",
+     {0, 0, 0, 0},
+     {255, 10, 20, 30},
+     32,
      {127, 10, 20, 30}},
-    {"a = 128 over opaque: k = 126, na = 254", {255, 0, 0, 200}, {128, 255, 0, 0}, 64,
+    {"a = 128 over opaque: k = 126, na = 254",
+     {255, 0, 0, 200},
+     {128, 255, 0, 0},
+     64,
      {254, 128, 0, 99}},
-    {"full coverage of an opaque colour replaces", {200, 1, 2, 3}, {255, 255, 0, 0}, 64,
+    {"full coverage of an opaque colour replaces",
+     {200, 1, 2, 3},
+     {255, 255, 0, 0},
+     64,
      {255, 255, 0, 0}},
-    {"coverage 1 of alpha 63 rounds to nothing", {255, 9, 9, 9}, {63, 255, 255, 255}, 1,
+    {"coverage 1 of alpha 63 rounds to nothing",
+     {255, 9, 9, 9},
+     {63, 255, 255, 255},
+     1,
      {255, 9, 9, 9}},
 };
 
 const ComposeCase<Pixel16> kCompose16[] = {
-    {"16384 over opaque gives 32768", {32768, 0, 32768, 0}, {32768, 32768, 0, 0}, 32,
+    {"16384 over opaque gives 32768",
+     {32768, 0, 32768, 0},
+     {32768, 32768, 0, 0},
+     32,
      {32768, 16384, 16384, 0}},
     {"full opaque coverage replaces", {100, 5, 5, 5}, {32768, 1, 2, 3}, 64, {32768, 1, 2, 3}},
-    {"quarter over half", {16384, 32768, 0, 0}, {32768, 0, 32768, 0}, 16,
-     {20480, 19660, 13107, 0}},
+    {"quarter over half", {16384, 32768, 0, 0}, {32768, 0, 32768, 0}, 16, {20480, 19660, 13107, 0}},
 };
 
 const ComposeCase<Pixel32> kCompose32[] = {
     {"half over opaque", {1, 0, 1, 0}, {1, 1, 0, 0}, 32, {1, 0.5f, 0.5f, 0}},
-    {"full opaque coverage replaces", {0.5f, 0.2f, 0.2f, 0.2f}, {1, 0.25f, 0.5f, 0.75f}, 64,
+    {"full opaque coverage replaces",
+     {0.5f, 0.2f, 0.2f, 0.2f},
+     {1, 0.25f, 0.5f, 0.75f},
+     64,
      {1, 0.25f, 0.5f, 0.75f}},
-    {"quarter of half-opaque over transparent", {0, 0.7f, 0.7f, 0.7f}, {0.5f, 1, 0, 0.5f}, 32,
+    {"quarter of half-opaque over transparent",
+     {0, 0.7f, 0.7f, 0.7f},
+     {0.5f, 1, 0, 0.5f},
+     32,
      {0.25f, 1, 0, 0.5f}},
 };
 

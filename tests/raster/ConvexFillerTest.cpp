@@ -39,18 +39,36 @@ struct RowCase {
 
 TEST(ConvexFiller, RowCoverageOfBarsAndPartialRows) {
   const RowCase cases[] = {
-      {"1-pixel bar, convex", Filler::Convex, {{10.5, 2}, {11.5, 2}, {11.5, 6}, {10.5, 6}}, 3,
+      {"1-pixel bar, convex",
+       Filler::Convex,
+       {{10.5, 2}, {11.5, 2}, {11.5, 6}, {10.5, 6}},
+       3,
        {0, 32, 32, 0}},
-      {"1-pixel bar, general: inclusive span (84, 92)", Filler::General,
-       {{10.5, 2}, {11.5, 2}, {11.5, 6}, {10.5, 6}}, 3, {0, 32, 40, 0}},
-      {"bar to 12.0, general: span (84, 96)", Filler::General,
-       {{10.5, 2}, {12.0, 2}, {12.0, 6}, {10.5, 6}}, 3, {0, 32, 64, 8}},
-      {"last row ends mid-row, convex", Filler::Convex, {{9, 1}, {13, 1}, {13, 3.5}, {9, 3.5}}, 3,
+      {"1-pixel bar, general: inclusive span (84, 92)",
+       Filler::General,
+       {{10.5, 2}, {11.5, 2}, {11.5, 6}, {10.5, 6}},
+       3,
+       {0, 32, 40, 0}},
+      {"bar to 12.0, general: span (84, 96)",
+       Filler::General,
+       {{10.5, 2}, {12.0, 2}, {12.0, 6}, {10.5, 6}},
+       3,
+       {0, 32, 64, 8}},
+      {"last row ends mid-row, convex",
+       Filler::Convex,
+       {{9, 1}, {13, 1}, {13, 3.5}, {9, 3.5}},
+       3,
        {32, 32, 32, 32}},
-      {"last row ends mid-row, general", Filler::General,
-       {{9, 1}, {13, 1}, {13, 3.5}, {9, 3.5}}, 3, {32, 32, 32, 32}},
-      {"first row starts mid-row, convex", Filler::Convex,
-       {{9, 1.25}, {13, 1.25}, {13, 3}, {9, 3}}, 1, {48, 48, 48, 48}},
+      {"last row ends mid-row, general",
+       Filler::General,
+       {{9, 1}, {13, 1}, {13, 3.5}, {9, 3.5}},
+       3,
+       {32, 32, 32, 32}},
+      {"first row starts mid-row, convex",
+       Filler::Convex,
+       {{9, 1.25}, {13, 1.25}, {13, 3}, {9, 3}},
+       1,
+       {48, 48, 48, 48}},
   };
   for (const RowCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -69,8 +87,11 @@ TEST(ConvexFiller, OutlinesOffTheWorldCompositeNothing) {
     const char* what;
     double x, y;
   };
-  const Case cases[] = {{"above", 10, -15}, {"below", 10, 32}, {"left", -15, 10},
-                        {"right", 33, 10}, {"far above-left", -1000, -1000}};
+  const Case cases[] = {{"above", 10, -15},
+                        {"below", 10, 32},
+                        {"left", -15, 10},
+                        {"right", 33, 10},
+                        {"far above-left", -1000, -1000}};
   for (Filler filler : {Filler::Convex, Filler::General}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(fillerName(filler));
@@ -109,8 +130,11 @@ TEST(ConvexFiller, ShapesRouteToTheirFiller) {
     std::int32_t shape;
     bool convex;
   };
-  const Case cases[] = {{"circle", 1, true}, {"square", 2, true}, {"diamond", 6, true},
-                        {"cross", 4, false}, {"star", 5, false}};
+  const Case cases[] = {{"circle", 1, true},
+                        {"square", 2, true},
+                        {"diamond", 6, true},
+                        {"cross", 4, false},
+                        {"star", 5, false}};
   TestWorld<Pixel8> world(64, 64);
   DotCanvas<Pixel8> canvas(world);
   for (const Case& c : cases) {
@@ -118,7 +142,7 @@ TEST(ConvexFiller, ShapesRouteToTheirFiller) {
       SCOPED_TRACE(c.what);
       SCOPED_TRACE(degrees);
       fillShape(canvas, PlacedShape<Pixel8>{32, 32, kCoverageColor, 20, 14,
-                                        degrees * 0.017453292519943295, c.shape});
+                                            degrees * 0.017453292519943295, c.shape});
       const PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
       EXPECT_EQ(r.isConvex() && r.countVerticalTurns() == 2, c.convex);
       if (c.shape == 5) {
@@ -137,7 +161,7 @@ TEST(ConvexFiller, RoundSquareTakesEitherRoute) {
   int general = 0;
   for (int degrees = 0; degrees < 360; ++degrees) {
     fillShape(canvas, PlacedShape<Pixel8>{32.3, 31.7, kCoverageColor, 10, 10,
-                                      degrees * 0.017453292519943295, 3});
+                                          degrees * 0.017453292519943295, 3});
     const PolygonRasterizer<Pixel8>& r = canvas.rasterizer;
     (r.isConvex() && r.countVerticalTurns() == 2 ? convex : general) += 1;
   }

@@ -22,8 +22,8 @@ namespace {
 using AEUtil::Pixel16;
 using AEUtil::Pixel32;
 using AEUtil::Pixel8;
-using rastertest::PlacedShape;
 using rastertest::fillShape;
+using rastertest::PlacedShape;
 using Outline = std::vector<std::pair<double, double>>;
 using SpanList = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
@@ -345,8 +345,8 @@ TYPED_TEST(FillReference, FullCoverageRunsMatchPerPixelCompositing) {
 }
 
 // Dots up to 1e5 pixels, mostly above, below, left or right of a small world, up to 2e4
-// pixels away, and some partly over it: the fillers skip the sub-rows outside the world, which the plain scans
-// step through one by one, and must still agree pixel for pixel.
+// pixels away, and some partly over it: the fillers skip the sub-rows outside the world, which the
+// plain scans step through one by one, and must still agree pixel for pixel.
 TEST(FillReference, FarAndLargeOutlinesMatchPlainScanFills) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto logUniform = [&](std::mt19937& rng, double low, double high) {
@@ -399,7 +399,7 @@ TEST(FillReference, FarAndLargeOutlinesMatchPlainScanFills) {
       const auto shape = static_cast<std::int32_t>(1 + rng() % 6);
       const double rotation = rng() % 4 == 0 ? 0.0 : 6.283185307179586 * unit(rng);
       fillShape(canvas, PlacedShape<Pixel8>{x, y, color, size, size * (0.3 + 0.7 * unit(rng)),
-                                        rotation, shape});
+                                            rotation, shape});
       // The convex filler leaves its vertices scaled by 8, which keeps both tests' outcome.
       convex = r.isConvex() && r.countVerticalTurns() == 2;
       for (const OutlineVertex& v : r.vertices) {

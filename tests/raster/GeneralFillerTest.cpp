@@ -66,9 +66,9 @@ TEST(GeneralFiller, SpansSharingAPixelCompositeOnce) {
   DotCanvas<Pixel8> canvas(world);
   canvas.color = kCoverageColor;
   // Two strips inside pixel column 10, joined along the bottom so that the outline is one.
-  fillWith(canvas, Filler::General,
-           {{10.0, 0}, {10.25, 0}, {10.25, 8}, {10.5, 8}, {10.5, 0}, {10.75, 0}, {10.75, 8},
-            {10.0, 8}});
+  fillWith(
+      canvas, Filler::General,
+      {{10.0, 0}, {10.25, 0}, {10.25, 8}, {10.5, 8}, {10.5, 0}, {10.75, 0}, {10.75, 8}, {10.0, 8}});
   for (std::int32_t y = 0; y < 8; ++y) {
     SCOPED_TRACE(y);
     EXPECT_EQ(world.at(10, y).alpha, 48);  // (80, 82) and (84, 86): 6 of 8 per sub-row
@@ -155,7 +155,8 @@ TEST(SpanAccumulator, RowCoverageMatchesThePlainCount) {
     std::vector<std::int32_t> expected(kWidth, 0);
     for (std::int32_t k = 0; k < 8; ++k) {
       for (const auto& s : acc.lists[k]) {
-        for (std::int32_t px = 0; px < kWidth; ++px) expected[px] += spanOverlap(s.start, s.end, px);
+        for (std::int32_t px = 0; px < kWidth; ++px)
+          expected[px] += spanOverlap(s.start, s.end, px);
       }
     }
     acc.compositeRow(1, kCoverageColor);

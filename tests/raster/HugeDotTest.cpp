@@ -51,8 +51,8 @@ TEST(HugeDot, CoversTheWholeWorldAtAnySize) {
   for (double size : {1e9, 1e12, 1e300}) {
     for (std::int32_t shape = 1; shape <= 6; ++shape) {
       for (double rotation : {0.0, 0.7}) {
-        SCOPED_TRACE(::testing::Message() << shapeName(shape) << " of " << size << " turned by "
-                                          << rotation);
+        SCOPED_TRACE(::testing::Message()
+                     << shapeName(shape) << " of " << size << " turned by " << rotation);
         TestWorld<Pixel8> world(64, 64);
         DotCanvas<Pixel8> canvas(world);
         fillShape(canvas, dot(32, 32, size, size * 0.8, rotation, shape));
@@ -76,19 +76,26 @@ TEST(HugeDot, EdgesInsideTheWorldStayInPlace) {
   const Case cases[] = {
       // Left side at x = 20.5: pixel 20 half covered.
       {"square, left side in the world", dot(20.5 + big / 2, 32, big, big, 0.0, 2),
-       [](std::int32_t x, std::int32_t) { return x < 20 ? 0 : x == 20 ? 32 : 64; }},
+       [](std::int32_t x, std::int32_t) { return x < 20    ? 0
+                                                 : x == 20 ? 32
+                                                           : 64; }},
       // Top side at y = 40.25, running on 1e9 pixels below the world.
       {"square, top side in the world", dot(32, 40.25 + big / 2, big, big, 0.0, 2),
-       [](std::int32_t, std::int32_t y) { return y < 40 ? 0 : y == 40 ? 48 : 64; }},
+       [](std::int32_t, std::int32_t y) { return y < 40    ? 0
+                                                 : y == 40 ? 48
+                                                           : 64; }},
       // Bottom side at y = 10.5, coming from 1e9 pixels above the world.
       {"square, bottom side in the world", dot(32, 10.5 - big / 2, big, big, 0.0, 2),
-       [](std::int32_t, std::int32_t y) { return y < 10 ? 64 : y == 10 ? 32 : 0; }},
+       [](std::int32_t, std::int32_t y) { return y < 10    ? 64
+                                                 : y == 10 ? 32
+                                                           : 0; }},
       // The cross's vertical arm from x = 0.35 big + left to 0.65 big + left: its right
       // side at x = 30, the horizontal arm far below.
       // The general filler also covers the sub-sample column its right edge ends in.
-      {"cross, right side of its upper arm", dot(30 - 0.15 * big, 32 + 0.4 * big, big, big,
-                                                  0.0, 4),
-       [](std::int32_t x, std::int32_t) { return x < 30 ? 64 : x == 30 ? 8 : 0; }},
+      {"cross, right side of its upper arm", dot(30 - 0.15 * big, 32 + 0.4 * big, big, big, 0.0, 4),
+       [](std::int32_t x, std::int32_t) { return x < 30    ? 64
+                                                 : x == 30 ? 8
+                                                           : 0; }},
       {"square wholly above the world", dot(32, -big, big, big, 0.0, 2),
        [](std::int32_t, std::int32_t) { return 0; }},
       {"cross wholly below the world", dot(32, 64 + big, big, big, 0.3, 4),
@@ -138,8 +145,8 @@ void fillCircleWithRepeats(DotCanvas<Pixel8>& canvas, const PlacedShape<Pixel8>&
   canvas.transform = CanvasTransform{};
 }
 
-// Circles of 1000 pixels and more repeat table indices, and the circle builder keeps the repeats. Beyond
-// a million vertices it takes each index once instead; dropping the repeats leaves every
+// Circles of 1000 pixels and more repeat table indices, and the circle builder keeps the repeats.
+// Beyond a million vertices it takes each index once instead; dropping the repeats leaves every
 // pixel as it was, in either filler (a round circle is convex; a flat one crossing the
 // world far off its centre still is, and both are also compared through the general one).
 TEST(HugeDot, CircleWithoutRepeatedIndicesFillsTheSame) {

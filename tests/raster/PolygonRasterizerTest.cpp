@@ -69,7 +69,9 @@ TEST(PolygonRasterizer, ClassifiesOutlines) {
       // The closing edge is flat: the first direction comes from the edge after it, so the
       // two downward edges on either side of it do not count as a turn.
       {"flat closing edge between two falls",
-       {{2, 2}, {2, 4}, {0, 4}, {0, 0}, {1, 0}, {1, 2}}, false, 2},
+       {{2, 2}, {2, 4}, {0, 4}, {0, 0}, {1, 0}, {1, 2}},
+       false,
+       2},
   };
   TestWorld<Pixel8> world(4, 4);
   DotCanvas<Pixel8> canvas(world);

@@ -49,8 +49,8 @@ TEST(SaturatingTruncation, NarrowedLimitsClampTheTruncation) {
     double v;
     std::int32_t expected;
   } const cases[] = {
-      {-8.9, -8}, {-7.5, -7}, {-1e12, -8}, {100.99, 100}, {400.5, 400}, {1e12, 400},
-      {std::nan(""), -8},
+      {-8.9, -8},   {-7.5, -7},  {-1e12, -8},        {100.99, 100},
+      {400.5, 400}, {1e12, 400}, {std::nan(""), -8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);

@@ -11,7 +11,8 @@
 #include "halftone/DotRecord.h"
 
 template <AEUtil::HostPixel P>
-bool sameRecordBits(const dotscreen::halftone::DotRecord<P>& a, const dotscreen::halftone::DotRecord<P>& b) {
+bool sameRecordBits(const dotscreen::halftone::DotRecord<P>& a,
+                    const dotscreen::halftone::DotRecord<P>& b) {
   auto same = [](double x, double y) {
     return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
   };

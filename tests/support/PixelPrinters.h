@@ -21,8 +21,8 @@ inline bool operator==(const PF_PixelFloat& x, const PF_PixelFloat& y) {
 }
 
 inline void PrintTo(const PF_Pixel& p, std::ostream* os) {
-  *os << '(' << int{p.alpha} << ", " << int{p.red} << ", " << int{p.green} << ", "
-      << int{p.blue} << ')';
+  *os << '(' << int{p.alpha} << ", " << int{p.red} << ", " << int{p.green} << ", " << int{p.blue}
+      << ')';
 }
 
 inline void PrintTo(const PF_Pixel16& p, std::ostream* os) {

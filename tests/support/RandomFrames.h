@@ -18,14 +18,15 @@ inline PF_Fixed randomDegrees(std::mt19937& rng, double range) {
 
 // Values as a user may set them for a width x height layer; one frame in six has dots far
 // larger than the layer.
-inline dotscreen::params::ParamBlock randomParams(std::mt19937& rng, std::int32_t width, std::int32_t height) {
+inline dotscreen::params::ParamBlock randomParams(std::mt19937& rng, std::int32_t width,
+                                                  std::int32_t height) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   const auto pick = [&](std::int32_t lo, std::int32_t hi) {
     return std::uniform_int_distribution<std::int32_t>(lo, hi)(rng);
   };
   const auto point = [&] {
     return dotscreen::params::FixedPoint{static_cast<PF_Fixed>(unit(rng) * width * 65536.0),
-                      static_cast<PF_Fixed>(unit(rng) * height * 65536.0)};
+                                         static_cast<PF_Fixed>(unit(rng) * height * 65536.0)};
   };
   dotscreen::params::ParamBlock p = defaultParams(width, height);
   p.dotShape = pick(1, 6);
@@ -76,8 +77,9 @@ inline dotscreen::params::ParamBlock randomParams(std::mt19937& rng, std::int32_
     e.color = static_cast<std::uint8_t>(pick(0, 1));
     e.blendMode = pick(1, 14);  // popup items; 2 and 10 are separators
     if (e.blendMode == 2 || e.blendMode == 10) e.blendMode = 1;
-    e.blendColor = PF_Pixel{255, static_cast<A_u_char>(pick(0, 255)),
-                            static_cast<A_u_char>(pick(0, 255)), static_cast<A_u_char>(pick(0, 255))};
+    e.blendColor =
+        PF_Pixel{255, static_cast<A_u_char>(pick(0, 255)), static_cast<A_u_char>(pick(0, 255)),
+                 static_cast<A_u_char>(pick(0, 255))};
     e.shiftHue = randomDegrees(rng, 180.0);
   }
   return p;
@@ -86,8 +88,8 @@ inline dotscreen::params::ParamBlock randomParams(std::mt19937& rng, std::int32_
 // `count` dots of every shape (and a number naming none) around a width x height layer:
 // most of them small, some across its edges, some huge, some of zero size.
 template <class P>
-std::vector<dotscreen::halftone::DotRecord<P>> randomDots(std::mt19937& rng, std::int32_t width, std::int32_t height,
-                                     std::size_t count) {
+std::vector<dotscreen::halftone::DotRecord<P>> randomDots(std::mt19937& rng, std::int32_t width,
+                                                          std::int32_t height, std::size_t count) {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   std::vector<dotscreen::halftone::DotRecord<P>> dots;
   for (std::size_t i = 0; i < count; ++i) {
@@ -110,8 +112,8 @@ std::vector<dotscreen::halftone::DotRecord<P>> randomDots(std::mt19937& rng, std
       if constexpr (AEUtil::PixelTraits<P>::kIsFloat) {
         return static_cast<float>(unit(rng));
       } else {
-        return static_cast<typename AEUtil::PixelTraits<P>::Channel>(
-            unit(rng) * AEUtil::PixelTraits<P>::kFull);
+        return static_cast<typename AEUtil::PixelTraits<P>::Channel>(unit(rng) *
+                                                                     AEUtil::PixelTraits<P>::kFull);
       }
     };
     d.color = P{channel(), channel(), channel(), channel()};

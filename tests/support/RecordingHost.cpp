@@ -67,8 +67,8 @@ PF_Err RecordingHost::addParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefP
   return PF_Err_NONE;
 }
 
-PF_Err RecordingHost::checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long what_time,
-                                    A_long, A_u_long, PF_ParamDef* param) {
+PF_Err RecordingHost::checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long what_time, A_long,
+                                    A_u_long, PF_ParamDef* param) {
   RecordingHost& h = self(ref);
   h.checkouts.push_back(index);
   h.checkoutTimes.push_back(what_time);

@@ -12,7 +12,7 @@
 // Host index i (1-based, as the effect counts) is the i-th definition added; checkouts serve
 // that definition unless a test set another value with `value(i)`.
 class RecordingHost {
-public:
+ public:
   RecordingHost();
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
@@ -29,20 +29,20 @@ public:
   PF_InData in{};
   PF_UtilCallbacks utils{};
 
-  std::vector<PF_ParamDef> added;        // every add_param definition, in call order
-  std::vector<PF_ParamIndex> addIndices; // the index argument of each add_param call
-  std::vector<PF_ParamIndex> checkouts;  // every checkout attempt's host index
-  std::vector<A_long> checkinIds;        // the disk id of every checked-in definition
-  std::vector<A_long> checkoutTimes;     // what_time of every checkout
+  std::vector<PF_ParamDef> added;         // every add_param definition, in call order
+  std::vector<PF_ParamIndex> addIndices;  // the index argument of each add_param call
+  std::vector<PF_ParamIndex> checkouts;   // every checkout attempt's host index
+  std::vector<A_long> checkinIds;         // the disk id of every checked-in definition
+  std::vector<A_long> checkoutTimes;      // what_time of every checkout
 
   PF_ParamIndex failCheckoutAt = 0;  // checkout of this host index fails (0: never)
   PF_Err checkoutError = PF_Err_INVALID_INDEX;
-  int failCheckinNumber = 0;         // the n-th checkin (1-based) fails (0: never)
+  int failCheckinNumber = 0;  // the n-th checkin (1-based) fails (0: never)
   PF_Err checkinError = PF_Err_INTERNAL_STRUCT_DAMAGED;
-  int failAddNumber = 0;             // the n-th add_param (1-based) fails (0: never)
+  int failAddNumber = 0;  // the n-th add_param (1-based) fails (0: never)
   PF_Err addError = PF_Err_OUT_OF_MEMORY;
 
-private:
+ private:
   static PF_Err addParam(PF_ProgPtr ref, PF_ParamIndex index, PF_ParamDefPtr def);
   static PF_Err checkoutParam(PF_ProgPtr ref, PF_ParamIndex index, A_long what_time,
                               A_long time_step, A_u_long time_scale, PF_ParamDef* param);

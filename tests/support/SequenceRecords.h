@@ -20,7 +20,8 @@ inline const Bytes kNewFlat = {0x71, 0x65, 0x73, 0x70, 1, 0, 0, 0, 1, 0, 0, 0,
 
 inline void expectFresh(const dotscreen::params::SequenceData& r) {
   const dotscreen::params::SequenceData fresh = dotscreen::params::SequenceData::fresh();
-  EXPECT_EQ(0, std::memcmp(&r, &fresh, offsetof(dotscreen::params::SequenceData, distanceModeKnown)));
+  EXPECT_EQ(0,
+            std::memcmp(&r, &fresh, offsetof(dotscreen::params::SequenceData, distanceModeKnown)));
   EXPECT_FALSE(r.distanceModeKnown);
   EXPECT_EQ(r.distanceMode, 0);
 }

@@ -1,8 +1,8 @@
 // WorldSuite: the version-2 path and the version-1 fallback.
 #include "share/AEUtil/WorldSuite.h"
 
-#include "share/AEUtil/AEException.h"
 #include "Pixels.h"
+#include "share/AEUtil/AEException.h"
 
 namespace AEUtil {
 

@@ -4,9 +4,9 @@
 
 #include "PF_EffectAPI.h"
 
-#define PIPL_U16(v) (unsigned char)((v) & 0xff), (unsigned char)(((v) >> 8) & 0xff)
-#define PIPL_U32(v)                                                                     \
-  (unsigned char)((v) & 0xff), (unsigned char)(((v) >> 8) & 0xff),                      \
+#define PIPL_U16(v) (unsigned char)((v)&0xff), (unsigned char)(((v) >> 8) & 0xff)
+#define PIPL_U32(v)                                              \
+  (unsigned char)((v)&0xff), (unsigned char)(((v) >> 8) & 0xff), \
       (unsigned char)(((v) >> 16) & 0xff), (unsigned char)(((unsigned long)(v) >> 24) & 0xff)
 /* Four-character codes are stored byte-reversed. */
 #define PIPL_CODE(a, b, c, d) d, c, b, a

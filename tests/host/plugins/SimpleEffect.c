@@ -12,15 +12,41 @@
 #define SIMPLE_FLAGS2 \
   (PF_OutFlag2_SUPPORTS_SMART_RENDER | PF_OutFlag2_FLOAT_COLOR_AWARE | PF_OutFlag2_I_AM_THREADSAFE)
 
-PIPL_SECTION static const unsigned char kPipl[] = {
-    PIPL_HEADER(6),
-    PIPL_RECORD('k', 'i', 'n', 'd', 4), PIPL_CODE('e', 'F', 'K', 'T'),
-    PIPL_RECORD('n', 'a', 'm', 'e', 8), 6, 'S', 'i', 'm', 'p', 'l', 'e', 0,
-    PIPL_RECORD('w', 'x', '8', '6', 16), 'E', 'n', 't', 'r', 'y', 'P', 'o', 'i', 'n', 't', 'F', 'u',
-    'n', 'c', 0, 0,
-    PIPL_RECORD('e', 'V', 'E', 'R', 4), PIPL_U32(SIMPLE_VERSION),
-    PIPL_RECORD('e', 'G', 'L', 'O', 4), PIPL_U32(SIMPLE_FLAGS),
-    PIPL_RECORD('e', 'G', 'L', '2', 4), PIPL_U32(SIMPLE_FLAGS2)};
+PIPL_SECTION static const unsigned char kPipl[] = {PIPL_HEADER(6),
+                                                   PIPL_RECORD('k', 'i', 'n', 'd', 4),
+                                                   PIPL_CODE('e', 'F', 'K', 'T'),
+                                                   PIPL_RECORD('n', 'a', 'm', 'e', 8),
+                                                   6,
+                                                   'S',
+                                                   'i',
+                                                   'm',
+                                                   'p',
+                                                   'l',
+                                                   'e',
+                                                   0,
+                                                   PIPL_RECORD('w', 'x', '8', '6', 16),
+                                                   'E',
+                                                   'n',
+                                                   't',
+                                                   'r',
+                                                   'y',
+                                                   'P',
+                                                   'o',
+                                                   'i',
+                                                   'n',
+                                                   't',
+                                                   'F',
+                                                   'u',
+                                                   'n',
+                                                   'c',
+                                                   0,
+                                                   0,
+                                                   PIPL_RECORD('e', 'V', 'E', 'R', 4),
+                                                   PIPL_U32(SIMPLE_VERSION),
+                                                   PIPL_RECORD('e', 'G', 'L', 'O', 4),
+                                                   PIPL_U32(SIMPLE_FLAGS),
+                                                   PIPL_RECORD('e', 'G', 'L', '2', 4),
+                                                   PIPL_U32(SIMPLE_FLAGS2)};
 
 enum { kColor = 1, kOpacity, kCenter, kSize, kMaskLayer, kUseMask, kParamCount };
 enum { kProgressSteps = 4 };
@@ -48,7 +74,8 @@ static PF_Err addParams(PF_InData* in, PF_OutData* out) {
   memset(&def, 0, sizeof def);
   def.param_type = PF_Param_COLOR;
   in->utils->ansi.strcpy(def.name, "Color");
-  def.u.cd.value.alpha = 255, def.u.cd.value.red = 200, def.u.cd.value.green = 40, def.u.cd.value.blue = 10;
+  def.u.cd.value.alpha = 255, def.u.cd.value.red = 200, def.u.cd.value.green = 40,
+  def.u.cd.value.blue = 10;
   def.u.cd.dephault = def.u.cd.value;
   if ((err = in->inter.add_param(in->effect_ref, -1, &def)) != 0) return err;
   memset(&def, 0, sizeof def);
@@ -90,7 +117,8 @@ static PF_Err readValues(PF_InData* in, Values* v) {
   A_long i;
   for (i = kColor; i < kParamCount; ++i) {
     if (i == kMaskLayer) continue;
-    err = in->inter.checkout_param(in->effect_ref, i, in->current_time, in->time_step, in->time_scale, &def);
+    err = in->inter.checkout_param(in->effect_ref, i, in->current_time, in->time_step,
+                                   in->time_scale, &def);
     if (err != 0) return err;
     switch (i) {
       case kColor: v->color = def.u.cd.value; break;
@@ -105,8 +133,8 @@ static PF_Err readValues(PF_InData* in, Values* v) {
   return PF_Err_NONE;
 }
 
-static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input, PF_EffectWorld* mask,
-                          PF_EffectWorld* output) {
+static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input,
+                          PF_EffectWorld* mask, PF_EffectWorld* output) {
   const SPBasicSuite* basic = in->pica_basicP;
   const PF_WorldSuite2* worlds = 0;
   const PF_FillMatteSuite1* fills = 0;
@@ -120,7 +148,8 @@ static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input,
   PF_Err err = PF_Err_NONE;
   double half, scale, cx, cy;
   A_long step;
-  if (basic->AcquireSuite(basic, kPFWorldSuite, 2, (const void**)&worlds) != 0) return PF_Err_BAD_CALLBACK_PARAM;
+  if (basic->AcquireSuite(basic, kPFWorldSuite, 2, (const void**)&worlds) != 0)
+    return PF_Err_BAD_CALLBACK_PARAM;
   if (basic->AcquireSuite(basic, kPFFillMatteSuite, 1, (const void**)&fills) != 0) {
     basic->ReleaseSuite(basic, kPFWorldSuite, 2);
     return PF_Err_BAD_CALLBACK_PARAM;
@@ -133,7 +162,8 @@ static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input,
   err = fills->fill(in->effect_ref, &clear, 0, output);
   if (!err) err = transforms->copy(in->effect_ref, input, output, 0, 0);
   if (!err) err = worlds->PF_GetPixelFormat(output, &format);
-  if (!err) err = worlds->PF_NewWorld(in->effect_ref, output->width, output->height, 1, format, &dots);
+  if (!err)
+    err = worlds->PF_NewWorld(in->effect_ref, output->width, output->height, 1, format, &dots);
   if (!err) {
     scale = (double)in->downsample_x.num / in->downsample_x.den;
     half = v->size * scale;
@@ -142,7 +172,8 @@ static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input,
     box.left = (A_short)(cx - half), box.right = (A_short)(cx + half);
     box.top = (A_short)(cy - half), box.bottom = (A_short)(cy + half);
     err = fills->fill(in->effect_ref, &v->color, &box, &dots);
-    for (step = 1; !err && step <= kProgressSteps; ++step) err = in->inter.progress(in->effect_ref, step, kProgressSteps);
+    for (step = 1; !err && step <= kProgressSteps; ++step)
+      err = in->inter.progress(in->effect_ref, step, kProgressSteps);
     if (!err) {
       memset(&mode, 0, sizeof mode);
       mode.xfer = PF_Xfer_IN_FRONT;
@@ -150,8 +181,9 @@ static PF_Err renderFrame(PF_InData* in, const Values* v, PF_EffectWorld* input,
       mode.opacitySu = (A_u_short)(v->opacity * 32768 / 100);
       memset(&maskWorld, 0, sizeof maskWorld);
       if (v->useMask && mask != 0) maskWorld.mask = *mask;
-      err = transforms->transfer_rect(in->effect_ref, in->quality, PF_MF_Alpha_STRAIGHT, PF_Field_FRAME, 0, &dots,
-                                      &mode, v->useMask ? &maskWorld : 0, 0, 0, output);
+      err = transforms->transfer_rect(in->effect_ref, in->quality, PF_MF_Alpha_STRAIGHT,
+                                      PF_Field_FRAME, 0, &dots, &mode, v->useMask ? &maskWorld : 0,
+                                      0, 0, output);
     }
     worlds->PF_DisposeWorld(in->effect_ref, &dots);
   }
@@ -166,7 +198,8 @@ static PF_Err render(PF_InData* in, PF_ParamDef* params[], PF_LayerDef* output) 
   PF_ParamDef mask;
   PF_Err err = readValues(in, &v);
   if (err) return err;
-  err = in->inter.checkout_param(in->effect_ref, kMaskLayer, in->current_time, in->time_step, in->time_scale, &mask);
+  err = in->inter.checkout_param(in->effect_ref, kMaskLayer, in->current_time, in->time_step,
+                                 in->time_scale, &mask);
   if (err) return err;
   err = renderFrame(in, &v, &params[0]->u.ld, mask.u.ld.data ? &mask.u.ld : 0, output);
   in->inter.checkin_param(in->effect_ref, &mask);
@@ -182,12 +215,13 @@ static PF_Err smartPreRender(PF_InData* in, PF_PreRenderExtra* extra) {
   extra->output->pre_render_data = v;
   extra->output->delete_pre_render_data_func = &deletePreRenderData;
   if ((err = readValues(in, v)) != 0) return err;
-  err = extra->cb->checkout_layer(in->effect_ref, 0, 0, &request, in->current_time, in->time_step, in->time_scale, &result);
+  err = extra->cb->checkout_layer(in->effect_ref, 0, 0, &request, in->current_time, in->time_step,
+                                  in->time_scale, &result);
   if (err) return err;
   extra->output->result_rect = result.result_rect;
   extra->output->max_result_rect = result.max_result_rect;
-  return extra->cb->checkout_layer(in->effect_ref, kMaskLayer, 1, &request, in->current_time, in->time_step,
-                                   in->time_scale, &result);
+  return extra->cb->checkout_layer(in->effect_ref, kMaskLayer, 1, &request, in->current_time,
+                                   in->time_step, in->time_scale, &result);
 }
 
 static PF_Err smartRender(PF_InData* in, PF_SmartRenderExtra* extra) {

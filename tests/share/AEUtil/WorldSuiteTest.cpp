@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "share/AEUtil/AEException.h"
 #include "Pixels.h"
+#include "share/AEUtil/AEException.h"
 #include "share/AEUtil/WorldSuite.h"
 #include "support/FakeBasicSuite.h"
 
@@ -181,7 +181,8 @@ TEST_F(WorldSuiteTest, HostFailureThrowsItsCodeWithTheLocation) {
     WorldSuite::newWorld(&in, 2, 2, AEUtil::kFormatArgb);
     ADD_FAILURE() << "nothing thrown";
   } catch (const AEException& e) {
-    EXPECT_TRUE(std::string(e.what()).starts_with("plugin/share/AEUtil/WorldSuite.cpp(")) << e.what();
+    EXPECT_TRUE(std::string(e.what()).starts_with("plugin/share/AEUtil/WorldSuite.cpp("))
+        << e.what();
   }
   // No world was made, so none is disposed.
   EXPECT_EQ(WorldHost::disposed, 0);
