@@ -8,7 +8,7 @@ packages=(
   libcairo2-dev libagg-dev
   libopenimageio-dev ffmpeg
   nlohmann-json3-dev
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 missing=()
