@@ -17,8 +17,8 @@ std::string compressionHelp();
 // naming what that format accepts, or that the output takes none.
 void checkCompression(const std::filesystem::path& output, const std::string& value);
 
-// Sets the spec's compression for a writer of `formatName`: `value`, already checked, or the
-// format's default when empty.
+// Sets the compression an ImageSpec asks of a writer of `formatName`: `value`, already
+// checked, or the format's default when empty.
 void applyCompression(OIIO::ImageSpec& spec, std::string_view formatName, const std::string& value);
 
 }  // namespace cli
