@@ -4,13 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "OptionTable.h"
 #include "TerminalDialog.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 

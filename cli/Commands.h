@@ -1,5 +1,5 @@
 // The subcommands of dotscreen built in this folder. Each takes the words after its own name
-// and returns the exit status of a success; failures are thrown (CliError, pfhost::HostError)
+// and returns the exit status of a success; failures are thrown (UserError, pfhost::HostError)
 // and reported by main.
 #pragma once
 

@@ -4,14 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "ImageFile.h"
 #include "OptionTable.h"
 #include "ParamSettings.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 

@@ -2,15 +2,17 @@
 #include <cstdio>
 #include <string>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "HostError.h"
 #include "OptionTable.h"
 #include "PF_Commands.h"
 #include "PluginModule.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <optional>
 
-#include "CliError.h"
 #include "NearestNames.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 

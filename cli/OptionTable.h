@@ -17,7 +17,7 @@ namespace cli {
 //       .value({"--set"}, "\"NAME=VALUE\"", "a value", [&](const std::string& v) { ... });
 //   if (!options.parse(args)) return 0;   // --help was given and printed
 // Words are options as "--name value", "--name=value" or "-n value", and positional words.
-// Every mistake is a CliError with exit status 2 that names the word and points at --help.
+// Every mistake is a UserError with exit status 2 that names the word and points at --help.
 class OptionTable {
  public:
   using Take = std::function<void(const std::string& value)>;
@@ -63,10 +63,10 @@ class OptionTable {
   Take positional_;
 };
 
-// A whole number in [min, max] for an option, or CliError (exit 2) naming the option.
+// A whole number in [min, max] for an option, or UserError (exit 2) naming the option.
 int parseIntOption(const std::string& option, const std::string& text, int min, int max);
 double parsePositiveOption(const std::string& option, const std::string& text);
-// "WxH", each side from 1 to 32767, or CliError (exit 2) naming the option.
+// "WxH", each side from 1 to 32767, or UserError (exit 2) naming the option.
 std::pair<std::int32_t, std::int32_t> parseSizeOption(const std::string& option,
                                                       const std::string& text);
 

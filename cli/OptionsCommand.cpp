@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "EffectSession.h"
 #include "InterruptGuard.h"
@@ -15,8 +14,11 @@
 #include "Preset.h"
 #include "StoredDefaultsCheck.h"
 #include "TerminalDialog.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 
@@ -118,7 +120,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   const bool restore = pressed && last->control == kRestoreButton;
   if (deferral.interrupted()) {
     const std::string file = path ? "'" + path->string() + "'" : "the settings file";
-    throw CliError(
+    throw UserError(
         kExitInterrupted,
         store     ? "interrupted: the store into " + file + " was let finish first, but not checked"
         : restore ? "interrupted: the removal of " + file + " was let finish first, but not checked"
@@ -156,7 +158,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
                 path ? path->c_str() : "none: set HOME or XDG_CONFIG_HOME");
   }
   if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
-  if (deferral.interrupted()) throw CliError(kExitInterrupted, "interrupted");
+  if (deferral.interrupted()) throw UserError(kExitInterrupted, "interrupted");
   return 0;
 }
 

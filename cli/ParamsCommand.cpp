@@ -8,13 +8,15 @@
 #include <tuple>
 #include <vector>
 
-#include "CliError.h"
 #include "EffectSession.h"
 #include "JsonDocument.h"
 #include "OptionTable.h"
 #include "Preset.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 namespace {
 
 constexpr const char* kIntro =

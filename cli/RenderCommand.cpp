@@ -7,7 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "Compression.h"
 #include "EffectSession.h"
@@ -20,8 +19,11 @@
 #include "Preset.h"
 #include "ProgressBar.h"
 #include "ProjectSettings.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 
@@ -91,7 +93,7 @@ int defaultThreads(int jobs, std::size_t frameCount) {
   return std::max(1, coreCount() / inFlight);
 }
 
-// One of a few words for an option, or CliError (exit 2) listing them.
+// One of a few words for an option, or UserError (exit 2) listing them.
 template <class T>
 T choose(const std::string& option, const std::string& text,
          std::initializer_list<std::pair<const char*, T>> words) {
@@ -259,10 +261,10 @@ int render(const RenderArgs& a) {
   const bool keepsFrames = sink->keepsWholeFrames();
   const auto stopped = [&] {
     progress.finish();
-    return CliError(kExitInterrupted,
-                    keepsFrames ? "interrupted: the " + std::to_string(times.size()) +
-                                      " frames done are whole files, the rest were not written"
-                                : "interrupted: '" + *a.output + "' was not written");
+    return UserError(kExitInterrupted,
+                     keepsFrames ? "interrupted: the " + std::to_string(times.size()) +
+                                       " frames done are whole files, the rest were not written"
+                                 : "interrupted: '" + *a.output + "' was not written");
   };
   // Asked before a sequence: a still input over many frames is then rendered once.
   const bool timeless =
@@ -281,7 +283,7 @@ int render(const RenderArgs& a) {
         progress, interrupted, times,
         // A quarter of the memory is left to the decoders, encoders and the process itself.
         framesWithin(usableMemory() / 4 * 3, source->width, source->height, settings.depth));
-  } catch (const CliError&) {
+  } catch (const UserError&) {
     if (interrupted.load()) throw stopped();
     throw;
   }

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "CliError.h"
+#include "UserError.h"
 
 namespace cli {
+
+using namespace frontend;
 
 namespace {
 

@@ -26,11 +26,11 @@ class TerminalDialog : public pfhost::WindowSystem {
 
   explicit TerminalDialog(Settings settings);
 
-  // "2001", "2002", "1" (OK), "2" (Cancel, as Escape) or "close" (the close box); CliError
+  // "2001", "2002", "1" (OK), "2" (Cancel, as Escape) or "close" (the close box); UserError
   // (exit 2) for anything else.
   static pfhost::DialogInput parsePress(const std::string& text);
 
-  // A scripted press of a disabled button, or of no button at all, is CliError (exit 2).
+  // A scripted press of a disabled button, or of no button at all, is UserError (exit 2).
   pfhost::DialogInput nextInput(const pfhost::DialogView& dialog) override;
   bool isKeyDown(A_long virtualKey) override;
 

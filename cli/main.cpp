@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "CliError.h"
 #include "Commands.h"
 #include "HostError.h"
 #include "ParamsCommand.h"
+#include "UserError.h"
 
 namespace {
 
@@ -48,14 +48,14 @@ int runReporting(const Subcommand& command, const std::vector<std::string>& args
   };
   try {
     return command.run(args);
-  } catch (const cli::CliError& e) {
+  } catch (const frontend::UserError& e) {
     return report(e.what(), e.exitCode);
   } catch (const pfhost::HostError& e) {
-    return report(e.what(), cli::kExitFailure);
+    return report(e.what(), frontend::kExitFailure);
   } catch (const std::bad_alloc&) {
-    return report("out of memory", cli::kExitFailure);
+    return report("out of memory", frontend::kExitFailure);
   } catch (const std::exception& e) {
-    return report(e.what(), cli::kExitFailure);
+    return report(e.what(), frontend::kExitFailure);
   }
 }
 

@@ -55,8 +55,8 @@ pfhost::Host& host() {
   return *shared;
 }
 
-const cli::ParamTable& table() {
-  static const cli::ParamTable shared(host().params());
+const frontend::ParamTable& table() {
+  static const frontend::ParamTable shared(host().params());
   return shared;
 }
 

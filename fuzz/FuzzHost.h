@@ -23,7 +23,7 @@ const std::filesystem::path& settingsFile();
 std::shared_ptr<pfhost::PluginModule> plugin();
 // One host for the whole run, set up with no settings file; and its parameters.
 pfhost::Host& host();
-const cli::ParamTable& table();
+const frontend::ParamTable& table();
 
 // Writes the bytes to `name` in the scratch folder, replacing what was there.
 std::filesystem::path writeScratchFile(const std::filesystem::path& name, const std::uint8_t* data,

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "ImageFile.h"
+#include "UserError.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<pfhost::Depth> depth = kDepths[(data[0] >> 3) & 3];
   const auto path = fuzz::writeScratchFile(name, data + 1, size - 1);
   try {
-    cli::ImageFileReader reader(path);
+    frontend::ImageFileReader reader(path);
     const pfhost::Depth readDepth = depth.value_or(reader.depth());
     // The reader makes the frame the header describes, as large as the host and the machine
     // take; past this budget only the header is read, so the fuzzer's memory limit flags what a
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                                       : 16);
     if (bytes > kFrameBudget) return 0;
     reader.read(readDepth);
-  } catch (const cli::CliError&) {
+  } catch (const frontend::UserError&) {
   }
   return 0;
 }

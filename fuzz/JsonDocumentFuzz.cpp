@@ -4,22 +4,22 @@
 #include <cstdint>
 #include <string>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "JsonDocument.h"
+#include "UserError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    const cli::JsonDocument doc(text, "fuzz input");
+    const frontend::JsonDocument doc(text, "fuzz input");
     const std::string written = doc.root().dump();
     try {
-      const cli::JsonDocument again(written, "written again");
+      const frontend::JsonDocument again(written, "written again");
       if (again.root() != doc.root()) fuzz::fail("the document read back differs: " + written);
-    } catch (const cli::CliError& e) {
+    } catch (const frontend::UserError& e) {
       fuzz::fail(std::string("the document written again is refused: ") + e.what());
     }
-  } catch (const cli::CliError&) {
+  } catch (const frontend::UserError&) {
   }
   return 0;
 }

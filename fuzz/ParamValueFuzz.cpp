@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "ParamValueParser.h"
+#include "UserError.h"
 
 namespace {
 
-const std::vector<const cli::ParamInfo*>& settableParams() {
-  static const std::vector<const cli::ParamInfo*> params = [] {
-    std::vector<const cli::ParamInfo*> found;
-    for (const cli::ParamInfo& p : fuzz::table().all())
+const std::vector<const frontend::ParamInfo*>& settableParams() {
+  static const std::vector<const frontend::ParamInfo*> params = [] {
+    std::vector<const frontend::ParamInfo*> found;
+    for (const frontend::ParamInfo& p : fuzz::table().all())
       if (p.settable()) found.push_back(&p);
     return found;
   }();
@@ -31,28 +31,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return -1;
-  const cli::ParamInfo& param = *settableParams()[data[0] % settableParams().size()];
+  const frontend::ParamInfo& param = *settableParams()[data[0] % settableParams().size()];
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
   if (param.def.param_type == PF_Param_LAYER) {
     try {
-      const pfhost::LayerAssignment layer = cli::parseLayer(param, text);
-      if (!(cli::parseLayer(param, cli::formatLayer(layer)) == layer))
+      const pfhost::LayerAssignment layer = frontend::parseLayer(param, text);
+      if (!(frontend::parseLayer(param, frontend::formatLayer(layer)) == layer))
         fuzz::fail("the layer of '" + param.name + "' reads back as another");
-    } catch (const cli::CliError&) {
+    } catch (const frontend::UserError&) {
     }
     return 0;
   }
   pfhost::ParamValue value;
   try {
-    value = cli::parseParamValue(param, text);
-  } catch (const cli::CliError&) {
+    value = frontend::parseParamValue(param, text);
+  } catch (const frontend::UserError&) {
     return 0;
   }
-  const std::string written = cli::formatParamValue(param, value);
+  const std::string written = frontend::formatParamValue(param, value);
   try {
-    if (!(cli::parseParamValue(param, written) == value))
+    if (!(frontend::parseParamValue(param, written) == value))
       fuzz::fail("'" + written + "' of '" + param.name + "' reads back as another value");
-  } catch (const cli::CliError& e) {
+  } catch (const frontend::UserError& e) {
     fuzz::fail("'" + written + "' of '" + param.name + "' is refused: " + e.what());
   }
   return 0;

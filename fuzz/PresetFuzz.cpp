@@ -4,17 +4,18 @@
 #include <cstdint>
 #include <string>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "ParamSettings.h"
 #include "Preset.h"
+#include "UserError.h"
 
 namespace {
 
 constexpr int kLayerWidth = 64;
 constexpr int kLayerHeight = 48;
 
-bool sameKeyframes(const std::vector<cli::Keyframe>* a, const std::vector<cli::Keyframe>* b) {
+bool sameKeyframes(const std::vector<frontend::Keyframe>* a,
+                   const std::vector<frontend::Keyframe>* b) {
   if (a == nullptr || b == nullptr) return a == b;
   if (a->size() != b->size()) return false;
   for (std::size_t i = 0; i < a->size(); ++i)
@@ -22,13 +23,13 @@ bool sameKeyframes(const std::vector<cli::Keyframe>* a, const std::vector<cli::K
   return true;
 }
 
-const std::vector<cli::Keyframe>* keyframesOf(const cli::ParamSettings& s, int index) {
+const std::vector<frontend::Keyframe>* keyframesOf(const frontend::ParamSettings& s, int index) {
   const auto found = s.keyframes().find(index);
   return found == s.keyframes().end() ? nullptr : &found->second;
 }
 
-void checkSame(const cli::ParamSettings& loaded, const cli::ParamSettings& reread) {
-  for (const cli::ParamInfo& p : loaded.table().all()) {
+void checkSame(const frontend::ParamSettings& loaded, const frontend::ParamSettings& reread) {
+  for (const frontend::ParamInfo& p : loaded.table().all()) {
     if (!p.settable()) continue;
     const bool same = p.def.param_type == PF_Param_LAYER
                           ? loaded.layerOf(p) == reread.layerOf(p)
@@ -49,18 +50,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto path = fuzz::writeScratchFile("preset.json", data, size);
-  cli::ParamSettings loaded(fuzz::table());
+  frontend::ParamSettings loaded(fuzz::table());
   try {
-    cli::loadPreset(path, loaded);
-  } catch (const cli::CliError&) {
+    frontend::loadPreset(path, loaded);
+  } catch (const frontend::UserError&) {
     return 0;
   }
   const auto saved = fuzz::scratchFolder() / "saved.json";
-  cli::savePreset(saved, loaded, kLayerWidth, kLayerHeight);
-  cli::ParamSettings reread(fuzz::table());
+  frontend::savePreset(saved, loaded, kLayerWidth, kLayerHeight);
+  frontend::ParamSettings reread(fuzz::table());
   try {
-    cli::loadPreset(saved, reread);
-  } catch (const cli::CliError& e) {
+    frontend::loadPreset(saved, reread);
+  } catch (const frontend::UserError& e) {
     fuzz::fail(std::string("the saved preset is refused: ") + e.what());
   }
   checkSame(loaded, reread);

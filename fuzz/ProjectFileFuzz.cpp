@@ -6,31 +6,31 @@
 #include <memory>
 #include <string>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "HostError.h"
 #include "ParamSettings.h"
 #include "ParamValueParser.h"
 #include "ProjectFile.h"
 #include "ProjectSettings.h"
+#include "UserError.h"
 #include "World.h"
 
 namespace {
 
 // Every value the command took from the project passes the checks of the command line.
-void checkAsOnTheCommandLine(const cli::ParamSettings& settings) {
+void checkAsOnTheCommandLine(const frontend::ParamSettings& settings) {
   const auto check = [&](int index, const pfhost::ParamValue& value) {
-    const cli::ParamInfo& param = settings.table().all().at(static_cast<std::size_t>(index));
-    const std::string text = cli::formatParamValue(param, value);
+    const frontend::ParamInfo& param = settings.table().all().at(static_cast<std::size_t>(index));
+    const std::string text = frontend::formatParamValue(param, value);
     try {
-      cli::parseParamValue(param, text);
-    } catch (const cli::CliError& e) {
+      frontend::parseParamValue(param, text);
+    } catch (const frontend::UserError& e) {
       fuzz::fail("the project gives '" + param.name + "' a value --set refuses: " + e.what());
     }
   };
   for (const auto& [index, value] : settings.values()) check(index, value);
   for (const auto& [index, keys] : settings.keyframes())
-    for (const cli::Keyframe& key : keys) check(index, key.value);
+    for (const frontend::Keyframe& key : keys) check(index, key.value);
 }
 
 }  // namespace
@@ -44,23 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   pfhost::Project project;
   try {
-    project = cli::parseProject(text, "fuzz project");
-  } catch (const cli::CliError&) {
+    project = frontend::parseProject(text, "fuzz project");
+  } catch (const frontend::UserError&) {
     return 0;
   }
-  const std::string written = cli::formatProject(project);
+  const std::string written = frontend::formatProject(project);
   try {
-    if (cli::formatProject(cli::parseProject(written, "written project")) != written)
+    if (frontend::formatProject(frontend::parseProject(written, "written project")) != written)
       fuzz::fail("the project written again reads back as another project:\n" + written);
-  } catch (const cli::CliError& e) {
+  } catch (const frontend::UserError& e) {
     fuzz::fail(std::string("the project written again is refused: ") + e.what());
   }
-  cli::ParamSettings settings(fuzz::table());
+  frontend::ParamSettings settings(fuzz::table());
   try {
-    cli::loadProject(fuzz::writeScratchFile("project.json", data, size), fuzz::host(), settings, 16,
-                     16);
+    frontend::loadProject(fuzz::writeScratchFile("project.json", data, size), fuzz::host(),
+                          settings, 16, 16);
     checkAsOnTheCommandLine(settings);
-  } catch (const cli::CliError&) {
+  } catch (const frontend::UserError&) {
   }
   // Layer files are not read: the paths are the input's, so every layer gets a small world.
   const auto layer = std::make_shared<const pfhost::World>(4, 4, pfhost::Depth::Bits8);

@@ -4,25 +4,25 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "CliError.h"
 #include "FuzzHost.h"
 #include "HostError.h"
 #include "ParamSettings.h"
 #include "ParamTable.h"
 #include "Preset.h"
+#include "UserError.h"
 #include "World.h"
 
 namespace {
 
 // The defaults in force, saved as a preset, are what --preset takes back.
 void checkPresetOfDefaults(const pfhost::Host& host) {
-  const cli::ParamTable table(host.params());
+  const frontend::ParamTable table(host.params());
   const auto path = fuzz::scratchFolder() / "defaults.json";
-  cli::savePreset(path, cli::ParamSettings(table), 16, 16);
-  cli::ParamSettings reread(table);
+  frontend::savePreset(path, frontend::ParamSettings(table), 16, 16);
+  frontend::ParamSettings reread(table);
   try {
-    cli::loadPreset(path, reread);
-  } catch (const cli::CliError& e) {
+    frontend::loadPreset(path, reread);
+  } catch (const frontend::UserError& e) {
     fuzz::fail(std::string("the preset of the stored defaults is refused: ") + e.what());
   }
 }

@@ -9,6 +9,10 @@ packages=(
   libopenimageio-dev ffmpeg
   nlohmann-json3-dev
   clang libclang-rt-dev clang-format
+  frei0r-plugins-dev frei0r-plugins melt
+  gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  libcpp-httplib-dev chromium
+  slurm-wlm munge
 )
 
 missing=()

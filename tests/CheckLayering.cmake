@@ -1,5 +1,5 @@
-# Fails when the host or the command reaches into the effect's own folders: a header under
-# SOURCE_DIR/plugin/ among those an object of host/ or cli/ was compiled from, or a library built
+# Fails when the host or a front end reaches into the effect's own folders: a header under
+# SOURCE_DIR/plugin/ among those an object of host/ or a front end's folder was compiled from, or a library built
 # from plugin/ (PLUGIN_LIBS, file names) on the link line of an output in LINKED.
 # It reads what ninja recorded of the last build, so includes are seen as the compiler resolved
 # them, whatever include path or relative spelling brought them in.
@@ -28,7 +28,7 @@ foreach(line IN LISTS lines)
   if(line MATCHES "^([^ ].*): #deps")
     set(object "${CMAKE_MATCH_1}")
     # Objects sit in the build tree's mirror of their source folder.
-    if(object MATCHES "^(host|cli)/")
+    if(object MATCHES "^(host|frontend|cli|frei0r|studio)/")
       math(EXPR checked "${checked} + 1")
     else()
       set(object "")
@@ -42,7 +42,7 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 if(checked EQUAL 0)
-  message(FATAL_ERROR "ninja has no include records for objects of host/ or cli/ in "
+  message(FATAL_ERROR "ninja has no include records for objects of host/ or the front ends in "
                       "${BUILD_DIR}: build first")
 endif()
 
@@ -70,8 +70,8 @@ endforeach()
 
 if(violations)
   list(JOIN violations "\n  " text)
-  message(FATAL_ERROR "the host and the command must reach the effect only through hostapi/ "
+  message(FATAL_ERROR "the host and the front ends must reach the effect only through hostapi/ "
                       "and the plug-in's entry point:\n  ${text}")
 endif()
-message(STATUS "${checked} objects of host/ and cli/ include nothing from plugin/; "
+message(STATUS "${checked} objects of host/ and the front ends include nothing from plugin/; "
                "${LINKED} link no library of plugin/")

@@ -7,7 +7,7 @@ format=$(command -v clang-format) ||
   { echo "clang-format is not installed (scripts/install-deps.sh installs it)"; exit 1; }
 cd "$top" || exit 1
 [ -f .clang-format ] || { echo "no .clang-format in $top"; exit 1; }
-mapfile -t files < <(find hostapi plugin host cli tests bench fuzz -type f \
+mapfile -t files < <(find hostapi plugin host frontend cli frei0r studio tests bench fuzz -type f \
   \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) 2>/dev/null | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no sources found under $top"; exit 1; }
 if ! out=$("$format" --dry-run --Werror "${files[@]}" 2>&1); then

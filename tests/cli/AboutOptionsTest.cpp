@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "CliError.h"
 #include "CliRunner.h"
 #include "JsonDocument.h"
 #include "TerminalDialog.h"
+#include "UserError.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ class AboutOptions : public ScratchFolder {
   double dotSizeDefault() {
     const CliResult r = run({"params", "--json"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const cli::Json list = cli::Json::parse(r.out);
-    for (const cli::Json& e : list)
+    const frontend::Json list = frontend::Json::parse(r.out);
+    for (const frontend::Json& e : list)
       if (e.at("name") == "Dot Size") return e.at("default").get<double>();
     return -1;
   }
@@ -185,8 +185,8 @@ TEST(TerminalDialog, AScriptedPressOfADisabledButtonIsAUsageError) {
   try {
     dialog.nextInput(optionsView(false));
     ADD_FAILURE() << "no error";
-  } catch (const cli::CliError& e) {
-    EXPECT_EQ(e.exitCode, cli::kExitUsage);
+  } catch (const frontend::UserError& e) {
+    EXPECT_EQ(e.exitCode, frontend::kExitUsage);
     EXPECT_STREQ(e.what(), "cannot press 2001 \"Store\": the button is disabled");
   }
   cli::TerminalDialog enabled(settings);

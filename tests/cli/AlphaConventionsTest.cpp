@@ -128,27 +128,28 @@ TEST_F(AlphaConventions, DotsOverOpenExrHoldNoColourAboveAlpha) {
 // alpha in an integer file is clipped to full, colour at alpha 0 in a float file is kept.
 TEST(AssociatedAlpha, UnpremultiplyRoundsClipsAndKeepsColourAtZeroAlpha) {
   std::uint8_t eight[] = {63, 31, 200, 63, 0, 0, 0, 0};
-  cli::unpremultiplyRows(eight, 2, 4, 3);
+  frontend::unpremultiplyRows(eight, 2, 4, 3);
   EXPECT_EQ(std::vector<int>(eight, eight + 8), (std::vector<int>{255, 125, 255, 63, 0, 0, 0, 0}));
   std::uint16_t deep[] = {1, 65535, 3};
-  cli::unpremultiplyRows(deep, 1, 3, 2);
+  frontend::unpremultiplyRows(deep, 1, 3, 2);
   EXPECT_EQ(std::vector<int>(deep, deep + 3), (std::vector<int>{21845, 65535, 3}));
   float wide[] = {0.5f, 0.25f, 2.0f, 0.5f, 0.3f, 0.2f, 0.1f, 0.0f};
-  cli::unpremultiplyRows(wide, 2, 4, 3);
+  frontend::unpremultiplyRows(wide, 2, 4, 3);
   EXPECT_EQ(std::vector<float>(wide, wide + 8),
             (std::vector<float>{1.0f, 0.5f, 4.0f, 0.5f, 0.3f, 0.2f, 0.1f, 0.0f}));
 }
 
 // WebP decodes premultiplied; the straight PNG written from it holds the colour of the file.
 TEST_F(AlphaConventions, WebPWithAlphaIsWrittenStraight) {
-  ASSERT_TRUE(cli::Subprocess::available("ffmpeg")) << "ffmpeg is needed to make the WebP file";
+  ASSERT_TRUE(frontend::Subprocess::available("ffmpeg"))
+      << "ffmpeg is needed to make the WebP file";
   writeFile(
       "src.png", OIIO::TypeDesc::UINT8,
       {{1.0f, 1.0f, 1.0f, 64 / 255.0f}, {1.0f, 0.5f, 0.0f, 128 / 255.0f}, {0.2f, 0.4f, 0.6f, 1.0f}},
       false);
-  cli::Subprocess ffmpeg({"ffmpeg", "-nostdin", "-v", "error", "-i", "file:" + path("src.png"),
-                          "-c:v", "libwebp", "-lossless", "1", "file:" + path("a.webp")},
-                         cli::Subprocess::Pipe::None);
+  frontend::Subprocess ffmpeg({"ffmpeg", "-nostdin", "-v", "error", "-i", "file:" + path("src.png"),
+                               "-c:v", "libwebp", "-lossless", "1", "file:" + path("a.webp")},
+                              frontend::Subprocess::Pipe::None);
   ASSERT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
   expectPassThrough("a.webp", "out.png", 1.0f / 255);
   const CliResult r = runDotscreen(

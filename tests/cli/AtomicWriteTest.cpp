@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "AtomicFile.h"
-#include "CliError.h"
 #include "CliRunner.h"
+#include "UserError.h"
 
 namespace {
 
@@ -212,16 +212,16 @@ TEST_F(UnwritableOutput, VideoThatOutgrowsTheDiskFails) {
 TEST_F(UnwritableOutput, ProducerFailureLeavesTheOldFile) {
   const auto target = disk / "image.tif";
   std::ofstream(target) << "old";
-  EXPECT_THROW(cli::AtomicFile::write(target,
-                                      [](const std::filesystem::path& temp) {
-                                        std::ofstream(temp) << "half";
-                                        throw cli::failure("the encoder stopped");
-                                      }),
-               cli::CliError);
+  EXPECT_THROW(frontend::AtomicFile::write(target,
+                                           [](const std::filesystem::path& temp) {
+                                             std::ofstream(temp) << "half";
+                                             throw frontend::failure("the encoder stopped");
+                                           }),
+               frontend::UserError);
   EXPECT_EQ(read(target), "old");
   EXPECT_EQ(diskFiles(), std::vector<std::string>{"image.tif"});
 
-  cli::AtomicFile::write(target, std::string_view("new and longer"));
+  frontend::AtomicFile::write(target, std::string_view("new and longer"));
   EXPECT_EQ(read(target), "new and longer");
   EXPECT_EQ(diskFiles(), std::vector<std::string>{"image.tif"});
 }

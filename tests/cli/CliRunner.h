@@ -27,7 +27,7 @@ inline CliResult runDotscreen(const std::vector<std::string>& args,
   std::vector<std::string> argv = prefix;
   argv.push_back(dotscreenBinary());
   argv.insert(argv.end(), args.begin(), args.end());
-  cli::Subprocess child(argv, cli::Subprocess::Pipe::FromChild);
+  frontend::Subprocess child(argv, frontend::Subprocess::Pipe::FromChild);
   CliResult result;
   char buffer[4096];
   for (std::size_t got = 0;;) {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <map>
 
-#include "CliError.h"
 #include "CliRunner.h"
 #include "Compression.h"
 #include "FrameSink.h"
 #include "ImageFile.h"
+#include "UserError.h"
 #include "support/PixelPrinters.h"
 
 namespace {
@@ -65,15 +65,15 @@ TEST_F(Compression, EveryValueKeepsThePixelsAndChangesThePacking) {
   for (const auto& f : formats) {
     const World world = texture(f.depth);
     const std::string fallback = path(std::string("default") + f.extension);
-    cli::writeImageFile(fallback, world);
-    const World expected = cli::readImageFile(fallback);
+    frontend::writeImageFile(fallback, world);
+    const World expected = frontend::readImageFile(fallback);
     std::map<std::uintmax_t, std::string> sizes;
     for (const std::string& value : f.values) {
       SCOPED_TRACE(std::string(f.extension) + " " + std::to_string(int(f.depth)) + "-bit " + value);
       const std::string file = path(value + f.extension);
-      cli::checkCompression(file, value);
-      cli::writeImageFile(file, world, value);
-      EXPECT_EQ(cli::readImageFile(file), expected);
+      frontend::checkCompression(file, value);
+      frontend::writeImageFile(file, world, value);
+      EXPECT_EQ(frontend::readImageFile(file), expected);
       if (std::string(f.extension) != ".png") {
         EXPECT_EQ(codecOf(file), value);
       }
@@ -91,15 +91,15 @@ TEST_F(Compression, EveryValueKeepsThePixelsAndChangesThePacking) {
 }
 
 TEST_F(Compression, TheDefaultsAreTheStatedOnes) {
-  cli::writeImageFile(path("d.tif"), texture(Depth::Bits16));
-  cli::writeImageFile(path("d.exr"), texture(Depth::Bits32));
+  frontend::writeImageFile(path("d.tif"), texture(Depth::Bits16));
+  frontend::writeImageFile(path("d.exr"), texture(Depth::Bits32));
   EXPECT_EQ(codecOf(path("d.tif")), "zip");
   EXPECT_EQ(codecOf(path("d.exr")), "zip");
   const World world = texture(Depth::Bits8);
-  cli::writeImageFile(path("d.png"), world);
-  cli::writeImageFile(path("6.png"), world, "6");
+  frontend::writeImageFile(path("d.png"), world);
+  frontend::writeImageFile(path("6.png"), world, "6");
   EXPECT_EQ(std::filesystem::file_size(path("d.png")), std::filesystem::file_size(path("6.png")));
-  const std::string help = cli::compressionHelp();
+  const std::string help = frontend::compressionHelp();
   EXPECT_NE(help.find("PNG: zlib level 0-9 (default 6)"), std::string::npos) << help;
   EXPECT_NE(help.find("(default zip)"), std::string::npos) << help;
 }
@@ -119,9 +119,9 @@ TEST_F(Compression, BadValuesAreRefusedWithWhatIsAccepted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.output + " " + c.value);
     try {
-      cli::checkCompression(c.output, c.value);
+      frontend::checkCompression(c.output, c.value);
       ADD_FAILURE() << "accepted";
-    } catch (const cli::CliError& e) {
+    } catch (const frontend::UserError& e) {
       EXPECT_EQ(e.exitCode, 2);
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
@@ -129,13 +129,13 @@ TEST_F(Compression, BadValuesAreRefusedWithWhatIsAccepted) {
   // Outputs are checked when opened, before any frame is rendered.
   for (const char* output : {"out.mp4", "out.####.jpg", "out.jpg"}) {
     SCOPED_TRACE(output);
-    cli::SinkSettings settings;
+    frontend::SinkSettings settings;
     settings.compression = "6";
-    EXPECT_THROW(cli::openFrameSink(path(output), settings), cli::CliError);
+    EXPECT_THROW(frontend::openFrameSink(path(output), settings), frontend::UserError);
   }
-  cli::SinkSettings sequence;
+  frontend::SinkSettings sequence;
   sequence.compression = "piz";
-  EXPECT_NO_THROW(cli::openFrameSink(path("f.####.exr"), sequence));
+  EXPECT_NO_THROW(frontend::openFrameSink(path("f.####.exr"), sequence));
 }
 
 }  // namespace

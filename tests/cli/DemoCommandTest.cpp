@@ -12,7 +12,7 @@ TEST_F(DemoCommand, WritesAPngWithDotsOnATransparentGround) {
   const CliResult r = runDotscreen({"demo", "-o", path("demo.png")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("demo.png"), std::string::npos) << r.out;
-  const pfhost::World image = cli::readImageFile(path("demo.png"));
+  const pfhost::World image = frontend::readImageFile(path("demo.png"));
   EXPECT_EQ(image.width(), 640);
   EXPECT_EQ(image.height(), 400);
   int opaque = 0, clear = 0;

@@ -52,7 +52,7 @@ TEST_F(ExifOrientations, EachOrientationTurnsTheStoredCornersIntoPlace) {
     ASSERT_TRUE(out && out->open(name, spec) &&
                 out->write_image(OIIO::TypeDesc::UINT8, stored.data()) && out->close());
 
-    const pfhost::World shown = cli::readImageFile(name);
+    const pfhost::World shown = frontend::readImageFile(name);
     const bool turned = c.orientation >= 5;
     ASSERT_EQ(shown.width(), turned ? kH : kW);
     ASSERT_EQ(shown.height(), turned ? kW : kH);

@@ -72,7 +72,7 @@ TEST_F(FrameLimits, FilesClaimingMoreThanTheHostTakesAreRefusedFromTheHeader) {
 // that size take 64 GiB.
 TEST_F(FrameLimits, FramesThatDoNotFitInMemoryAreRefusedBeforeTheyAreMade) {
   constexpr std::uint64_t kNeeded = 4ull * 32767 * 32767 * 16;
-  if (cli::usableMemory() >= kNeeded)
+  if (frontend::usableMemory() >= kNeeded)
     GTEST_SKIP() << "this machine has room for four 32767 x 32767 float worlds";
   const std::string file = fixture(
       "wide.png",
@@ -140,7 +140,7 @@ TEST_F(FrameLimits, SolidLayersTakeTheHostsLimit) {
     const CliResult r =
         runDotscreen({"render", std::string("solid:") + size, "-q", "-o", path("edge.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const cli::ImageFileReader written(path("edge.png"));
+    const frontend::ImageFileReader written(path("edge.png"));
     EXPECT_EQ(written.width(), width);
     EXPECT_EQ(written.height(), height);
   }

@@ -9,13 +9,13 @@
 #include <mutex>
 #include <thread>
 
-#include "CliError.h"
 #include "FrameMemory.h"
 #include "FramePipeline.h"
+#include "UserError.h"
 
 namespace {
 
-using cli::Frame;
+using frontend::Frame;
 using pfhost::Depth;
 using Image = pfhost::World;
 
@@ -27,7 +27,7 @@ Frame brighter(const Frame& in) {
 }
 
 // Frames whose single pixel carries the frame number; counts the frames alive at once.
-class CountingSource : public cli::FrameSource {
+class CountingSource : public frontend::FrameSource {
  public:
   CountingSource(int count, bool isSequential) : seq(isSequential) {
     width = 1;
@@ -36,7 +36,7 @@ class CountingSource : public cli::FrameSource {
   }
   bool sequential() const override { return seq; }
   Frame read(int frame, Depth depth) override {
-    if (frame == failAt) throw cli::failure("cannot read frame " + std::to_string(frame));
+    if (frame == failAt) throw frontend::failure("cannot read frame " + std::to_string(frame));
     auto image = std::make_shared<Image>(1, 1, depth);
     image->at<PF_Pixel>(0, 0).red = static_cast<A_u_char>(frame);
     return image;
@@ -45,7 +45,7 @@ class CountingSource : public cli::FrameSource {
   int failAt = -1;
 };
 
-class RecordingSink : public cli::FrameSink {
+class RecordingSink : public frontend::FrameSink {
  public:
   explicit RecordingSink(bool isSequential) : seq(isSequential) {}
   bool sequential() const override { return seq; }
@@ -69,9 +69,9 @@ TEST(FramePipeline, EveryFrameOnceInOrderWhereOrderMatters) {
       std::atomic<int> running{0};
       std::atomic<int> mostRunning{0};
       std::atomic<bool> stop{false};
-      cli::ProgressBar progress(40, false);
-      std::vector<cli::FrameTimes> times;
-      cli::runFramePipeline(
+      frontend::ProgressBar progress(40, false);
+      std::vector<frontend::FrameTimes> times;
+      frontend::runFramePipeline(
           source, sink, Depth::Bits8, jobs,
           [&](const Frame& in, int frame) {
             const int now = ++running;
@@ -106,9 +106,9 @@ TEST(FramePipeline, TheMemoryBudgetBoundsTheFramesInFlight) {
     std::atomic<int> running{0};
     std::atomic<int> mostRunning{0};
     std::atomic<bool> stop{false};
-    cli::ProgressBar progress(30, false);
-    std::vector<cli::FrameTimes> times;
-    cli::runFramePipeline(
+    frontend::ProgressBar progress(30, false);
+    std::vector<frontend::FrameTimes> times;
+    frontend::runFramePipeline(
         source, sink, Depth::Bits8, 8,
         [&](const Frame& in, int) {
           const int now = ++running;
@@ -143,7 +143,7 @@ TEST(FrameMemory, FramesWithinABudgetCountFourWorldsEachAndAtLeastOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.budget);
-    EXPECT_EQ(cli::framesWithin(c.budget, c.width, c.height, c.depth), c.frames);
+    EXPECT_EQ(frontend::framesWithin(c.budget, c.width, c.height, c.depth), c.frames);
   }
 }
 
@@ -154,13 +154,13 @@ TEST(FramePipeline, FirstFailureStopsTheRunAndIsRethrown) {
     source.failAt = 10;
     RecordingSink sink(sequential);
     std::atomic<bool> stop{false};
-    cli::ProgressBar progress(100, false);
+    frontend::ProgressBar progress(100, false);
     const auto identity = [](const Frame& in, int) { return brighter(in); };
-    std::vector<cli::FrameTimes> times;
+    std::vector<frontend::FrameTimes> times;
     try {
-      cli::runFramePipeline(source, sink, Depth::Bits8, 3, identity, progress, stop, times);
+      frontend::runFramePipeline(source, sink, Depth::Bits8, 3, identity, progress, stop, times);
       ADD_FAILURE() << "no failure";
-    } catch (const cli::CliError& e) {
+    } catch (const frontend::UserError& e) {
       EXPECT_STREQ(e.what(), "cannot read frame 10");
     }
     // Frames after the failure and the window behind it are never started.
@@ -177,9 +177,9 @@ TEST(FramePipeline, StopTakesNoNewFrames) {
   CountingSource source(1000, true);
   RecordingSink sink(true);
   std::atomic<bool> stop{false};
-  cli::ProgressBar progress(1000, false);
-  std::vector<cli::FrameTimes> times;
-  cli::runFramePipeline(
+  frontend::ProgressBar progress(1000, false);
+  std::vector<frontend::FrameTimes> times;
+  frontend::runFramePipeline(
       source, sink, Depth::Bits8, 2,
       [&](const Frame& in, int frame) {
         if (frame == 5) stop = true;
@@ -192,27 +192,27 @@ TEST(FramePipeline, StopTakesNoNewFrames) {
 }
 
 TEST(ProgressBar, LineShowsFramesRateAndTimeLeft) {
-  EXPECT_EQ(cli::ProgressBar::line(30, 120, 10.0),
+  EXPECT_EQ(frontend::ProgressBar::line(30, 120, 10.0),
             "[#######                       ] 30/120  3.0 fps  0:30 left");
-  EXPECT_EQ(cli::ProgressBar::line(120, 120, 10.0),
+  EXPECT_EQ(frontend::ProgressBar::line(120, 120, 10.0),
             "[##############################] 120/120  12.0 fps");
 }
 
 TEST(ProgressBar, FrameLineShowsHowFarTheStillHasComeAndTimeLeft) {
-  EXPECT_EQ(cli::ProgressBar::frameLine(0.25, 10.0),
+  EXPECT_EQ(frontend::ProgressBar::frameLine(0.25, 10.0),
             "[#######                       ] 25% of the frame  0:30 left");
-  EXPECT_EQ(cli::ProgressBar::frameLine(1.0, 10.0),
+  EXPECT_EQ(frontend::ProgressBar::frameLine(1.0, 10.0),
             "[##############################] 100% of the frame");
-  EXPECT_EQ(cli::ProgressBar::frameLine(0.0, 10.0),
+  EXPECT_EQ(frontend::ProgressBar::frameLine(0.0, 10.0),
             "[                              ] 0% of the frame");
 }
 
 // What a bar writes for a sequence of calls, into a scratch file instead of the terminal.
 std::string drawn(int frames, std::chrono::milliseconds stillDelay,
-                  const std::function<void(cli::ProgressBar&)>& calls) {
+                  const std::function<void(frontend::ProgressBar&)>& calls) {
   std::FILE* file = std::tmpfile();
   {
-    cli::ProgressBar bar(frames, true, file, stillDelay);
+    frontend::ProgressBar bar(frames, true, file, stillDelay);
     calls(bar);
   }
   std::string text(static_cast<std::size_t>(std::ftell(file)), '\0');
@@ -223,7 +223,7 @@ std::string drawn(int frames, std::chrono::milliseconds stillDelay,
 }
 
 TEST(ProgressBar, AStillShowsItsFrameOnlyOnceItTakesLong) {
-  const auto frameThenDone = [](cli::ProgressBar& bar) {
+  const auto frameThenDone = [](frontend::ProgressBar& bar) {
     bar.updateFrame(25, 100);
     bar.update(1);
   };
@@ -231,12 +231,12 @@ TEST(ProgressBar, AStillShowsItsFrameOnlyOnceItTakesLong) {
   EXPECT_EQ(drawn(1, std::chrono::hours(1), frameThenDone), "");
   const std::string shown = drawn(1, std::chrono::milliseconds(0), frameThenDone);
   const std::string first = "\r[#######                       ] 25% of the frame";
-  const std::string last = "\r" + cli::ProgressBar::frameLine(1.0, 0.0) + "\033[K\n";
+  const std::string last = "\r" + frontend::ProgressBar::frameLine(1.0, 0.0) + "\033[K\n";
   EXPECT_TRUE(shown.starts_with(first)) << shown;
   EXPECT_TRUE(shown.ends_with(last)) << shown;
   // A sequence counts frames: the effect's steps inside one are not its progress.
   EXPECT_EQ(drawn(10, std::chrono::milliseconds(0),
-                  [](cli::ProgressBar& bar) { bar.updateFrame(5, 10); }),
+                  [](frontend::ProgressBar& bar) { bar.updateFrame(5, 10); }),
             "");
 }
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include <OpenImageIO/imageio.h>
-#include "CliError.h"
 #include "CliRunner.h"
+#include "UserError.h"
 
 #include "ImageFile.h"
 #include "InterleavedRows.h"
@@ -47,15 +47,15 @@ TEST_F(ImageFiles, EveryFormatKeepsItsDepthExactly) {
                {"d.tif", &deep},  {"f.tif", &wide}, {"f.exr", &wide}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    cli::writeImageFile(path(c.name), *c.image);
-    EXPECT_EQ(cli::readImageFile(path(c.name)), *c.image);
+    frontend::writeImageFile(path(c.name), *c.image);
+    EXPECT_EQ(frontend::readImageFile(path(c.name)), *c.image);
   }
   // OpenEXR holds floats only: 8-bit work is written as c / 255 and read back as float.
-  cli::writeImageFile(path("e.exr"), eight);
-  EXPECT_EQ(cli::readImageFile(path("e.exr"), Depth::Bits8), eight);
+  frontend::writeImageFile(path("e.exr"), eight);
+  EXPECT_EQ(frontend::readImageFile(path("e.exr"), Depth::Bits8), eight);
   // PNG holds no floats: 32-bit work becomes 16-bit.
-  cli::writeImageFile(path("f.png"), wide);
-  EXPECT_EQ(cli::readImageFile(path("f.png")).depth(), Depth::Bits16);
+  frontend::writeImageFile(path("f.png"), wide);
+  EXPECT_EQ(frontend::readImageFile(path("f.png")).depth(), Depth::Bits16);
   EXPECT_TRUE(
       strayFiles({"e.png", "d.png", "e.tif", "d.tif", "f.tif", "f.exr", "e.exr", "f.png"}).empty());
 }
@@ -107,7 +107,7 @@ TEST_F(ImageFiles, TiledFilesAndShiftedDataWindowsReadWhole) {
                                               : static_cast<const void*>(wideRows.data())))
         << out->geterror();
     ASSERT_TRUE(out->close());
-    EXPECT_EQ(cli::readImageFile(path(c.name)), *c.image);
+    EXPECT_EQ(frontend::readImageFile(path(c.name)), *c.image);
   }
 }
 
@@ -120,11 +120,11 @@ TEST_F(ImageFiles, AnotherDepthHoldsTheOwnDepthsValuesConverted) {
     deep.at<PF_Pixel16>(x, 0) = PF_Pixel16{32768, v, static_cast<A_u_short>(v + 33), 1};
     deep.at<PF_Pixel16>(x, 1) = PF_Pixel16{static_cast<A_u_short>(v - 1), 0, 32768, v};
   }
-  cli::writeImageFile(path("d.png"), deep);
-  const Image own = cli::readImageFile(path("d.png"));
+  frontend::writeImageFile(path("d.png"), deep);
+  const Image own = frontend::readImageFile(path("d.png"));
   ASSERT_EQ(own, deep);
-  const Image eight = cli::readImageFile(path("d.png"), Depth::Bits8);
-  const Image wide = cli::readImageFile(path("d.png"), Depth::Bits32);
+  const Image eight = frontend::readImageFile(path("d.png"), Depth::Bits8);
+  const Image wide = frontend::readImageFile(path("d.png"), Depth::Bits32);
   using Map16 = pfhost::ChannelMap<PF_Pixel16>;
   using Map8 = pfhost::ChannelMap<PF_Pixel>;
   for (A_long y = 0; y < 2; ++y) {
@@ -147,8 +147,8 @@ TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) image.at<PF_Pixel>(x, y) = PF_Pixel{10, 128, 128, 128};
   }
-  cli::writeImageFile(path("a.jpg"), image);
-  const Image back = cli::readImageFile(path("a.jpg"));
+  frontend::writeImageFile(path("a.jpg"), image);
+  const Image back = frontend::readImageFile(path("a.jpg"));
   EXPECT_EQ(back.at<PF_Pixel>(3, 3).alpha, 255);
   EXPECT_NEAR(back.at<PF_Pixel>(3, 3).red, 128, 2);
 }
@@ -156,10 +156,10 @@ TEST_F(ImageFiles, JpegDropsAlphaAndReadsBackOpaque) {
 // The JPEG library's own handler would end the process on an image wider than JPEG holds.
 TEST_F(ImageFiles, JpegTooWideIsRefusedBeforeTheEncoder) {
   try {
-    cli::writeImageFile(path("wide.jpg"), Image(65501, 1, Depth::Bits8));
+    frontend::writeImageFile(path("wide.jpg"), Image(65501, 1, Depth::Bits8));
     FAIL() << "a JPEG wider than 65500 pixels was written";
-  } catch (const cli::CliError& e) {
-    EXPECT_EQ(e.exitCode, cli::kExitFailure);
+  } catch (const frontend::UserError& e) {
+    EXPECT_EQ(e.exitCode, frontend::kExitFailure);
     EXPECT_NE(std::string(e.what()).find("'" + path("wide.jpg") + "': the image is 65501 x 1"),
               std::string::npos)
         << e.what();
@@ -170,17 +170,17 @@ TEST_F(ImageFiles, JpegTooWideIsRefusedBeforeTheEncoder) {
 TEST_F(ImageFiles, FailedWriteLeavesTheTargetAndNoTemporaryFile) {
   Image image(4, 4, Depth::Bits8);
   try {
-    cli::writeImageFile(path("missing/x.png"), image);
+    frontend::writeImageFile(path("missing/x.png"), image);
     FAIL() << "writing into a missing folder succeeded";
-  } catch (const cli::CliError& e) {
-    EXPECT_EQ(e.exitCode, cli::kExitFailure);
+  } catch (const frontend::UserError& e) {
+    EXPECT_EQ(e.exitCode, frontend::kExitFailure);
     EXPECT_NE(std::string(e.what()).find("missing/x.png"), std::string::npos) << e.what();
   }
   try {
-    cli::writeImageFile(path("x.unknownext"), image);
+    frontend::writeImageFile(path("x.unknownext"), image);
     FAIL() << "an unknown extension was written";
-  } catch (const cli::CliError& e) {
-    EXPECT_EQ(e.exitCode, cli::kExitUsage);
+  } catch (const frontend::UserError& e) {
+    EXPECT_EQ(e.exitCode, frontend::kExitUsage);
     EXPECT_NE(std::string(e.what()).find("'.unknownext'"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(strayFiles({}).empty());
@@ -196,7 +196,7 @@ TEST_F(ImageFiles, GreyFilesSpreadToRedGreenBlue) {
     std::ofstream pgm(path("g.pgm"), std::ios::binary);
     pgm << "P5\n3 1\n255\n" << char(9) << char(100) << char(250);
   }
-  EXPECT_EQ(cli::readImageFile(path("g.pgm")), grey);
+  EXPECT_EQ(frontend::readImageFile(path("g.pgm")), grey);
 }
 
 }  // namespace

@@ -6,18 +6,18 @@
 
 #include <string>
 
-#include "CliError.h"
+#include "UserError.h"
 
 namespace {
 
-using cli::Json;
-using cli::JsonDocument;
+using frontend::Json;
+using frontend::JsonDocument;
 
 std::string refusal(const std::string& text) {
   try {
     JsonDocument doc(text, "file 'f'");
-  } catch (const cli::CliError& e) {
-    EXPECT_EQ(e.exitCode, cli::kExitUsage);
+  } catch (const frontend::UserError& e) {
+    EXPECT_EQ(e.exitCode, frontend::kExitUsage);
     return e.what();
   }
   return "accepted";
@@ -61,7 +61,7 @@ TEST(JsonDocument, ReadsValuesInFileOrderAndKnowsWhereEachStarts) {
         doc.failAtName(*p.at, "here");
       else
         doc.fail(*p.at, "here");
-    } catch (const cli::CliError& e) {
+    } catch (const frontend::UserError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("file 'f': ") + p.expected + "here");
     }
   }
@@ -148,7 +148,7 @@ TEST(JsonDocument, ChecksSayWhatTheValueMustBe) {
     try {
       c.check(doc, root);
       ADD_FAILURE() << "accepted";
-    } catch (const cli::CliError& e) {
+    } catch (const frontend::UserError& e) {
       EXPECT_EQ(std::string(e.what()), std::string("file 'f': ") + c.message);
     }
   }
@@ -156,12 +156,12 @@ TEST(JsonDocument, ChecksSayWhatTheValueMustBe) {
 }
 
 TEST(JsonDocument, NumbersAreWrittenShortAndReadBackExactly) {
-  EXPECT_EQ(cli::jsonNumber(12.0).dump(), "12");
-  EXPECT_EQ(cli::jsonNumber(-0.0).dump(), "-0.0");
-  EXPECT_EQ(cli::jsonNumber(0.1).dump(), "0.1");
-  EXPECT_EQ(cli::jsonNumber(1e300).dump(), "1e+300");
+  EXPECT_EQ(frontend::jsonNumber(12.0).dump(), "12");
+  EXPECT_EQ(frontend::jsonNumber(-0.0).dump(), "-0.0");
+  EXPECT_EQ(frontend::jsonNumber(0.1).dump(), "0.1");
+  EXPECT_EQ(frontend::jsonNumber(1e300).dump(), "1e+300");
   for (const double v : {0.1 + 0.2, 1e-300, 123456.789, -2.5e-8}) {
-    const JsonDocument doc("[" + cli::jsonNumber(v).dump() + "]", "t");
+    const JsonDocument doc("[" + frontend::jsonNumber(v).dump() + "]", "t");
     EXPECT_EQ(doc.root()[0].get<double>(), v);
   }
 }

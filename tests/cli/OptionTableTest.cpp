@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CliError.h"
 #include "CliRunner.h"
 #include "NearestNames.h"
 #include "OptionTable.h"
+#include "UserError.h"
 
 namespace {
 
@@ -97,8 +97,8 @@ TEST(OptionTable, RefusesMistakesWithAHint) {
     try {
       tableInto(t, c.positional).parse(c.words);
       ADD_FAILURE() << "no error";
-    } catch (const cli::CliError& e) {
-      EXPECT_EQ(e.exitCode, cli::kExitUsage);
+    } catch (const frontend::UserError& e) {
+      EXPECT_EQ(e.exitCode, frontend::kExitUsage);
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -138,11 +138,11 @@ TEST(NearestNames, KeepsTheCloseOnesInOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(cli::nearestNames(c.name, names), c.expected);
+    EXPECT_EQ(frontend::nearestNames(c.name, names), c.expected);
   }
-  EXPECT_EQ(cli::didYouMean({}), "");
-  EXPECT_EQ(cli::didYouMean({"a"}), "did you mean 'a'?");
-  EXPECT_EQ(cli::didYouMean({"a", "b", "c"}), "did you mean 'a', 'b' or 'c'?");
+  EXPECT_EQ(frontend::didYouMean({}), "");
+  EXPECT_EQ(frontend::didYouMean({"a"}), "did you mean 'a'?");
+  EXPECT_EQ(frontend::didYouMean({"a", "b", "c"}), "did you mean 'a', 'b' or 'c'?");
 }
 
 // Through the built command: a mistyped option of any subcommand gets the nearest name.
@@ -162,7 +162,7 @@ TEST(OptionTable, EverySubcommandSuggestsTheNearestOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.front());
     const CliResult r = runDotscreen(c.args);
-    EXPECT_EQ(r.exitCode, cli::kExitUsage);
+    EXPECT_EQ(r.exitCode, frontend::kExitUsage);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_TRUE(r.out.empty());
   }

@@ -226,12 +226,13 @@ TEST_F(OptionsStore, TwoStoresAtOnceLoseNoKey) {
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     fs::remove_all(config());
-    std::vector<std::unique_ptr<cli::Subprocess>> runs;
+    std::vector<std::unique_ptr<frontend::Subprocess>> runs;
     for (const std::string& size : sizes) {
       std::vector<std::string> argv = environment();
       argv.insert(argv.end(),
                   {dotscreenBinary(), "options", "--press", "2001", "--set", "Dot Size=" + size});
-      runs.push_back(std::make_unique<cli::Subprocess>(argv, cli::Subprocess::Pipe::FromChild));
+      runs.push_back(
+          std::make_unique<frontend::Subprocess>(argv, frontend::Subprocess::Pipe::FromChild));
     }
     int succeeded = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -510,14 +511,14 @@ TEST(StoredDefaultsCheck, ValuesReadBackWithinWhatTheFileKeeps) {
       true);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto d = cli::StoredDefaultsCheck::difference({"P", c.stored}, c.readBack);
+    const auto d = frontend::StoredDefaultsCheck::difference({"P", c.stored}, c.readBack);
     EXPECT_EQ(!d.has_value(), c.same) << d.value_or("");
   }
   PF_ParamDef s = def(PF_Param_FLOAT_SLIDER);
   s.u.fs_d.value = 33;
   PF_ParamDef r = def(PF_Param_FLOAT_SLIDER);
   r.u.fs_d.dephault = 10;
-  EXPECT_EQ(cli::StoredDefaultsCheck::difference({"Dot Size", s}, r),
+  EXPECT_EQ(frontend::StoredDefaultsCheck::difference({"Dot Size", s}, r),
             "'Dot Size' reads back as 10, not 33");
 }
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "CliError.h"
 #include "ParamSettings.h"
 #include "ParamValueParser.h"
+#include "UserError.h"
 #include "support/PixelPrinters.h"
 
 namespace {
@@ -24,7 +24,7 @@ PF_ParamDef named(PF_ParamType type, const char* name) {
 }
 
 // Index 0 the input layer, then one parameter of each kind.
-cli::ParamTable makeTable() {
+frontend::ParamTable makeTable() {
   std::vector<PF_ParamDef> defs;
   defs.push_back(named(PF_Param_LAYER, ""));
   PF_ParamDef slider = named(PF_Param_SLIDER, "Random Seed");
@@ -59,11 +59,11 @@ cli::ParamTable makeTable() {
   layer.u.ld.dephault = PF_LayerDefault_MYSELF;
   defs.push_back(layer);
   defs.push_back(named(PF_Param_GROUP_START, "Randomize"));
-  return cli::ParamTable(defs);
+  return frontend::ParamTable(defs);
 }
 
 TEST(ParamValueParser, AcceptedValuesByKind) {
-  const cli::ParamTable table = makeTable();
+  const frontend::ParamTable table = makeTable();
   const struct {
     const char* name;
     const char* text;
@@ -90,11 +90,12 @@ TEST(ParamValueParser, AcceptedValuesByKind) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = " + c.text);
-    const cli::ParamInfo& param = table.find(c.name);
-    const ParamValue value = cli::parseParamValue(param, c.text);
+    const frontend::ParamInfo& param = table.find(c.name);
+    const ParamValue value = frontend::parseParamValue(param, c.text);
     EXPECT_TRUE(value == c.expected);
     // The formatted text reads back to the same value.
-    EXPECT_TRUE(cli::parseParamValue(param, cli::formatParamValue(param, value)) == value);
+    EXPECT_TRUE(frontend::parseParamValue(param, frontend::formatParamValue(param, value)) ==
+                value);
   }
   const struct {
     const char* text;
@@ -106,16 +107,16 @@ TEST(ParamValueParser, AcceptedValuesByKind) {
   };
   for (const auto& c : layers) {
     SCOPED_TRACE(c.text);
-    const cli::ParamInfo& param = table.find("Custom Map Layer 1");
-    EXPECT_EQ(cli::parseLayer(param, c.text), c.expected);
-    EXPECT_EQ(cli::parseLayer(param, cli::formatLayer(c.expected)), c.expected);
+    const frontend::ParamInfo& param = table.find("Custom Map Layer 1");
+    EXPECT_EQ(frontend::parseLayer(param, c.text), c.expected);
+    EXPECT_EQ(frontend::parseLayer(param, frontend::formatLayer(c.expected)), c.expected);
   }
 }
 
 // Angles and points are written in the shortest decimals that round to the same 16.16 values,
 // so a value typed reads as typed.
 TEST(ParamValueParser, FixedValuesAreWrittenAsTyped) {
-  const cli::ParamTable table = makeTable();
+  const frontend::ParamTable table = makeTable();
   const struct {
     const char* name;
     const char* text;
@@ -126,18 +127,18 @@ TEST(ParamValueParser, FixedValuesAreWrittenAsTyped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    const cli::ParamInfo& param = table.find(c.name);
-    EXPECT_EQ(cli::formatParamValue(param, cli::parseParamValue(param, c.text)), c.text);
+    const frontend::ParamInfo& param = table.find(c.name);
+    EXPECT_EQ(frontend::formatParamValue(param, frontend::parseParamValue(param, c.text)), c.text);
   }
   // Every 16.16 step of a stretch of values comes back through its shortest decimal.
   for (PF_Fixed v = -70000; v <= 70000; ++v) {
     SCOPED_TRACE(v);
-    ASSERT_EQ(std::lround(cli::shortestFixed(v) * 65536.0), v);
+    ASSERT_EQ(std::lround(frontend::shortestFixed(v) * 65536.0), v);
   }
 }
 
 TEST(ParamValueParser, RefusedValuesNameTheRange) {
-  const cli::ParamTable table = makeTable();
+  const frontend::ParamTable table = makeTable();
   const struct {
     const char* name;
     const char* text;
@@ -163,10 +164,10 @@ TEST(ParamValueParser, RefusedValuesNameTheRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = " + c.text);
     try {
-      cli::parseParamValue(table.find(c.name), c.text);
+      frontend::parseParamValue(table.find(c.name), c.text);
       ADD_FAILURE() << "accepted";
-    } catch (const cli::CliError& e) {
-      EXPECT_EQ(e.exitCode, cli::kExitUsage);
+    } catch (const frontend::UserError& e) {
+      EXPECT_EQ(e.exitCode, frontend::kExitUsage);
       EXPECT_NE(std::string(e.what()).find(c.messagePart), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
     }
@@ -174,33 +175,34 @@ TEST(ParamValueParser, RefusedValuesNameTheRange) {
 }
 
 TEST(ParamTable, UnknownNamesSuggestTheNearest) {
-  const cli::ParamTable table = makeTable();
+  const frontend::ParamTable table = makeTable();
   EXPECT_EQ(table.nearestNames("Dot Sise"), std::vector<std::string>{"Dot Size"});
   EXPECT_EQ(table.nearestNames("Dot Colour"), std::vector<std::string>{"Dot Color"});
   EXPECT_EQ(table.nearestNames("Dot S").front(), "Dot Size");
   EXPECT_EQ(table.nearestNames("invert mask").front(), "Invert Mask");
   EXPECT_TRUE(table.nearestNames("Completely Unrelated Words Here").empty());
   // Group starts and the input layer take no value and are never found.
-  EXPECT_THROW(table.find("Randomize"), cli::CliError);
-  EXPECT_THROW(table.find(""), cli::CliError);
-  EXPECT_EQ(cli::editDistance("kitten", "Sitting"), 3u);
+  EXPECT_THROW(table.find("Randomize"), frontend::UserError);
+  EXPECT_THROW(table.find(""), frontend::UserError);
+  EXPECT_EQ(frontend::editDistance("kitten", "Sitting"), 3u);
 }
 
 TEST(ParamValueParser, DefaultsComeFromTheRecords) {
-  const cli::ParamTable table = makeTable();
-  EXPECT_TRUE(cli::defaultParamValue(table.find("Random Seed"), 0, 0) == ParamValue::slider(3));
-  EXPECT_TRUE(cli::defaultParamValue(table.find("Dot Color"), 0, 0) ==
+  const frontend::ParamTable table = makeTable();
+  EXPECT_TRUE(frontend::defaultParamValue(table.find("Random Seed"), 0, 0) ==
+              ParamValue::slider(3));
+  EXPECT_TRUE(frontend::defaultParamValue(table.find("Dot Color"), 0, 0) ==
               ParamValue::color(PF_Pixel{255, 255, 125, 20}));
   // Point defaults are percent of the layer.
-  EXPECT_TRUE(cli::defaultParamValue(table.find("Center Position"), 200, 80) ==
+  EXPECT_TRUE(frontend::defaultParamValue(table.find("Center Position"), 200, 80) ==
               ParamValue::point(fixed(100.0), fixed(20.0)));
-  EXPECT_EQ(cli::defaultLayer(table.find("Custom Map Layer 1")),
+  EXPECT_EQ(frontend::defaultLayer(table.find("Custom Map Layer 1")),
             (LayerAssignment{LayerAssignment::Kind::Input, {}}));
 }
 
 TEST(ParamSettings, AssignmentsAndKeyframes) {
-  const cli::ParamTable table = makeTable();
-  cli::ParamSettings settings(table);
+  const frontend::ParamTable table = makeTable();
+  frontend::ParamSettings settings(table);
   settings.setFromText("Dot Size=12");
   settings.keyFromText("Global Rotation@48=90");
   settings.keyFromText("Global Rotation@0=0");
@@ -222,15 +224,15 @@ TEST(ParamSettings, AssignmentsAndKeyframes) {
   try {
     settings.keyFromText("Custom Map Layer 1@3=self");
     ADD_FAILURE() << "a layer keyframe was accepted";
-  } catch (const cli::CliError& e) {
+  } catch (const frontend::UserError& e) {
     EXPECT_STREQ(e.what(), "'Custom Map Layer 1' is a layer: it takes no keyframes");
   }
   for (const char* bad :
        {"Dot Size", "=3", "Global Rotation=3", "Global Rotation@x=3", "Global Rotation@=3"}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(settings.keyFromText(bad), cli::CliError);
+    EXPECT_THROW(settings.keyFromText(bad), frontend::UserError);
   }
-  EXPECT_THROW(settings.setFromText("Dot Size"), cli::CliError);
+  EXPECT_THROW(settings.setFromText("Dot Size"), frontend::UserError);
 }
 
 }  // namespace

@@ -18,36 +18,36 @@ class ParamsCommand : public ScratchFolder {
     return runDotscreen(args, {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("config")});
   }
 
-  cli::Json listing(const std::vector<std::string>& args) {
+  frontend::Json listing(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"--json"};
     all.insert(all.end(), args.begin(), args.end());
     const CliResult r = run(all);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    return cli::Json::parse(r.out);
+    return frontend::Json::parse(r.out);
   }
 };
 
-const cli::Json& entry(const cli::Json& list, const std::string& name) {
-  for (const cli::Json& e : list)
+const frontend::Json& entry(const frontend::Json& list, const std::string& name) {
+  for (const frontend::Json& e : list)
     if (e.at("name") == name) return e;
   throw std::runtime_error("no parameter " + name);
 }
 
-bool enabled(const cli::Json& list, const std::string& name) {
+bool enabled(const frontend::Json& list, const std::string& name) {
   return entry(list, name).at("enabled").get<bool>();
 }
 
 TEST_F(ParamsCommand, ListsEveryParameterWithAValueOfTheDefaultsKind) {
-  const cli::Json list = listing({"--size", "200x100"});
+  const frontend::Json list = listing({"--size", "200x100"});
   ASSERT_EQ(list.size(), 122u);
   int index = 1;
-  for (const cli::Json& e : list) {
+  for (const frontend::Json& e : list) {
     SCOPED_TRACE(e.at("name").get<std::string>());
     EXPECT_EQ(e.at("index"), index++);
     for (const char* key : {"id", "name", "class", "default", "value", "enabled"})
       EXPECT_TRUE(e.contains(key)) << key;
-    const cli::Json& dflt = e.at("default");
-    const cli::Json& value = e.at("value");
+    const frontend::Json& dflt = e.at("default");
+    const frontend::Json& value = e.at("value");
     EXPECT_EQ(dflt.is_number(), value.is_number());
     EXPECT_EQ(dflt.is_array(), value.is_array());
     EXPECT_EQ(dflt.is_null(), value.is_null());
@@ -56,10 +56,10 @@ TEST_F(ParamsCommand, ListsEveryParameterWithAValueOfTheDefaultsKind) {
     }
   }
   // Point defaults are in percent of the layer, values in its pixels.
-  const cli::Json& centre = entry(list, "Center Position");
+  const frontend::Json& centre = entry(list, "Center Position");
   EXPECT_EQ(centre.at("class"), "ParamAddPoint");
-  EXPECT_EQ(centre.at("default"), cli::Json::array({50, 50}));
-  EXPECT_EQ(centre.at("value"), cli::Json::array({100, 50}));
+  EXPECT_EQ(centre.at("default"), frontend::Json::array({50, 50}));
+  EXPECT_EQ(centre.at("value"), frontend::Json::array({100, 50}));
 }
 
 TEST_F(ParamsCommand, EnabledStatesFollowTheValuesGiven) {
@@ -82,14 +82,14 @@ TEST_F(ParamsCommand, EnabledStatesFollowTheValuesGiven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const cli::Json list = listing(c.args);
+    const frontend::Json list = listing(c.args);
     EXPECT_EQ(enabled(list, "Mask Target Layer"), c.targetLayer);
     EXPECT_EQ(enabled(list, "Invert Mask"), c.invertMask);
     EXPECT_EQ(enabled(list, "Effect Map 1"), c.effectMap1);
     EXPECT_EQ(enabled(list, "Angle 1"), c.angle1);
     EXPECT_TRUE(enabled(list, "Enable Effector 1"));
   }
-  const cli::Json set = listing({"--set", "Dot Size=33"});
+  const frontend::Json set = listing({"--set", "Dot Size=33"});
   EXPECT_EQ(entry(set, "Dot Size").at("value"), 33);
   EXPECT_EQ(entry(set, "Dot Size").at("default"), 10);
 }

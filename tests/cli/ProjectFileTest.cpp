@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "CliError.h"
 #include "CliRunner.h"
+#include "UserError.h"
 
 namespace {
 
@@ -77,12 +77,12 @@ Project sampleProject() {
 
 TEST(ProjectFile, TextReadsBackToTheSameBits) {
   const Project project = sampleProject();
-  const std::string text = cli::formatProject(project);
-  expectSameProject(cli::parseProject(text, "'t'"), project);
+  const std::string text = frontend::formatProject(project);
+  expectSameProject(frontend::parseProject(text, "'t'"), project);
   Project empty = project;
   empty.sequenceData.clear();
   empty.layers.clear();
-  expectSameProject(cli::parseProject(cli::formatProject(empty), "'t'"), empty);
+  expectSameProject(frontend::parseProject(frontend::formatProject(empty), "'t'"), empty);
 }
 
 // A project on five lines: the parameters on line 3 from column 12, the layers on line 4 from
@@ -187,45 +187,46 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithTheLineColumnAndWhatIsAccepted) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      cli::parseProject(c.text, "project 'p'");
+      frontend::parseProject(c.text, "project 'p'");
       ADD_FAILURE() << "accepted";
-    } catch (const cli::CliError& e) {
-      EXPECT_EQ(e.exitCode, cli::kExitUsage);
+    } catch (const frontend::UserError& e) {
+      EXPECT_EQ(e.exitCode, frontend::kExitUsage);
       EXPECT_NE(std::string(e.what()).find(std::string("project 'p': ") + c.message),
                 std::string::npos)
           << e.what();
     }
   }
-  EXPECT_EQ(cli::parseProject(projectText(slider("3")), "p").params.at(0).value.integer, 3);
+  EXPECT_EQ(frontend::parseProject(projectText(slider("3")), "p").params.at(0).value.integer, 3);
 }
 
 class ProjectFileWrites : public ScratchFolder {};
 
 TEST_F(ProjectFileWrites, WritesWholeFilesAndSaysWhatIsWrongWithMissingOnes) {
   const auto target = dir / "shot.dsproj";
-  cli::writeProjectFile(target, sampleProject());
-  expectSameProject(cli::readProjectFile(target), sampleProject());
+  frontend::writeProjectFile(target, sampleProject());
+  expectSameProject(frontend::readProjectFile(target), sampleProject());
   EXPECT_TRUE(strayFiles({"shot.dsproj"}).empty());  // no temporary file left
   const auto refusal = [](auto action) -> std::string {
     try {
       action();
-    } catch (const cli::CliError& e) {
-      EXPECT_EQ(e.exitCode, cli::kExitFailure);
+    } catch (const frontend::UserError& e) {
+      EXPECT_EQ(e.exitCode, frontend::kExitFailure);
       return e.what();
     }
     return "no error";
   };
   EXPECT_NE(refusal([&] {
-              cli::readProjectFile(dir / "none.dsproj");
+              frontend::readProjectFile(dir / "none.dsproj");
             }).find("cannot read project '" + (dir / "none.dsproj").string() + "': no such file"),
             std::string::npos);
-  EXPECT_NE(refusal([&] { cli::writeProjectFile(dir / "no" / "shot.dsproj", sampleProject()); })
-                .find("cannot write '" + (dir / "no" / "shot.dsproj").string() + "': the folder '" +
-                      (dir / "no").string() + "' does not exist"),
-            std::string::npos);
+  EXPECT_NE(
+      refusal([&] { frontend::writeProjectFile(dir / "no" / "shot.dsproj", sampleProject()); })
+          .find("cannot write '" + (dir / "no" / "shot.dsproj").string() + "': the folder '" +
+                (dir / "no").string() + "' does not exist"),
+      std::string::npos);
   std::ofstream(dir / "plain") << "a file";
   EXPECT_NE(refusal([&] {
-              cli::writeProjectFile(dir / "plain" / "shot.dsproj", sampleProject());
+              frontend::writeProjectFile(dir / "plain" / "shot.dsproj", sampleProject());
             }).find("the folder '" + (dir / "plain").string() + "' is not a folder"),
             std::string::npos);
 }

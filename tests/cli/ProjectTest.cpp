@@ -49,19 +49,19 @@ TEST_F(Project, ASavedInstanceRendersTheSameFrame) {
   const CliResult loaded = run({"solid:48x32:#FF808080", "-o", path("loaded.png"), "--frame", "4",
                                 "--depth", "16", "--project", path("shot.dsproj")});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-  const pfhost::World a = cli::readImageFile(path("saved.png"));
-  EXPECT_TRUE(a == cli::readImageFile(path("loaded.png")));
+  const pfhost::World a = frontend::readImageFile(path("saved.png"));
+  EXPECT_TRUE(a == frontend::readImageFile(path("loaded.png")));
   const CliResult plain =
       run({"solid:48x32:#FF808080", "-o", path("plain.png"), "--frame", "4", "--depth", "16"});
   ASSERT_EQ(plain.exitCode, 0) << plain.err;
-  EXPECT_FALSE(a == cli::readImageFile(path("plain.png")));  // the project changed the frame
+  EXPECT_FALSE(a == frontend::readImageFile(path("plain.png")));  // the project changed the frame
 
   // --set goes on top of the project, as it does of a preset.
   const CliResult over =
       run({"solid:48x32:#FF808080", "-o", path("over.png"), "--frame", "4", "--depth", "16",
            "--project", path("shot.dsproj"), "--set", "Dot Shape=Circle"});
   ASSERT_EQ(over.exitCode, 0) << over.err;
-  EXPECT_FALSE(a == cli::readImageFile(path("over.png")));
+  EXPECT_FALSE(a == frontend::readImageFile(path("over.png")));
   EXPECT_TRUE(
       strayFiles({"saved.png", "loaded.png", "plain.png", "over.png", "shot.dsproj"}).empty());
 }
@@ -72,26 +72,26 @@ TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
       run({"solid:16x16", "--save-project", path("p.dsproj"), "--set", "Mask=Layer", "--set",
            "Mask Target Layer=none", "--set", "Custom Map Layer 1=" + path("in.png")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const cli::Json doc = cli::Json::parse(read("p.dsproj"));
+  const frontend::Json doc = frontend::Json::parse(read("p.dsproj"));
   EXPECT_EQ(doc.at("format"), "dotscreen-project");
   EXPECT_EQ(doc.at("version"), 1);
   EXPECT_EQ(doc.at("effect"), "VELLUM DOTSCREEN");
-  EXPECT_EQ(doc.at("layerSize"), cli::Json::array({16, 16}));
+  EXPECT_EQ(doc.at("layerSize"), frontend::Json::array({16, 16}));
   const auto param = [&](int index) {
-    for (const cli::Json& p : doc.at("params"))
+    for (const frontend::Json& p : doc.at("params"))
       if (p.at("index") == index) return p;
-    return cli::Json();
+    return frontend::Json();
   };
-  EXPECT_EQ(
-      param(15),
-      cli::Json::parse(R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
+  EXPECT_EQ(param(15),
+            frontend::Json::parse(
+                R"({"index": 15, "id": 14, "name": "Mask", "kind": "popup", "value": 3})"));
   const auto layer = [&](int index) {
-    for (const cli::Json& l : doc.at("layers"))
+    for (const frontend::Json& l : doc.at("layers"))
       if (l.at("index") == index) return l;
-    return cli::Json();
+    return frontend::Json();
   };
-  EXPECT_EQ(layer(16), cli::Json::parse(R"({"index": 16, "kind": "none"})"));
-  const cli::Json file = layer(40);
+  EXPECT_EQ(layer(16), frontend::Json::parse(R"({"index": 16, "kind": "none"})"));
+  const frontend::Json file = layer(40);
   EXPECT_EQ(file.value("kind", ""), "file");
   EXPECT_EQ(file.value("path", ""), std::filesystem::absolute(path("in.png")).string());
   // The 24 flat bytes, starting with the magic 'pseq' as a little-endian number.

@@ -8,10 +8,10 @@
 #include <signal.h>
 #include <tuple>
 
-#include "CliError.h"
 #include "CliRunner.h"
 #include "ImageFile.h"
 #include "JsonDocument.h"
+#include "UserError.h"
 #include "support/PixelPrinters.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
     const auto r =
         runDotscreen(join({"render", "solid:40x40", "-o", path("dot8.png")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Image image = cli::readImageFile(path("dot8.png"));
+    const Image image = frontend::readImageFile(path("dot8.png"));
     EXPECT_EQ(image.depth(), Depth::Bits8);
     expectOneSquare(image, PF_Pixel{255, 255, 125, 20});
   }
@@ -63,7 +63,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
     const auto r = runDotscreen(
         join({"render", "solid:40x40", "--depth", "16", "-o", path("dot16.png")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Image image = cli::readImageFile(path("dot16.png"));
+    const Image image = frontend::readImageFile(path("dot16.png"));
     EXPECT_EQ(image.depth(), Depth::Bits16);
     // 8-bit colour parameters become trunc(c / 255 * 32768) in 16-bit worlds.
     expectOneSquare(image, PF_Pixel16{32768, 32768, 16062, 2570});
@@ -73,7 +73,7 @@ TEST_F(RenderCommand, SquareDotAtEachDepth) {
     const auto r = runDotscreen(
         join({"render", "solid:40x40", "--depth", "32", "-o", path("dot32.exr")}, kOneSquare));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Image image = cli::readImageFile(path("dot32.exr"));
+    const Image image = frontend::readImageFile(path("dot32.exr"));
     EXPECT_EQ(image.depth(), Depth::Bits32);
     const PF_PixelFloat& p = image.at<PF_PixelFloat>(12, 17);
     EXPECT_EQ(p.alpha, 1.0f);
@@ -93,7 +93,8 @@ TEST_F(RenderCommand, ClassicPathMatchesSmartPath) {
       join({"render", "solid:40x40", "--path", "classic", "-o", path("classic.png")}, kOneSquare));
   ASSERT_EQ(smart.exitCode, 0) << smart.err;
   ASSERT_EQ(classic.exitCode, 0) << classic.err;
-  EXPECT_EQ(cli::readImageFile(path("smart.png")), cli::readImageFile(path("classic.png")));
+  EXPECT_EQ(frontend::readImageFile(path("smart.png")),
+            frontend::readImageFile(path("classic.png")));
 }
 
 // A still tall enough for eight bands, with dots across every band edge: one thread and
@@ -110,9 +111,9 @@ TEST_F(RenderCommand, ThreadCountsGiveTheSameStill) {
                           dots));
     ASSERT_EQ(r.exitCode, 0) << r.err;
   }
-  const Image one = cli::readImageFile(path("t1.png"));
-  EXPECT_EQ(cli::readImageFile(path("t3.png")), one);
-  EXPECT_EQ(cli::readImageFile(path("t8.png")), one);
+  const Image one = frontend::readImageFile(path("t1.png"));
+  EXPECT_EQ(frontend::readImageFile(path("t3.png")), one);
+  EXPECT_EQ(frontend::readImageFile(path("t8.png")), one);
   EXPECT_NE(one, Image(50, 300, one.depth())) << "no dot was drawn";
 }
 
@@ -153,16 +154,16 @@ TEST_F(RenderCommand, FilesRoundTripWhenNoDotReachesTheFrame) {
   const Image in8 = noisePicture<PF_Pixel>(Depth::Bits8, 1);
   const Image in16 = noisePicture<PF_Pixel16>(Depth::Bits16, 2);
   const Image in32 = floatPicture();
-  cli::writeImageFile(path("in8.png"), in8);
-  cli::writeImageFile(path("in16.png"), in16);
-  cli::writeImageFile(path("in32.exr"), in32);
+  frontend::writeImageFile(path("in8.png"), in8);
+  frontend::writeImageFile(path("in16.png"), in16);
+  frontend::writeImageFile(path("in32.exr"), in32);
   for (const auto& [input, output, expected] :
        {std::tuple{"in8.png", "out8.png", &in8}, std::tuple{"in16.png", "out16.png", &in16},
         std::tuple{"in32.exr", "out32.exr", &in32}}) {
     SCOPED_TRACE(input);
     const auto r = runDotscreen(join({"render", path(input), "-o", path(output)}, farAway));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const Image back = cli::readImageFile(path(output));
+    const Image back = frontend::readImageFile(path(output));
     if (expected->depth() != Depth::Bits32) {
       EXPECT_EQ(back, *expected);
       continue;
@@ -198,7 +199,7 @@ TEST_F(RenderCommand, KeyframedSequenceChangesPerFrame) {
   const int expectedSides[] = {4, 8, 12};
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
-    const Image image = cli::readImageFile(path("out.000" + std::to_string(frame) + ".png"));
+    const Image image = frontend::readImageFile(path("out.000" + std::to_string(frame) + ".png"));
     int opaque = 0;
     for (int y = 0; y < 40; ++y) {
       for (int x = 0; x < 40; ++x) opaque += image.at<PF_Pixel>(x, y).alpha == 255;
@@ -214,23 +215,23 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
       join({"render", "solid:40x40", "-o", path("set.png"), "--save-preset", path("p.json")},
            kOneSquare));
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
-  const cli::Json values = cli::Json::parse(std::ifstream(path("p.json"))).at("values");
+  const frontend::Json values = frontend::Json::parse(std::ifstream(path("p.json"))).at("values");
   EXPECT_EQ(values.at("Dot Shape"), "Square");
-  EXPECT_EQ(values.at("Center Position"), cli::Json::array({15, 15}));
+  EXPECT_EQ(values.at("Center Position"), frontend::Json::array({15, 15}));
   EXPECT_EQ(values.at("Clear Background"), true);
 
   const auto loaded =
       runDotscreen({"render", "solid:40x40", "-o", path("preset.png"), "--preset", path("p.json")});
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-  EXPECT_EQ(cli::readImageFile(path("preset.png")), cli::readImageFile(path("set.png")));
+  EXPECT_EQ(frontend::readImageFile(path("preset.png")), frontend::readImageFile(path("set.png")));
 
   // Without an output only the preset is written; the keyframes go with it.
   const auto only = runDotscreen({"render", "solid:40x40", "--preset", path("p.json"), "--key",
                                   "Dot Size@5=20", "--save-preset", path("q.json")});
   ASSERT_EQ(only.exitCode, 0) << only.err;
-  const cli::Json second = cli::Json::parse(std::ifstream(path("q.json")));
+  const frontend::Json second = frontend::Json::parse(std::ifstream(path("q.json")));
   EXPECT_EQ(second.at("values").at("Dot Shape"), "Square");
-  EXPECT_EQ(second.at("keyframes").at("Dot Size"), cli::Json::parse("[[5, 20]]"));
+  EXPECT_EQ(second.at("keyframes").at("Dot Size"), frontend::Json::parse("[[5, 20]]"));
   EXPECT_TRUE(strayFiles({"set.png", "p.json", "preset.png", "q.json"}).empty());
 }
 
@@ -247,7 +248,7 @@ TEST_F(RenderCommand, PresetKeepsSeparatorItemsByNumber) {
   const auto saved = runDotscreen(
       {"render", input, "-q", "-o", path("stored.png"), "--save-preset", path("p.json")}, stored);
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
-  const auto preset = cli::JsonDocument::readFile(path("p.json"), "preset");
+  const auto preset = frontend::JsonDocument::readFile(path("p.json"), "preset");
   EXPECT_EQ(preset.root().at("values").at("Effect Map 1"), 2);
   EXPECT_EQ(preset.root().at("values").at("Blend Mode 2"), 10);
 
@@ -255,7 +256,8 @@ TEST_F(RenderCommand, PresetKeepsSeparatorItemsByNumber) {
                                     path("p.json"), "--save-preset", path("again.json")},
                                    none);
   ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-  EXPECT_TRUE(cli::readImageFile(path("preset.png")) == cli::readImageFile(path("stored.png")));
+  EXPECT_TRUE(frontend::readImageFile(path("preset.png")) ==
+              frontend::readImageFile(path("stored.png")));
   std::ifstream a(path("p.json")), b(path("again.json"));
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}),
             std::string(std::istreambuf_iterator<char>(b), {}));
@@ -272,7 +274,7 @@ TEST_F(RenderCommand, PresetKeyframesAnimate) {
   const auto r = runDotscreen({"render", "solid:40x40", "--frame", "1", "-o", path("f1.png"),
                                "--preset", path("anim.json")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Image image = cli::readImageFile(path("f1.png"));
+  const Image image = frontend::readImageFile(path("f1.png"));
   EXPECT_EQ(image.at<PF_Pixel>(16, 16).alpha, 255);
   EXPECT_EQ(image.at<PF_Pixel>(15, 16).alpha, 0);
 }
@@ -281,7 +283,7 @@ TEST_F(RenderCommand, DownsampledRenderIsSmallerWithScaledDot) {
   const auto r = runDotscreen(
       join({"render", "solid:40x40", "--downsample", "2", "-o", path("half.png")}, kOneSquare));
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Image image = cli::readImageFile(path("half.png"));
+  const Image image = frontend::readImageFile(path("half.png"));
   ASSERT_EQ(image.width(), 20);
   ASSERT_EQ(image.height(), 20);
   // Size 10 becomes 5 and the centre (15, 15) becomes (7.5, 7.5): pixels 5..9 each way.
@@ -300,13 +302,13 @@ TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
     for (int x = 0; x < 40; ++x)
       mask.at<PF_Pixel>(x, y) = PF_Pixel{x < 15 ? A_u_char{255} : A_u_char{0}, 0, 0, 0};
   }
-  cli::writeImageFile(path("mask.png"), mask);
+  frontend::writeImageFile(path("mask.png"), mask);
   std::vector<std::string> args = {"render", "solid:40x40", "-o", path("masked.png")};
   args = join(args, kOneSquare);
   args = join(args, {"--set", "Mask=Layer", "--set", "Mask Target Layer=" + path("mask.png")});
   const auto r = runDotscreen(args);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Image image = cli::readImageFile(path("masked.png"));
+  const Image image = frontend::readImageFile(path("masked.png"));
   EXPECT_EQ(image.at<PF_Pixel>(14, 12), (PF_Pixel{255, 255, 125, 20}));
   EXPECT_EQ(image.at<PF_Pixel>(15, 12), PF_Pixel{});
   const auto missing = runDotscreen(join({"render", "solid:40x40", "-o", path("m2.png"), "--set",
@@ -317,24 +319,25 @@ TEST_F(RenderCommand, MaskLayerFromAnImageFile) {
 }
 
 TEST_F(RenderCommand, InterruptedSequenceLeavesOnlyWholeFrames) {
-  cli::Subprocess child({dotscreenBinary(), "render", "solid:640x360:#FF808080", "--frames",
-                         "1-5000", "-o", path("s.####.png"), "--jobs", "2", "--set", "Dot Size=6",
-                         "--set", "Dot Distance X=2", "--set", "Dot Distance Y=2"},
-                        cli::Subprocess::Pipe::None);
+  frontend::Subprocess child(
+      {dotscreenBinary(), "render", "solid:640x360:#FF808080", "--frames", "1-5000", "-o",
+       path("s.####.png"), "--jobs", "2", "--set", "Dot Size=6", "--set", "Dot Distance X=2",
+       "--set", "Dot Distance Y=2"},
+      frontend::Subprocess::Pipe::None);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline &&
          !std::filesystem::exists(path("s.0003.png"))) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   child.sendSignal(SIGINT);
-  EXPECT_EQ(child.wait(), cli::kExitInterrupted) << child.errorOutput();
+  EXPECT_EQ(child.wait(), frontend::kExitInterrupted) << child.errorOutput();
   EXPECT_NE(child.errorOutput().find("interrupted"), std::string::npos) << child.errorOutput();
   int frames = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(name);
     ASSERT_TRUE(name.starts_with("s.") && name.ends_with(".png") && name.size() == 10);
-    const Image frame = cli::readImageFile(entry.path());
+    const Image frame = frontend::readImageFile(entry.path());
     EXPECT_EQ(frame.width(), 640);
     ++frames;
   }

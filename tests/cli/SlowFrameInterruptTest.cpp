@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "CliError.h"
 #include "CliRunner.h"
+#include "UserError.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ TEST_F(SlowFrameInterrupt, AStillShowsItsProgressOnATerminalThenStopsOnSigint) {
   run.signal(SIGINT);
   const int status = run.waitExit(std::chrono::seconds(30));
   const double seconds = std::chrono::duration<double>(Clock::now() - signalled).count();
-  EXPECT_EQ(status, cli::kExitInterrupted) << run.shown;
+  EXPECT_EQ(status, frontend::kExitInterrupted) << run.shown;
   EXPECT_LT(seconds, kEndsWithinSeconds) << "the command went on after SIGINT";
   EXPECT_NE(run.shown.find("was not written"), std::string::npos) << run.shown;
   EXPECT_EQ(strayFiles({}), std::vector<std::string>{});
@@ -142,12 +142,12 @@ TEST_F(SlowFrameInterrupt, SigintEndsTheRenderPromptlyAndKeepsTheOldOutput) {
     for (const char* threads : {"1", "4"}) {
       SCOPED_TRACE(std::string(shape) + ", " + threads + " threads");
       std::ofstream(path("out.png"), std::ios::binary) << previous;
-      cli::Subprocess child(
+      frontend::Subprocess child(
           {dotscreenBinary(), "render", "solid:512x512:#FF808080", "-o", path("out.png"),
            "--threads", threads, "--set", std::string("Dot Shape=") + shape, "--set",
            "Dot Size=1000", "--set", "Distance Between=Centers", "--set", "Dot Distance X=0",
            "--set", "Dot Distance Y=0"},
-          cli::Subprocess::Pipe::None);
+          frontend::Subprocess::Pipe::None);
       const auto deadline = Clock::now() + std::chrono::seconds(60);
       while (!catchesSigint(child.processId()) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -158,7 +158,7 @@ TEST_F(SlowFrameInterrupt, SigintEndsTheRenderPromptlyAndKeepsTheOldOutput) {
       child.sendSignal(SIGINT);
       const int status = child.wait();
       const double seconds = std::chrono::duration<double>(Clock::now() - signalled).count();
-      EXPECT_EQ(status, cli::kExitInterrupted) << child.errorOutput();
+      EXPECT_EQ(status, frontend::kExitInterrupted) << child.errorOutput();
       // The command's own message: the signal reached the render, not a process still starting.
       EXPECT_NE(child.errorOutput().find("interrupted: '" + path("out.png") + "' was not written"),
                 std::string::npos)

@@ -16,11 +16,11 @@ class TimeDependence : public ScratchFolder {
                       "Opacity=50", "--set", "Random Interval=" + interval},
                      {"/usr/bin/env", "XDG_CONFIG_HOME=" + path("config")});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    const pfhost::World first = cli::readImageFile(path("f" + interval + ".0001.png"));
+    const pfhost::World first = frontend::readImageFile(path("f" + interval + ".0001.png"));
     bool differ = false;
     for (const char* frame : {"0002", "0003"})
-      differ =
-          differ || !(cli::readImageFile(path("f" + interval + "." + frame + ".png")) == first);
+      differ = differ ||
+               !(frontend::readImageFile(path("f" + interval + "." + frame + ".png")) == first);
     return differ;
   }
 };

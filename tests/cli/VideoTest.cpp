@@ -12,7 +12,7 @@ class Video : public ScratchFolder {
  protected:
   void SetUp() override {
     ScratchFolder::SetUp();
-    if (!cli::Subprocess::available("ffmpeg") || !cli::Subprocess::available("ffprobe")) {
+    if (!frontend::Subprocess::available("ffmpeg") || !frontend::Subprocess::available("ffprobe")) {
       GTEST_SKIP() << "ffmpeg or ffprobe is not installed: video tests skipped";
     }
   }
@@ -20,21 +20,21 @@ class Video : public ScratchFolder {
   // Ten frames of a test pattern at 10 fps with a tone, 64 x 48.
   std::string makeInput() {
     const std::string file = path("in.mp4");
-    cli::Subprocess ffmpeg(
+    frontend::Subprocess ffmpeg(
         {"ffmpeg",    "-nostdin",    "-v",   "error",
          "-f",        "lavfi",       "-i",   "testsrc=size=64x48:rate=10",
          "-f",        "lavfi",       "-i",   "sine=frequency=440:sample_rate=44100",
          "-t",        "1",           "-c:v", "libx264",
          "-pix_fmt",  "yuv420p",     "-c:a", "aac",
          "-shortest", "file:" + file},
-        cli::Subprocess::Pipe::None);
+        frontend::Subprocess::Pipe::None);
     EXPECT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
     return file;
   }
 };
 
 TEST_F(Video, ProbeDescribesTheStream) {
-  const cli::VideoInfo info = cli::probeVideo(makeInput());
+  const frontend::VideoInfo info = frontend::probeVideo(makeInput());
   EXPECT_EQ(info.width, 64);
   EXPECT_EQ(info.height, 48);
   EXPECT_DOUBLE_EQ(info.fps, 10.0);
@@ -49,13 +49,13 @@ TEST_F(Video, VideoInVideoOutKeepsFramesAndAudio) {
     SCOPED_TRACE(name);
     const CliResult r = runDotscreen({"render", input, "-o", path(name), "--quiet"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const cli::VideoInfo out = cli::probeVideo(path(name));
+    const frontend::VideoInfo out = frontend::probeVideo(path(name));
     EXPECT_EQ(out.width, 64);
     EXPECT_EQ(out.height, 48);
     EXPECT_DOUBLE_EQ(out.fps, 10.0);
     EXPECT_TRUE(out.hasAudio);
     EXPECT_EQ(out.frameCount, 10);
-    cli::VideoReader reader(path(name), out, std::nullopt);
+    frontend::VideoReader reader(path(name), out, std::nullopt);
     pfhost::World frame;
     int frames = 0;
     while (reader.next(frame, pfhost::Depth::Bits8)) ++frames;
@@ -70,13 +70,13 @@ TEST_F(Video, FrameRangeToSequencePassesDecodedFramesThrough) {
                                     "--set", "Center Position=-5000,-5000", "--set",
                                     "Dot Distance X=10000", "--set", "Dot Distance Y=10000"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const cli::VideoInfo info = cli::probeVideo(input);
-  cli::VideoReader reader(input, info, cli::FrameRange{3, 5});
+  const frontend::VideoInfo info = frontend::probeVideo(input);
+  frontend::VideoReader reader(input, info, frontend::FrameRange{3, 5});
   for (int frame = 3; frame <= 5; ++frame) {
     SCOPED_TRACE(frame);
     pfhost::World expected;
     ASSERT_TRUE(reader.next(expected, pfhost::Depth::Bits8));
-    EXPECT_EQ(cli::readImageFile(path("f.00" + std::to_string(frame) + ".png")), expected);
+    EXPECT_EQ(frontend::readImageFile(path("f.00" + std::to_string(frame) + ".png")), expected);
   }
   pfhost::World extra;
   EXPECT_FALSE(reader.next(extra, pfhost::Depth::Bits8));
@@ -93,14 +93,15 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
     }
   }
   {
-    cli::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, pfhost::Depth::Bits16, std::nullopt);
+    frontend::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, pfhost::Depth::Bits16,
+                                 std::nullopt);
     writer.write(picture);
     writer.write(picture);
     writer.finish();
   }
-  const cli::VideoInfo info = cli::probeVideo(path("deep.mov"));
+  const frontend::VideoInfo info = frontend::probeVideo(path("deep.mov"));
   EXPECT_TRUE(info.deep);
-  cli::VideoReader reader(path("deep.mov"), info, std::nullopt);
+  frontend::VideoReader reader(path("deep.mov"), info, std::nullopt);
   pfhost::World frame;
   ASSERT_TRUE(reader.next(frame, pfhost::Depth::Bits16));
   // ProRes is lossy but 10-bit: values come back within a few 10-bit steps.
@@ -131,13 +132,13 @@ TEST_F(Video, FramesTallerThanABandKeepEveryRow) {
     }
   }
   {
-    cli::VideoWriter writer(path("tall.mov"), kWidth, kHeight, 24.0, pfhost::Depth::Bits16,
-                            std::nullopt);
+    frontend::VideoWriter writer(path("tall.mov"), kWidth, kHeight, 24.0, pfhost::Depth::Bits16,
+                                 std::nullopt);
     for (const pfhost::World& picture : pictures) writer.write(picture);
     writer.finish();
   }
-  const cli::VideoInfo info = cli::probeVideo(path("tall.mov"));
-  cli::VideoReader reader(path("tall.mov"), info, std::nullopt);
+  const frontend::VideoInfo info = frontend::probeVideo(path("tall.mov"));
+  frontend::VideoReader reader(path("tall.mov"), info, std::nullopt);
   for (int frame = 0; frame < 2; ++frame) {
     SCOPED_TRACE(frame);
     pfhost::World back;
@@ -170,7 +171,7 @@ TEST(FrameRate, RationalsOfCommonRates) {
                {29.970029970029970, 30000, 1001}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fps);
-    const auto [num, den] = cli::frameRateRational(c.fps);
+    const auto [num, den] = frontend::frameRateRational(c.fps);
     EXPECT_EQ(num, c.num);
     EXPECT_EQ(den, c.den);
   }

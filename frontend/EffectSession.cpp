@@ -1,0 +1,136 @@
+// Host setup, value hand-over and frame renders.
+#include "EffectSession.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "FrameMemory.h"
+#include "HostError.h"
+#include "ImageFile.h"
+#include "PluginModule.h"
+#include "UserError.h"
+
+namespace frontend {
+
+namespace {
+
+std::filesystem::path executableFolder() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path(".") : exe.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& explicitPath) {
+  std::error_code ec;
+  if (explicitPath) {
+    if (!std::filesystem::exists(*explicitPath, ec)) {
+      throw failure("cannot load plug-in '" + explicitPath->string() + "': no such file");
+    }
+    return *explicitPath;
+  }
+  if (const char* env = std::getenv("DOTSCREEN_PLUGIN"); env != nullptr && *env != '\0') {
+    if (!std::filesystem::exists(env, ec)) {
+      throw failure(std::string("cannot load plug-in '") + env +
+                    "' named by DOTSCREEN_PLUGIN: no such file");
+    }
+    return env;
+  }
+  const auto folder = executableFolder();
+  for (const auto& candidate : {folder / "../lib/libdotscreen.so", folder / "libdotscreen.so"}) {
+    if (std::filesystem::exists(candidate, ec)) return candidate.lexically_normal();
+  }
+  throw failure("cannot find the plug-in libdotscreen.so beside '" + folder.string() +
+                "' (give --plugin PATH or set DOTSCREEN_PLUGIN)");
+}
+
+EffectSession::EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop,
+                             std::shared_ptr<pfhost::WindowSystem> windows)
+    : stop_(stop) {
+  try {
+    module_ = pfhost::PluginModule::load(plugin.string());
+    pfhost::HostOptions options;
+    options.progress = [stop, observer = frameProgress_](A_long current, A_long total) {
+      if (*observer) (*observer)(current, total);
+      return stop == nullptr || !stop->load();
+    };
+    options.windowSystem = std::move(windows);
+    host_ = std::make_unique<pfhost::Host>(module_, std::move(options));
+    table_ = ParamTable(host_->params());
+  } catch (const pfhost::CommandError& e) {
+    throw failure(pfhost::describeCommandError("the effect failed to start", e));
+  } catch (const pfhost::HostError& e) {
+    throw failure(std::string("cannot load plug-in: ") + e.what());
+  }
+}
+
+EffectSession::~EffectSession() = default;
+
+void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
+                              std::int32_t height, pfhost::Depth depth,
+                              const std::vector<std::uint8_t>* sequenceData) {
+  try {
+    instance_ = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
+                                        : host_->createInstance(width, height);
+    for (const auto& [index, value] : settings.values()) instance_->setValue(index, value);
+    for (const auto& [index, keys] : settings.keyframes()) {
+      for (const Keyframe& k : keys) instance_->setKeyframe(index, k.frame, k.value);
+    }
+    std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
+    for (const auto& [index, layer] : settings.layers()) {
+      switch (layer.kind) {
+        case pfhost::LayerAssignment::Kind::Input: instance_->useInputLayer(index); break;
+        case pfhost::LayerAssignment::Kind::None: instance_->setLayer(index, nullptr); break;
+        case pfhost::LayerAssignment::Kind::File: {
+          auto& world = layerFiles[layer.path];
+          if (!world) {
+            ImageFileReader file(layer.path);
+            checkFrameMemory(layer.path, file.width(), file.height(), depth, 1);
+            world = std::make_shared<pfhost::World>(file.read(depth));
+          }
+          instance_->setLayer(index, world);
+          break;
+        }
+      }
+    }
+  } catch (const pfhost::CommandError& e) {
+    throw failure(pfhost::describeCommandError("the effect refused its instance", e));
+  }
+}
+
+pfhost::EffectInstance& EffectSession::instance() const {
+  if (!instance_) throw failure("no effect instance yet (the session was not configured)");
+  return *instance_;
+}
+
+pfhost::World EffectSession::render(const pfhost::World& input, int frame,
+                                    const RenderSettings& settings) const {
+  pfhost::RenderRequest request;
+  request.frame = frame;
+  request.fpsNum = settings.fpsNum;
+  request.fpsDen = settings.fpsDen;
+  request.downsampleX = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleX)};
+  request.downsampleY = PF_RationalScale{1, static_cast<A_u_long>(settings.downsampleY)};
+  request.depth = settings.depth;
+  request.path = settings.path;
+  request.quality = settings.quality;
+  request.threads = settings.threads;
+  request.input = &input;
+  try {
+    return instance_->render(request);
+  } catch (const pfhost::CommandError& e) {
+    if (e.code() == PF_Interrupt_CANCEL && stop_ != nullptr && stop_->load()) {
+      throw UserError(kExitInterrupted, "interrupted");
+    }
+    throw failure(pfhost::describeCommandError(
+        "the effect failed to render frame " + std::to_string(frame), e));
+  } catch (const pfhost::HostError& e) {
+    throw failure("cannot render frame " + std::to_string(frame) + ": " + e.what());
+  }
+}
+
+}  // namespace frontend

@@ -1,0 +1,74 @@
+// The effect loaded into libpfhost, one instance on the input's layer, and the renders of
+// its frames: where command-line values become host values.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "EffectInstance.h"
+#include "Host.h"
+#include "ParamSettings.h"
+#include "ParamTable.h"
+#include "VideoPipe.h"
+#include "WindowSystem.h"
+
+namespace frontend {
+
+struct RenderSettings {
+  pfhost::Depth depth = pfhost::Depth::Bits8;
+  pfhost::RenderPath path = pfhost::RenderPath::Smart;
+  PF_Quality quality = PF_Quality_HI;
+  A_u_long fpsNum = 30;
+  A_u_long fpsDen = 1;
+  A_long downsampleX = 1;  // render at 1/N of the layer's size
+  A_long downsampleY = 1;
+  A_long threads = 1;  // threads the effect may use for one frame
+};
+
+// The plug-in to load: `explicitPath` when given, else $DOTSCREEN_PLUGIN, else libdotscreen.so
+// in ../lib beside the executable or beside it. Throws UserError (exit 1) when none exists.
+std::filesystem::path locatePlugin(const std::optional<std::filesystem::path>& explicitPath);
+
+class EffectSession {
+ public:
+  // Loads the plug-in and runs its setup. `stop`, when it becomes true, cancels renders in
+  // progress through the host's progress callback; `windows` runs the effect's dialogs.
+  // Throws UserError (exit 1).
+  EffectSession(const std::filesystem::path& plugin, const std::atomic<bool>* stop,
+                std::shared_ptr<pfhost::WindowSystem> windows = nullptr);
+  ~EffectSession();
+
+  const ParamTable& table() const { return table_; }
+  pfhost::Host& host() { return *host_; }
+
+  // Makes the instance on a layer of that size and hands it every value, keyframe and
+  // layer of `settings`; layer files are read here. Throws UserError.
+  // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
+  void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
+                 pfhost::Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
+  // Called with the effect's progress through a frame (`current` of `total` steps) from the
+  // thread rendering it; set before renders start.
+  void setFrameProgress(std::function<void(long current, long total)> observer) {
+    *frameProgress_ = std::move(observer);
+  }
+  // The instance configure() made. Throws UserError (exit 1) before.
+  pfhost::EffectInstance& instance() const;
+
+  // Renders one frame; thread-safe across frames. Throws UserError (exit 1) with the effect's
+  // code and message when the effect fails, and kExitInterrupted when cancelled.
+  pfhost::World render(const pfhost::World& input, int frame, const RenderSettings& settings) const;
+
+ private:
+  std::shared_ptr<pfhost::PluginModule> module_;
+  std::unique_ptr<pfhost::Host> host_;
+  std::unique_ptr<pfhost::EffectInstance> instance_;
+  ParamTable table_;
+  const std::atomic<bool>* stop_;
+  std::shared_ptr<std::function<void(long, long)>> frameProgress_ =
+      std::make_shared<std::function<void(long, long)>>();
+};
+
+}  // namespace frontend

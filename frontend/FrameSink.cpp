@@ -1,0 +1,113 @@
+// The three kinds of output.
+#include "FrameSink.h"
+
+#include "Compression.h"
+#include "ImageFile.h"
+#include "SequencePattern.h"
+#include "UserError.h"
+
+namespace frontend {
+
+namespace {
+
+class ImageSink : public FrameSink {
+ public:
+  ImageSink(std::filesystem::path p, std::string c, std::optional<StillMetadata> m)
+      : path(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
+  bool sequential() const override { return false; }
+  void write(int, const pfhost::World& world) override {
+    writeImageFile(path, world, compression, still ? &*still : nullptr);
+  }
+  void finish() override {}
+
+ private:
+  std::filesystem::path path;
+  std::string compression;
+  std::optional<StillMetadata> still;
+};
+
+// Each frame is its own whole file, so an interrupted run leaves only complete frames.
+class SequenceSink : public FrameSink {
+ public:
+  SequenceSink(SequencePattern p, std::string c, std::optional<StillMetadata> m)
+      : pattern(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
+  bool sequential() const override { return false; }
+  bool keepsWholeFrames() const override { return true; }
+  void write(int frame, const pfhost::World& world) override {
+    writeImageFile(pattern.fileFor(frame), world, compression, still ? &*still : nullptr);
+  }
+  void finish() override {}
+
+ private:
+  SequencePattern pattern;
+  std::string compression;
+  std::optional<StillMetadata> still;
+};
+
+// The encoder starts with the first frame, whose size is the render's.
+class VideoSink : public FrameSink {
+ public:
+  VideoSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
+  bool sequential() const override { return true; }
+  void write(int, const pfhost::World& world) override {
+    if (!writer) {
+      std::optional<VideoWriter::Audio> audio;
+      if (settings.audio) {
+        audio = VideoWriter::Audio{*settings.audio, settings.firstFrame / settings.fps,
+                                   settings.frameCount / settings.fps};
+      }
+      writer.emplace(path, world.width(), world.height(), settings.fps, world.depth(), audio);
+    }
+    writer->write(world);
+  }
+  void finish() override {
+    if (writer) writer->finish();
+  }
+
+ private:
+  std::filesystem::path path;
+  SinkSettings settings;
+  std::optional<VideoWriter> writer;
+};
+
+}  // namespace
+
+std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings) {
+  if (output.starts_with("solid:")) {
+    throw usageError("cannot write '" + output + "': solid: names an input only");
+  }
+  if (isVideoName(output)) {
+    if (!isWritableVideoName(output)) {
+      throw usageError("cannot write '" + output +
+                       "': videos are written as .mp4, .mov, .mkv"
+                       " or .webm");
+    }
+    if (!settings.compression.empty()) checkCompression(output, settings.compression);
+    return std::make_unique<VideoSink>(output, settings);
+  }
+  if (const auto pattern = SequencePattern::parse(output)) {
+    if (!isWritableImageName(pattern->fileFor(0))) {
+      throw usageError("cannot write '" + output +
+                       "': unknown image extension (use .png, .tif,"
+                       " .exr or .jpg after the frame number)");
+    }
+    if (!settings.compression.empty()) checkCompression(pattern->fileFor(0), settings.compression);
+    return std::make_unique<SequenceSink>(*pattern, settings.compression, settings.still);
+  }
+  if (!isWritableImageName(output)) {
+    throw usageError("cannot write '" + output + "': unknown extension '" +
+                     std::filesystem::path(output).extension().string() +
+                     "' (use .png, .tif, .exr, .jpg, a pattern like out.####.png, or .mp4, .mov,"
+                     " .mkv, .webm)");
+  }
+  if (settings.frameCount > 1) {
+    throw usageError("cannot write " + std::to_string(settings.frameCount) + " frames to '" +
+                     output +
+                     "': it holds one image (give a pattern like out.####.png or a"
+                     " video file)");
+  }
+  if (!settings.compression.empty()) checkCompression(output, settings.compression);
+  return std::make_unique<ImageSink>(output, settings.compression, settings.still);
+}
+
+}  // namespace frontend

@@ -1,0 +1,40 @@
+// Where rendered frames go: one image file, a numbered sequence or a video.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ImageFile.h"
+#include "VideoPipe.h"
+#include "World.h"
+
+namespace frontend {
+
+class FrameSink {
+ public:
+  virtual ~FrameSink() = default;
+  // Sequential sinks take frames in order from one thread; the others from any thread.
+  virtual bool sequential() const = 0;
+  // Whether frames written before an interruption remain as finished files.
+  virtual bool keepsWholeFrames() const { return false; }
+  virtual void write(int frame, const pfhost::World& world) = 0;
+  // Completes the output; without it a video or a single file leaves nothing behind.
+  virtual void finish() = 0;
+};
+
+struct SinkSettings {
+  int frameCount = 1;
+  double fps = 30.0;
+  int firstFrame = 0;
+  std::optional<std::filesystem::path> audio;  // copied into a video output
+  std::string compression;                     // of still files; empty: the format's default
+  std::optional<StillMetadata> still;          // carried into still outputs
+};
+
+// Checks OUTPUT before any work is done. Throws UserError (exit 2) for an unknown extension or
+// a single-image output given several frames, and a compression the output does not take.
+std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings);
+
+}  // namespace frontend

@@ -1,0 +1,339 @@
+// Image file reading and writing: scanlines or tiles a band at a time between the file and
+// the world, through the host's interleaved rows (file channel order and depth mapping).
+#include "ImageFile.h"
+
+#include <OpenImageIO/filesystem.h>
+#include <OpenImageIO/imageio.h>
+#include <OpenImageIO/strutil.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "AssociatedAlpha.h"
+#include "AtomicFile.h"
+#include "Compression.h"
+#include "ExrLayout.h"
+#include "InterleavedRows.h"
+#include "PngLayout.h"
+#include "UserError.h"
+
+namespace frontend {
+
+namespace OIIO = OIIO_NAMESPACE;
+
+using pfhost::Depth;
+using pfhost::InterleavedLayout;
+using pfhost::InterleavedRows;
+using pfhost::World;
+
+namespace {
+
+Depth depthOfFile(OIIO::TypeDesc format) {
+  if (format == OIIO::TypeDesc::UINT8 || format == OIIO::TypeDesc::INT8) return Depth::Bits8;
+  if (format == OIIO::TypeDesc::UINT16 || format == OIIO::TypeDesc::INT16) return Depth::Bits16;
+  return Depth::Bits32;
+}
+
+bool isOpenExr(const char* formatName) { return std::string_view(formatName) == "openexr"; }
+
+// Rows of a band for a format, 0 for the usual small band. OpenEXR compresses the chunks of
+// one call (16 scanlines under its default ZIP) in parallel, so its bands hold a chunk for
+// every core; the other formats encode row by row, and small bands stay in the cache.
+A_long bandRowsFor(const char* formatName) {
+  if (!isOpenExr(formatName)) return 0;
+  return 16 * static_cast<A_long>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The header was read, so a decoder that fails later met a file cut short or damaged; its
+// own lines follow, indented, for the detail.
+UserError damaged(const std::filesystem::path& path, const std::string& detail) {
+  std::string message = "cannot read '" + path.string() + "': the file is truncated or damaged";
+  std::size_t start = 0;
+  while (start < detail.size()) {
+    const std::size_t end = std::min(detail.find('\n', start), detail.size());
+    if (end > start) message += "\n  " + detail.substr(start, end - start);
+    start = end + 1;
+  }
+  return failure(message);
+}
+
+// Refuses a size the host would not take before anything of that size is made: a header of a
+// few bytes can claim gigabytes.
+void checkClaimedSize(const std::filesystem::path& path, std::uint64_t width,
+                      std::uint64_t height) {
+  const auto limit = static_cast<std::uint64_t>(pfhost::kMaxLayerSide);
+  if (width >= 1 && height >= 1 && width <= limit && height <= limit) return;
+  throw failure("cannot read '" + path.string() + "': the file claims " + std::to_string(width) +
+                " x " + std::to_string(height) + " pixels (accepted: 1 to " +
+                std::to_string(limit) + " pixels a side)");
+}
+
+// Whether the decoder hands over premultiplied colour: asked for straight alpha, it says so of
+// the files that hold it (PNG, TIFF tagged unassociated); TIFF tagged associated and what it
+// premultiplies itself (WebP) and OpenEXR, premultiplied by definition, come premultiplied.
+bool holdsAssociatedAlpha(const OIIO::ImageInput& in) {
+  const OIIO::ImageSpec& spec = in.spec();
+  return spec.alpha_channel >= 0 && spec.get_int_attribute("oiio:UnassociatedAlpha", 0) == 0;
+}
+
+// Tiled files are read a row of tiles at a time, the others in bands of scanlines.
+template <pfhost::FileChannel F>
+void readBands(OIIO::ImageInput& in, const std::filesystem::path& path, OIIO::TypeDesc type,
+               World& world) {
+  const OIIO::ImageSpec& spec = in.spec();
+  const bool tiled = spec.tile_width > 0 && spec.tile_height > 0;
+  const InterleavedLayout layout = InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel);
+  const bool associated = holdsAssociatedAlpha(in);
+  InterleavedRows<F> band(layout, spec.width, spec.height,
+                          tiled ? spec.tile_height : bandRowsFor(in.format_name()));
+  for (A_long y = 0; y < spec.height; y += band.rows()) {
+    const A_long count = std::min(band.rows(), spec.height - y);
+    const int top = spec.y + y;
+    const bool read = tiled
+                          ? in.read_tiles(0, 0, spec.x, spec.x + spec.width, top, top + count,
+                                          spec.z, spec.z + 1, 0, spec.nchannels, type, band.data())
+                          : in.read_scanlines(0, 0, top, top + count, spec.z, 0, spec.nchannels,
+                                              type, band.data());
+    if (!read) throw damaged(path, in.geterror());
+    if (associated) {
+      unpremultiplyRows(band.data(), static_cast<std::size_t>(spec.width) * count, layout.channels,
+                        layout.alpha);
+    }
+    band.into(world, y, count, pfhost::ChannelRoute::ThroughOwnDepth);
+  }
+}
+
+// The channel type written for a world depth in a format.
+OIIO::TypeDesc fileTypeFor(const std::string& formatName, Depth depth) {
+  if (formatName == "openexr") return OIIO::TypeDesc::FLOAT;
+  if (formatName == "tiff") {
+    return depth == Depth::Bits8    ? OIIO::TypeDesc::UINT8
+           : depth == Depth::Bits16 ? OIIO::TypeDesc::UINT16
+                                    : OIIO::TypeDesc::FLOAT;
+  }
+  if (formatName == "png") {
+    return depth == Depth::Bits8 ? OIIO::TypeDesc::UINT8 : OIIO::TypeDesc::UINT16;
+  }
+  return OIIO::TypeDesc::UINT8;
+}
+
+// Bands of interleaved rows to the encoder, premultiplied on the way for a format that holds
+// premultiplied colour.
+template <pfhost::FileChannel F>
+void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OIIO::ImageSpec& spec,
+             const World& world, bool premultiplied) {
+  const auto encode = [&](const std::string& name) {
+    const auto fail = [&] {
+      return failure("cannot write '" + path.string() + "': " + out.geterror());
+    };
+    if (!out.open(name, spec)) throw fail();
+    // Grey files take the red of red, green and blue rows, packed in place.
+    const bool alpha = spec.alpha_channel >= 0;
+    const bool grey = spec.nchannels - (alpha ? 1 : 0) == 1;
+    const int rowChannels = grey ? spec.nchannels + 2 : spec.nchannels;
+    InterleavedRows<F> band(InterleavedLayout{rowChannels, alpha ? 3 : -1}, world.width(),
+                            world.height(), bandRowsFor(out.format_name()));
+    for (A_long y = 0; y < world.height(); y += band.rows()) {
+      const A_long count = std::min(band.rows(), world.height() - y);
+      band.from(world, y, count);
+      if (grey) {
+        F* values = band.data();
+        const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
+        for (std::size_t p = 0; p < pixels; ++p) {
+          values[p * spec.nchannels] = values[p * rowChannels];
+          if (alpha) values[p * spec.nchannels + 1] = values[p * rowChannels + 3];
+        }
+      }
+      if constexpr (std::is_same_v<F, float>) {
+        if (premultiplied && alpha) {
+          premultiplyRows(band.data(), static_cast<std::size_t>(world.width()) * count,
+                          spec.nchannels, spec.alpha_channel);
+        }
+      }
+      if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
+    }
+    if (!out.close()) throw fail();
+  };
+  // Encoded in memory where the format allows it, then written with every write checked: an
+  // image library's own buffered file writes can lose a full disk's error at the close.
+  if (out.supports("ioproxy")) {
+    std::vector<unsigned char> encoded;
+    OIIO::Filesystem::IOVecOutput proxy(encoded);
+    out.set_ioproxy(&proxy);
+    encode(path.string());
+    AtomicFile::write(
+        path, std::string_view(reinterpret_cast<const char*>(encoded.data()), encoded.size()));
+  } else {
+    AtomicFile::write(path, [&](const std::filesystem::path& temp) { encode(temp.string()); });
+  }
+}
+
+StillMetadata metadataOf(const OIIO::ImageSpec& spec) {
+  StillMetadata m;
+  const InterleavedLayout layout = InterleavedLayout::ofFile(spec.nchannels, spec.alpha_channel);
+  m.hasAlpha = layout.alpha >= 0;
+  m.channels = (layout.channels - (m.hasAlpha ? 1 : 0) >= 3 ? 3 : 1) + (m.hasAlpha ? 1 : 0);
+  const auto number = [&](const char* name) -> std::optional<float> {
+    if (const auto* v = spec.find_attribute(name, OIIO::TypeDesc::FLOAT)) return v->get_float();
+    return std::nullopt;
+  };
+  m.xResolution = number("XResolution");
+  m.yResolution = number("YResolution");
+  m.pixelAspectRatio = number("PixelAspectRatio");
+  m.resolutionUnit = spec.get_string_attribute("ResolutionUnit");
+  m.gamma = number("oiio:Gamma");
+  if (const auto* icc = spec.find_attribute("ICCProfile");
+      icc && icc->type().basetype == OIIO::TypeDesc::UINT8) {
+    const auto* bytes = static_cast<const unsigned char*>(icc->data());
+    m.iccProfile.assign(bytes, bytes + icc->type().size() * icc->nvalues());
+  }
+  return m;
+}
+
+// Whether every pixel has red = green = blue, and whether every alpha is full.
+struct WorldShades {
+  bool grey = true;
+  bool opaque = true;
+};
+
+WorldShades shadesOf(const World& world) {
+  WorldShades shades;
+  pfhost::withPixelType(world.depth(), [&]<class P>(std::type_identity<P>) {
+    const auto full =
+        static_cast<typename AEUtil::PixelTraits<P>::Channel>(AEUtil::PixelTraits<P>::kFull);
+    for (A_long y = 0; y < world.height() && (shades.grey || shades.opaque); ++y) {
+      for (A_long x = 0; x < world.width(); ++x) {
+        const P& p = world.at<P>(x, y);
+        shades.grey = shades.grey && p.red == p.green && p.green == p.blue;
+        shades.opaque = shades.opaque && p.alpha == full;
+      }
+    }
+  });
+  return shades;
+}
+
+}  // namespace
+
+ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw failure("cannot read '" + path.string() +
+                  "': " + (std::filesystem::exists(path, ec) ? "not a file" : "no such file") +
+                  " (give an existing image, sequence pattern, video or solid:WxH)");
+  }
+  if (const auto png = PngLayout::inspect(path)) {
+    if (png->width != 0) checkClaimedSize(path, png->width, png->height);
+    if (!png->fault.empty()) throw damaged(path, png->fault);
+  }
+  if (const auto exr = ExrLayout::inspect(path); exr && !exr->fault.empty())
+    throw damaged(path, exr->fault);
+  OIIO::ImageSpec config;
+  config.attribute("oiio:UnassociatedAlpha", 1);
+  input_ = OIIO::ImageInput::open(path.string(), &config);
+  if (!input_) {
+    throw failure("cannot read '" + path.string() + "': " + OIIO::geterror() +
+                  " (accepted: PNG, TIFF, OpenEXR, JPEG and the other formats of OpenImageIO)");
+  }
+  const OIIO::ImageSpec& spec = input_->spec();
+  if (spec.width <= 0 || spec.height <= 0 || spec.nchannels <= 0) {
+    throw failure("cannot read '" + path.string() + "': the image has no pixels");
+  }
+  checkClaimedSize(path, static_cast<std::uint64_t>(spec.width),
+                   static_cast<std::uint64_t>(spec.height));
+  orientation_ = ExifOrientation::of(spec.get_int_attribute("Orientation", 1));
+  width_ = orientation_.swapsSides() ? spec.height : spec.width;
+  height_ = orientation_.swapsSides() ? spec.width : spec.height;
+  depth_ = depthOfFile(spec.format);
+  metadata_ = metadataOf(spec);
+}
+
+ImageFileReader::~ImageFileReader() = default;
+ImageFileReader::ImageFileReader(ImageFileReader&&) noexcept = default;
+ImageFileReader& ImageFileReader::operator=(ImageFileReader&&) noexcept = default;
+
+World ImageFileReader::read(Depth depth) {
+  const OIIO::ImageSpec& spec = input_->spec();
+  World world(spec.width, spec.height, depth);
+  switch (depth_) {
+    case Depth::Bits8: readBands<std::uint8_t>(*input_, path_, OIIO::TypeDesc::UINT8, world); break;
+    case Depth::Bits16:
+      readBands<std::uint16_t>(*input_, path_, OIIO::TypeDesc::UINT16, world);
+      break;
+    case Depth::Bits32: readBands<float>(*input_, path_, OIIO::TypeDesc::FLOAT, world); break;
+  }
+  return orientation_.turnsNothing() ? world : orientation_.apply(world);
+}
+
+World readImageFile(const std::filesystem::path& path, std::optional<Depth> depth) {
+  ImageFileReader reader(path);
+  return reader.read(depth.value_or(reader.depth()));
+}
+
+bool isWritableImageName(const std::filesystem::path& path) {
+  return path.has_extension() && OIIO::ImageOutput::create(path.string()) != nullptr;
+}
+
+void writeImageFile(const std::filesystem::path& path, const World& world,
+                    const std::string& compression, const StillMetadata* carried) {
+  auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
+  if (!out) {
+    throw usageError("cannot write '" + path.string() + "': unknown image extension '" +
+                     path.extension().string() +
+                     "' (use .png, .tif, .exr, .jpg, a sequence pattern or a video file)");
+  }
+  // The JPEG library ends the process on an image it cannot hold, even when encoding to
+  // memory, so the one such limit it has is checked here.
+  constexpr A_long kMaxJpegSide = 65500;
+  if (std::string_view(out->format_name()) == "jpeg" &&
+      (world.width() > kMaxJpegSide || world.height() > kMaxJpegSide)) {
+    throw failure("cannot write '" + path.string() + "': the image is " +
+                  std::to_string(world.width()) + " x " + std::to_string(world.height()) +
+                  " pixels and JPEG holds at most " + std::to_string(kMaxJpegSide) +
+                  " a side (write .png, .tif or .exr)");
+  }
+  const OIIO::TypeDesc type = fileTypeFor(out->format_name(), world.depth());
+  const WorldShades shades = carried ? shadesOf(world) : WorldShades{false, false};
+  const bool grey = carried && carried->channels <= 2 && shades.grey;
+  const bool alpha = out->supports("alpha") && !(carried && !carried->hasAlpha && shades.opaque);
+  const int channels = (grey ? 1 : 3) + (alpha ? 1 : 0);
+  OIIO::ImageSpec spec(world.width(), world.height(), channels, type);
+  // OpenEXR colour is premultiplied by definition; the other formats are written straight and
+  // tagged so.
+  const bool premultiplied = isOpenExr(out->format_name());
+  if (alpha) {
+    spec.alpha_channel = channels - 1;
+    if (!premultiplied) spec.attribute("oiio:UnassociatedAlpha", 1);
+  }
+  applyCompression(spec, out->format_name(), compression);
+  if (grey)
+    spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"} : std::vector<std::string>{"Y"};
+  if (carried) {
+    if (carried->xResolution) spec.attribute("XResolution", *carried->xResolution);
+    if (carried->yResolution) spec.attribute("YResolution", *carried->yResolution);
+    if (!carried->resolutionUnit.empty()) spec.attribute("ResolutionUnit", carried->resolutionUnit);
+    if (carried->pixelAspectRatio) spec.attribute("PixelAspectRatio", *carried->pixelAspectRatio);
+    // The PNG writer writes a gAMA chunk for a colour space named by its gamma.
+    if (carried->gamma) {
+      spec.attribute("oiio:Gamma", *carried->gamma);
+      spec.attribute("oiio:ColorSpace", OIIO::Strutil::fmt::format("Gamma{:g}", *carried->gamma));
+    }
+    if (!carried->iccProfile.empty()) {
+      spec.attribute("ICCProfile",
+                     OIIO::TypeDesc(OIIO::TypeDesc::UINT8, carried->iccProfile.size()),
+                     carried->iccProfile.data());
+    }
+  }
+  if (type == OIIO::TypeDesc::UINT8) {
+    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied);
+  } else if (type == OIIO::TypeDesc::UINT16) {
+    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied);
+  } else {
+    writeAs<float>(*out, path, spec, world, premultiplied);
+  }
+}
+
+}  // namespace frontend

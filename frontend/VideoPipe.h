@@ -1,0 +1,81 @@
+// Video files through the ffmpeg and ffprobe programs: raw frames over a pipe, rgba for 8-bit
+// work and rgba64le for deeper work. File names are handed over with a "file:" prefix, so
+// that no name is ever taken for an option or a protocol.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "AtomicFile.h"
+#include "SequencePattern.h"
+#include "Subprocess.h"
+#include "World.h"
+
+namespace frontend {
+
+struct VideoInfo {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  double fps = 0.0;
+  std::int64_t frameCount = -1;  // -1 when the container does not say
+  bool deep = false;             // more than 8 bits per channel
+  bool hasAudio = false;
+};
+
+// Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
+std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps);
+
+// True for the extensions read as video, and for the ones written.
+bool isVideoName(const std::filesystem::path& path);
+bool isWritableVideoName(const std::filesystem::path& path);
+
+// Throws UserError (exit 1) for a missing file, a missing ffprobe or a file without video.
+VideoInfo probeVideo(const std::filesystem::path& path);
+
+// Decodes frames in order; `range` selects frames first..last (0 = the first frame).
+class VideoReader {
+ public:
+  VideoReader(const std::filesystem::path& path, const VideoInfo& info,
+              std::optional<FrameRange> range);
+  // The next frame at `depth`, or false at the end of the video. The pipe is read a band of
+  // rows at a time straight into the frame.
+  bool next(pfhost::World& frame, pfhost::Depth depth);
+
+ private:
+  std::filesystem::path path_;
+  VideoInfo info_;
+  std::unique_ptr<Subprocess> ffmpeg_;
+};
+
+// Encodes frames in order into a temporary file beside the target, renamed by finish(). The
+// codec follows the extension: .mp4 and .mkv H.264, .mov ProRes 4444 (keeps alpha), .webm
+// VP9 with alpha. The audio of `audioFrom` is copied when given (.webm re-encodes to Opus).
+class VideoWriter {
+ public:
+  struct Audio {
+    std::filesystem::path source;
+    double startSeconds = 0.0;
+    double durationSeconds = 0.0;
+  };
+
+  VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
+              double fps, pfhost::Depth depth, std::optional<Audio> audio);
+  // Sends the frame a band of rows at a time.
+  void write(const pfhost::World& frame);
+  // Throws UserError (exit 1) with ffmpeg's message when encoding failed.
+  void finish();
+
+ private:
+  [[noreturn]] void fail();
+
+  std::filesystem::path path_;
+  std::int32_t width_;
+  std::int32_t height_;
+  bool deep_;
+  AtomicFile file_;
+  std::unique_ptr<Subprocess> ffmpeg_;
+};
+
+}  // namespace frontend
