@@ -20,6 +20,24 @@ std::atomic<unsigned> tempCounter{0};
 
 std::string systemReason(int error) { return std::strerror(error); }
 
+std::filesystem::path folderOf(const std::filesystem::path& target) {
+  return target.has_parent_path() ? target.parent_path() : ".";
+}
+
+// The folder is named rather than the temporary file, whose name the user never gave. Returns
+// when the folder exists and is a folder.
+void refuseMissingFolder(const std::filesystem::path& target) {
+  const std::filesystem::path folder = folderOf(target);
+  std::error_code ec;
+  const auto status = std::filesystem::status(folder, ec);
+  const bool missing = status.type() == std::filesystem::file_type::not_found;
+  if (missing || status.type() != std::filesystem::file_type::directory) {
+    throw failure("cannot write '" + target.string() + "': the folder '" + folder.string() +
+                  (missing ? "' does not exist" : "' is not a folder") +
+                  " (create it first or write somewhere else)");
+  }
+}
+
 }  // namespace
 
 void AtomicFile::write(const std::filesystem::path& target, std::string_view bytes) {
@@ -58,7 +76,10 @@ AtomicFile::AtomicFile(std::filesystem::path target) : target_(std::move(target)
   const int fd = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) failFolder();
+    if (error == ENOENT || error == ENOTDIR) {
+      refuseMissingFolder(target_);
+      fail(systemReason(ENOENT));
+    }
     fail(systemReason(error));
   }
   if (::close(fd) != 0) {
@@ -89,7 +110,7 @@ void AtomicFile::commit() {
   committed_ = true;
   // Makes the rename itself durable. The target is complete and in place by now, so a folder
   // that cannot be synced is not reported as a failed write.
-  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+  const std::filesystem::path folder = folderOf(target_);
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -97,18 +118,14 @@ void AtomicFile::commit() {
   }
 }
 
-void AtomicFile::failFolder() const {
-  // The folder is named rather than the temporary file, whose name the user never gave.
-  const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-  std::error_code ec;
-  const auto status = std::filesystem::status(folder, ec);
-  const bool missing = status.type() == std::filesystem::file_type::not_found;
-  if (missing || status.type() != std::filesystem::file_type::directory) {
-    throw failure("cannot write '" + target_.string() + "': the folder '" + folder.string() +
-                  (missing ? "' does not exist" : "' is not a folder") +
-                  " (create it first or write somewhere else)");
+void AtomicFile::checkFolder(const std::filesystem::path& target) {
+  refuseMissingFolder(target);
+  const std::filesystem::path folder = folderOf(target);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw failure("cannot write '" + target.string() + "': the folder '" + folder.string() +
+                  "' cannot be written (" + systemReason(errno) +
+                  ") (write somewhere else or change the folder's permissions)");
   }
-  fail(systemReason(ENOENT));
 }
 
 void AtomicFile::fail(const std::string& reason) const {

@@ -36,13 +36,14 @@ class AtomicFile {
 
   void commit();
 
+  // Refuses, as the constructor would, a target whose folder is missing, is not a folder or
+  // cannot be written: for outputs checked before the work that fills them starts.
+  static void checkFolder(const std::filesystem::path& target);
+
   // "cannot write 'TARGET': REASON (...)", the message of every failure above.
   [[noreturn]] void fail(const std::string& reason) const;
 
  private:
-  // The target's folder is missing or is not a folder: says which.
-  [[noreturn]] void failFolder() const;
-
   std::filesystem::path target_;
   std::filesystem::path temp_;
   bool committed_ = false;

@@ -88,9 +88,15 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
         case pfhost::LayerAssignment::Kind::File: {
           auto& world = layerFiles[layer.path];
           if (!world) {
-            ImageFileReader file(layer.path);
-            checkFrameMemory(layer.path, file.width(), file.height(), depth, 1);
-            world = std::make_shared<pfhost::World>(file.read(depth));
+            // Several layer parameters may name files: the message says which one this was.
+            try {
+              ImageFileReader file(layer.path);
+              checkFrameMemory(layer.path, file.width(), file.height(), depth, 1);
+              world = std::make_shared<pfhost::World>(file.read(depth));
+            } catch (const UserError& e) {
+              throw UserError(e.exitCode,
+                              "'" + settings.table().all()[index].name + "': " + e.what());
+            }
           }
           instance_->setLayer(index, world);
           break;

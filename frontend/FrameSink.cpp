@@ -1,6 +1,7 @@
 // The three kinds of output.
 #include "FrameSink.h"
 
+#include "AtomicFile.h"
 #include "Compression.h"
 #include "ImageFile.h"
 #include "SequencePattern.h"
@@ -83,6 +84,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                        " or .webm");
     }
     if (!settings.compression.empty()) checkCompression(output, settings.compression);
+    AtomicFile::checkFolder(output);
     return std::make_unique<VideoSink>(output, settings);
   }
   if (const auto pattern = SequencePattern::parse(output)) {
@@ -92,6 +94,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                        " .exr or .jpg after the frame number)");
     }
     if (!settings.compression.empty()) checkCompression(pattern->fileFor(0), settings.compression);
+    AtomicFile::checkFolder(pattern->fileFor(settings.firstFrame));
     return std::make_unique<SequenceSink>(*pattern, settings.compression, settings.still);
   }
   if (!isWritableImageName(output)) {
@@ -107,6 +110,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
                      " video file)");
   }
   if (!settings.compression.empty()) checkCompression(output, settings.compression);
+  AtomicFile::checkFolder(output);
   return std::make_unique<ImageSink>(output, settings.compression, settings.still);
 }
 

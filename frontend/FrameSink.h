@@ -33,8 +33,9 @@ struct SinkSettings {
   std::optional<StillMetadata> still;          // carried into still outputs
 };
 
-// Checks OUTPUT before any work is done. Throws UserError (exit 2) for an unknown extension or
-// a single-image output given several frames, and a compression the output does not take.
+// Checks OUTPUT before any work is done. Throws UserError: exit 2 for an unknown extension, a
+// single-image output given several frames or a compression the output does not take; exit 1
+// for a folder that is missing or cannot be written.
 std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSettings& settings);
 
 }  // namespace frontend

@@ -1,6 +1,7 @@
 // The four kinds of input.
 #include "FrameSource.h"
 
+#include <algorithm>
 #include <functional>
 #include <system_error>
 
@@ -18,6 +19,41 @@ std::vector<int> framesOf(std::optional<FrameRange> range, int single) {
   const FrameRange r = range.value_or(FrameRange{single, single});
   for (int f = r.first; f <= r.last; ++f) frames.push_back(f);
   return frames;
+}
+
+// "0-2, 5, 7-9" for sorted frame numbers.
+std::string runsOf(const std::vector<int>& frames) {
+  std::string text;
+  for (std::size_t i = 0; i < frames.size();) {
+    std::size_t j = i;
+    while (j + 1 < frames.size() && frames[j + 1] == frames[j] + 1) ++j;
+    text += (text.empty() ? "" : ", ") + std::to_string(frames[i]) +
+            (j > i ? "-" + std::to_string(frames[j]) : "");
+    i = j + 1;
+  }
+  return text;
+}
+
+std::string rangeText(const FrameRange& r) {
+  return r.first == r.last ? std::to_string(r.first)
+                           : std::to_string(r.first) + "-" + std::to_string(r.last);
+}
+
+// Refused before any frame is read: a render that stops at its first missing frame leaves
+// half an output behind.
+void checkSequenceRange(const std::string& input, const FrameRange& range,
+                        const std::vector<int>& existing) {
+  if (existing.empty()) {
+    throw failure("cannot read '" + input +
+                  "': no file matches the pattern (check the folder and the number of '#')");
+  }
+  for (int f = range.first; f <= range.last; ++f) {
+    if (!std::binary_search(existing.begin(), existing.end(), f)) {
+      throw usageError("--frames " + rangeText(range) + " goes beyond '" + input +
+                       "': its frames are " + runsOf(existing) + " (frame " + std::to_string(f) +
+                       " is missing)");
+    }
+  }
 }
 
 // One picture for every frame, made once at the depth asked for.
@@ -120,6 +156,7 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
   if (const auto pattern = SequencePattern::parse(input)) {
     std::vector<int> frames;
     if (range) {
+      checkSequenceRange(input, *range, pattern->existingFrames());
       frames = framesOf(range, 0);
     } else {
       frames = pattern->existingFrames();
@@ -140,6 +177,11 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
     const VideoInfo info = probeVideo(input);
     if (range && range->first < 0) {
       throw usageError("bad frame range for video '" + input + "': frames start at 0");
+    }
+    if (range && info.frameCount > 0 && range->last >= info.frameCount) {
+      throw usageError("--frames " + rangeText(*range) + " goes beyond '" + input +
+                       "': its frames are " +
+                       rangeText(FrameRange{0, static_cast<int>(info.frameCount - 1)}));
     }
     auto source = std::make_unique<VideoSource>(input, info, range);
     if (range) {
