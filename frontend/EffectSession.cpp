@@ -78,7 +78,8 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
                                         : host_->createInstance(width, height);
     for (const auto& [index, value] : settings.values()) instance_->setValue(index, value);
     for (const auto& [index, keys] : settings.keyframes()) {
-      for (const Keyframe& k : keys) instance_->setKeyframe(index, k.frame, k.value);
+      for (const Keyframe& k : keys)
+        instance_->setKeyframe(index, k.frame, k.value, k.interpolation);
     }
     std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
     for (const auto& [index, layer] : settings.layers()) {

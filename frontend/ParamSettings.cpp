@@ -56,20 +56,23 @@ void ParamSettings::setText(const ParamInfo& param, const std::string& text) {
   }
 }
 
-void ParamSettings::keyText(const ParamInfo& param, double frame, const std::string& text) {
+void ParamSettings::keyText(const ParamInfo& param, double frame, const std::string& text,
+                            std::optional<pfhost::Interpolation> interpolation) {
   checkKeyable(param);
-  key(param, frame, parseParamValue(param, text));
+  key(param, frame, parseParamValue(param, text), interpolation);
 }
 
-void ParamSettings::key(const ParamInfo& param, double frame, const pfhost::ParamValue& value) {
+void ParamSettings::key(const ParamInfo& param, double frame, const pfhost::ParamValue& value,
+                        std::optional<pfhost::Interpolation> interpolation) {
   checkKeyable(param);
   auto& keys = keyframes_[param.index];
   const auto pos = std::lower_bound(keys.begin(), keys.end(), frame,
                                     [](const Keyframe& k, double f) { return k.frame < f; });
   if (pos != keys.end() && pos->frame == frame) {
     pos->value = value;
+    if (interpolation) pos->interpolation = *interpolation;
   } else {
-    keys.insert(pos, Keyframe{frame, value});
+    keys.insert(pos, Keyframe{frame, value, interpolation.value_or(pfhost::Interpolation::Linear)});
   }
 }
 

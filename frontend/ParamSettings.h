@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace frontend {
 struct Keyframe {
   double frame = 0.0;
   pfhost::ParamValue value;
+  pfhost::Interpolation interpolation = pfhost::Interpolation::Linear;
 };
 
 class ParamSettings {
@@ -27,7 +29,8 @@ class ParamSettings {
   void keyFromText(const std::string& assignment);
   // A value's text as --set and --key take it, for a parameter of any kind.
   void setText(const ParamInfo& param, const std::string& text);
-  void keyText(const ParamInfo& param, double frame, const std::string& text);
+  void keyText(const ParamInfo& param, double frame, const std::string& text,
+               std::optional<pfhost::Interpolation> interpolation = std::nullopt);
 
   void set(const ParamInfo& param, const pfhost::ParamValue& value) {
     values_[param.index] = value;
@@ -35,8 +38,10 @@ class ParamSettings {
   void setLayer(const ParamInfo& param, pfhost::LayerAssignment layer) {
     layers_[param.index] = std::move(layer);
   }
-  // A keyframe at a frame replaces one already there. Throws UserError (exit 2) for a layer.
-  void key(const ParamInfo& param, double frame, const pfhost::ParamValue& value);
+  // A keyframe at a frame replaces one already there, keeping its interpolation unless one is
+  // given (a new keyframe is Linear). Throws UserError (exit 2) for a layer.
+  void key(const ParamInfo& param, double frame, const pfhost::ParamValue& value,
+           std::optional<pfhost::Interpolation> interpolation = std::nullopt);
 
   const ParamTable& table() const { return *table_; }
   const std::map<int, pfhost::ParamValue>& values() const { return values_; }

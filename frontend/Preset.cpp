@@ -78,11 +78,19 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
       if (!it.value().is_array())
         doc.fail(it.value(), at + ": give an array of [frame, value] pairs");
       for (const Json& pair : it.value()) {
-        if (!pair.is_array() || pair.size() != 2)
-          doc.fail(pair, at + ": each keyframe is [frame, value]");
+        if (!pair.is_array() || pair.size() < 2 || pair.size() > 3)
+          doc.fail(pair, at + ": each keyframe is [frame, value] or [frame, value, \"hold\"]");
         const double frame = doc.number(pair[0], at + ": the frame");
         const std::string text = valueText(doc, pair[1], at);
-        placed(doc, pair[1], false, [&] { settings.keyText(param, frame, text); });
+        auto interpolation = pfhost::Interpolation::Linear;
+        if (pair.size() == 3) {
+          const std::string& name = doc.string(pair[2], at + ": the interpolation");
+          if (name != "linear" && name != "hold")
+            doc.fail(pair[2],
+                     at + ": unknown interpolation \"" + name + "\" (accepted: linear, hold)");
+          if (name == "hold") interpolation = pfhost::Interpolation::Hold;
+        }
+        placed(doc, pair[1], false, [&] { settings.keyText(param, frame, text, interpolation); });
       }
     }
   }
@@ -100,8 +108,11 @@ void savePreset(const std::filesystem::path& path, const ParamSettings& settings
     const auto keys = settings.keyframes().find(param.index);
     if (keys == settings.keyframes().end()) continue;
     Json& list = keyframes[param.name] = Json::array();
-    for (const Keyframe& k : keys->second)
-      list.push_back(Json::array({jsonNumber(k.frame), presetValue(param, k.value)}));
+    for (const Keyframe& k : keys->second) {
+      Json key = Json::array({jsonNumber(k.frame), presetValue(param, k.value)});
+      if (k.interpolation == pfhost::Interpolation::Hold) key.push_back("hold");
+      list.push_back(std::move(key));
+    }
   }
   Json doc = {{"values", std::move(values)}};
   if (!keyframes.empty()) doc["keyframes"] = std::move(keyframes);

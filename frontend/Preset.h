@@ -1,6 +1,7 @@
 // Preset files: parameter values and keyframes by parameter name, in JSON:
 //   {"values": {"Dot Shape": "Star", "Dot Size": 12},
-//    "keyframes": {"Global Rotation": [[0, 0], [48, 90]]}}
+//    "keyframes": {"Global Rotation": [[0, 0], [24, 45, "hold"], [48, 90]]}}
+// A keyframe marked "hold" keeps its value until the next; the others ramp linearly.
 #pragma once
 
 #include <filesystem>

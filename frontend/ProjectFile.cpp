@@ -6,7 +6,8 @@
 //     "layerSize": [1920, 1080],                    the layer that point values are pixels of
 //     "params": [                                   in host order, each index once
 //       {"index": 3, "id": 3, "name": "Dot Size", "kind": "float", "value": 10,
-//        "keyframes": [[48, 20]]},                  [frame, value], frames ascending, optional
+//        "keyframes": [[48, 20], [60, 30, "hold"]]}, [frame, value], frames ascending, optional;
+//                                                   "hold" keeps the value until the next
 //       ...],
 //     "layers": [{"index": 16, "kind": "file", "path": "/photos/mask.png"}, ...],
 //     "sequence": "71657370..."                     the flat sequence data in hexadecimal
@@ -112,6 +113,14 @@ ParamValue checkedValue(const JsonDocument& doc, PF_ParamType type, const Json& 
   return value;
 }
 
+pfhost::Interpolation readInterpolation(const JsonDocument& doc, const Json& v) {
+  const std::string& name = doc.string(v, "a keyframe's interpolation");
+  if (name == "hold") return pfhost::Interpolation::Hold;
+  if (name != "linear")
+    doc.fail(v, "unknown interpolation \"" + name + "\" (accepted: linear, hold)");
+  return pfhost::Interpolation::Linear;
+}
+
 ProjectParam readParam(const JsonDocument& doc, const Json& p, const ProjectValueCheck& check) {
   doc.object(p, "a parameter");
   doc.onlyMembers(p, {"index", "id", "name", "kind", "value", "keyframes"});
@@ -123,11 +132,14 @@ ProjectParam readParam(const JsonDocument& doc, const Json& p, const ProjectValu
   param.value = checkedValue(doc, type, doc.member(p, "value"), param, check);
   if (const Json* keys = JsonDocument::find(p, "keyframes")) {
     for (const Json& key : doc.array(*keys, "\"keyframes\"")) {
-      if (!key.is_array() || key.size() != 2) doc.fail(key, "each keyframe is [frame, value]");
+      if (!key.is_array() || key.size() < 2 || key.size() > 3)
+        doc.fail(key, "each keyframe is [frame, value] or [frame, value, \"hold\"]");
       const double frame = doc.number(key[0], "a keyframe's frame");
       if (!param.keyframes.empty() && frame <= param.keyframes.rbegin()->first)
         doc.fail(key[0], "keyframes go by ascending frame, each frame once");
       param.keyframes.emplace(frame, checkedValue(doc, type, key[1], param, check));
+      if (key.size() == 3 && readInterpolation(doc, key[2]) == pfhost::Interpolation::Hold)
+        param.holds.insert(frame);
     }
   }
   return param;
@@ -216,8 +228,12 @@ std::string formatProject(const Project& project) {
                   {"value", valueJson(p.value)}};
     if (!p.keyframes.empty()) {
       Json& keys = param["keyframes"] = Json::array();
-      for (const auto& [frame, value] : p.keyframes)
-        keys.push_back(Json::array({jsonNumber(frame), valueJson(value)}));
+      // Linear keyframes are written as before holds existed, so such files read anywhere.
+      for (const auto& [frame, value] : p.keyframes) {
+        Json key = Json::array({jsonNumber(frame), valueJson(value)});
+        if (p.holds.count(frame) != 0) key.push_back("hold");
+        keys.push_back(std::move(key));
+      }
     }
     params.push_back(std::move(param));
   }

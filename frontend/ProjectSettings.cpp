@@ -45,7 +45,10 @@ std::vector<std::uint8_t> loadProject(const std::filesystem::path& path, const p
   for (const pfhost::ProjectParam& p : project.params) {
     const ParamInfo& param = params.at(static_cast<std::size_t>(p.index));
     settings.set(param, placed(p.value, sx, sy));
-    for (const auto& [frame, key] : p.keyframes) settings.key(param, frame, placed(key, sx, sy));
+    for (const auto& [frame, key] : p.keyframes)
+      settings.key(
+          param, frame, placed(key, sx, sy),
+          p.holds.count(frame) != 0 ? pfhost::Interpolation::Hold : pfhost::Interpolation::Linear);
   }
   for (const auto& [index, layer] : project.layers)
     settings.setLayer(params.at(static_cast<std::size_t>(index)), layer);

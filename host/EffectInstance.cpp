@@ -212,10 +212,23 @@ void EffectInstance::setValue(A_long index, const ParamValue& value) {
   interfaceStale = true;
 }
 
-void EffectInstance::setKeyframe(A_long index, double frame, const ParamValue& value) {
+void EffectInstance::setKeyframe(A_long index, double frame, const ParamValue& value,
+                                 std::optional<Interpolation> interpolation) {
   std::lock_guard guard(mutex);
-  track(index).setKeyframe(frame, value);
+  track(index).setKeyframe(frame, value, interpolation);
   interfaceStale = true;
+}
+
+bool EffectInstance::removeKeyframe(A_long index, double frame) {
+  std::lock_guard guard(mutex);
+  const bool removed = track(index).removeKeyframe(frame);
+  interfaceStale = true;
+  return removed;
+}
+
+void EffectInstance::setInterpolation(A_long index, double frame, Interpolation interpolation) {
+  std::lock_guard guard(mutex);
+  track(index).setInterpolation(frame, interpolation);
 }
 
 void EffectInstance::clearKeyframes(A_long index) {

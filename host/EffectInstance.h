@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,13 @@ class EffectInstance {
   // are in layer pixels (16.16) at full resolution. Throw HostError for an index out of range
   // or a value of another kind than the parameter.
   void setValue(A_long index, const ParamValue& value);
-  void setKeyframe(A_long index, double frame, const ParamValue& value);
+  // Without `interpolation` a keyframe already at `frame` keeps its own; a new one is Linear.
+  void setKeyframe(A_long index, double frame, const ParamValue& value,
+                   std::optional<Interpolation> interpolation = std::nullopt);
+  // Returns whether there was a keyframe at `frame`; the last one's value stays as the value.
+  bool removeKeyframe(A_long index, double frame);
+  // Throws HostError when the parameter has no keyframe at `frame`.
+  void setInterpolation(A_long index, double frame, Interpolation interpolation);
   void clearKeyframes(A_long index);
   // The parameter's definition holding its value at `frame` (layers not filled in).
   PF_ParamDef valueAt(A_long index, double frame) const;

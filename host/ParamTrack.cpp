@@ -2,6 +2,7 @@
 #include "ParamTrack.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "HostError.h"
 
@@ -30,6 +31,12 @@ const char* kindName(PF_ParamType type) {
 template <class T>
 T lerpRounded(T a, T b, double t) {
   return static_cast<T>(std::llround(a + (static_cast<double>(b) - a) * t));
+}
+
+std::string frameText(double frame) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", frame);
+  return text;
 }
 
 }  // namespace
@@ -127,12 +134,13 @@ void ParamTrack::store(const ParamValue& value, PF_ParamDefUnion& u) const {
 
 void ParamTrack::setValue(const ParamValue& value) {
   check(value);
-  keys.clear();
+  clearKeyframes();
   store(value, def.u);
 }
 
 // A keyframe holds the whole union, so ranges and defaults travel with the value.
-void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
+void ParamTrack::setKeyframe(double frame, const ParamValue& value,
+                             std::optional<Interpolation> interpolation) {
   check(value);
   if (!std::isfinite(frame))
     throw HostError("cannot key " + label() + " at a time that is not a number");
@@ -141,6 +149,41 @@ void ParamTrack::setKeyframe(double frame, const ParamValue& value) {
   PF_ParamDefUnion u = def.u;
   store(value, u);
   keys.insert_or_assign(frame, u);
+  if (interpolation == Interpolation::Hold)
+    holds.insert(frame);
+  else if (interpolation == Interpolation::Linear)
+    holds.erase(frame);
+}
+
+bool ParamTrack::removeKeyframe(double frame) {
+  const auto at = keys.find(frame);
+  if (at == keys.end()) return false;
+  if (keys.size() == 1) def.u = at->second;
+  keys.erase(at);
+  holds.erase(frame);
+  return true;
+}
+
+void ParamTrack::setInterpolation(double frame, Interpolation interpolation) {
+  if (keys.count(frame) == 0)
+    throw HostError("cannot change the interpolation of " + label() + " at frame " +
+                    frameText(frame) + ": it has no keyframe there");
+  if (interpolation == Interpolation::Hold)
+    holds.insert(frame);
+  else
+    holds.erase(frame);
+}
+
+std::optional<double> ParamTrack::previousKeyframe(double frame) const {
+  const auto at = keys.lower_bound(frame);
+  if (at == keys.begin()) return std::nullopt;
+  return std::prev(at)->first;
+}
+
+std::optional<double> ParamTrack::nextKeyframe(double frame) const {
+  const auto at = keys.upper_bound(frame);
+  if (at == keys.end()) return std::nullopt;
+  return at->first;
 }
 
 void ParamTrack::takeValue(const PF_ParamDefUnion& u, double frame) {
@@ -185,7 +228,7 @@ PF_ParamDef ParamTrack::valueAt(double frame) const {
     out.u = std::prev(after)->second;
   } else {
     const auto before = std::prev(after);
-    if (!interpolates() || before->first == frame) {
+    if (!interpolates() || before->first == frame || holds.count(before->first) != 0) {
       out.u = before->second;
     } else {
       const double t = (frame - before->first) / (after->first - before->first);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "PF_Params.h"
@@ -28,10 +30,14 @@ struct ParamValue {
   bool operator==(const ParamValue& other) const noexcept;
 };
 
+// How a keyframe leads to the next one: a linear ramp, or its own value held until the next.
+enum class Interpolation { Linear, Hold };
+
 // Without keyframes the value is constant. With keyframes, a time before the first or after
 // the last takes that keyframe's value; in between, sliders, float sliders, angles, points
-// and colours interpolate linearly (integers rounded to nearest), while popups, checkboxes
-// and parameters flagged PF_ParamFlag_CANNOT_INTERP hold the earlier keyframe's value.
+// and colours interpolate linearly (integers rounded to nearest) from a Linear keyframe, while
+// a Hold keyframe, popups, checkboxes and parameters flagged PF_ParamFlag_CANNOT_INTERP hold
+// the earlier keyframe's value.
 class ParamTrack {
  public:
   ParamTrack(const PF_ParamDef& definition, A_long index);
@@ -42,8 +48,24 @@ class ParamTrack {
   // Throw HostError when the value's kind is not the parameter's, the time is not finite, or
   // the parameter is flagged PF_ParamFlag_CANNOT_TIME_VARY (keyframes only).
   void setValue(const ParamValue& value);
-  void setKeyframe(double frame, const ParamValue& value);
-  void clearKeyframes() noexcept { keys.clear(); }
+  // Without `interpolation` a keyframe already at `frame` keeps its own; a new one is Linear.
+  void setKeyframe(double frame, const ParamValue& value,
+                   std::optional<Interpolation> interpolation = std::nullopt);
+  // Returns whether there was a keyframe at `frame`. The last one removed leaves its value as
+  // the constant value.
+  bool removeKeyframe(double frame);
+  void clearKeyframes() noexcept {
+    keys.clear();
+    holds.clear();
+  }
+  // Throws HostError when there is no keyframe at `frame`.
+  void setInterpolation(double frame, Interpolation interpolation);
+  Interpolation interpolationAt(double keyFrame) const noexcept {
+    return holds.count(keyFrame) != 0 ? Interpolation::Hold : Interpolation::Linear;
+  }
+  // The nearest keyframe strictly before or after `frame`, if any.
+  std::optional<double> previousKeyframe(double frame) const;
+  std::optional<double> nextKeyframe(double frame) const;
   // Takes the value an effect handed back in a definition: a keyframe at `frame` when the
   // parameter is keyframed, else its constant value.
   void takeValue(const PF_ParamDefUnion& u, double frame);
@@ -66,6 +88,7 @@ class ParamTrack {
   PF_ParamDef def;
   A_long index;
   std::map<double, PF_ParamDefUnion> keys;
+  std::set<double> holds;  // the keyframes that hold their value until the next
 };
 
 }  // namespace pfhost

@@ -61,8 +61,10 @@ Project captureProject(const Host& host, EffectInstance& instance,
     param.id = def.uu.id;
     param.name.assign(def.name, strnlen(def.name, sizeof def.name));
     param.value = valueOf(def.param_type, def.u);
-    for (const auto& [frame, u] : track.keyframes())
+    for (const auto& [frame, u] : track.keyframes()) {
       param.keyframes.emplace(frame, valueOf(def.param_type, u));
+      if (track.interpolationAt(frame) == Interpolation::Hold) param.holds.insert(frame);
+    }
     project.params.push_back(std::move(param));
   }
   project.layers = std::move(layers);
@@ -115,7 +117,10 @@ std::unique_ptr<EffectInstance> restoreProject(Host& host, const Project& projec
   };
   for (const ProjectParam& p : project.params) {
     instance->setValue(p.index, placed(p.value));
-    for (const auto& [frame, key] : p.keyframes) instance->setKeyframe(p.index, frame, placed(key));
+    for (const auto& [frame, key] : p.keyframes)
+      instance->setKeyframe(
+          p.index, frame, placed(key),
+          p.holds.count(frame) != 0 ? Interpolation::Hold : Interpolation::Linear);
   }
   for (const auto& [index, layer] : project.layers) {
     switch (layer.kind) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct ProjectParam {
   std::string name;                        // for the reader of the file; not checked
   ParamValue value;                        // in force when there are no keyframes
   std::map<double, ParamValue> keyframes;  // by frame
+  std::set<double> holds;                  // the keyframes that hold until the next
 };
 
 struct Project {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "CliRunner.h"
 #include "UserError.h"
@@ -34,6 +35,7 @@ void expectSameProject(const Project& a, const Project& b) {
     EXPECT_EQ(a.params[i].id, b.params[i].id);
     EXPECT_EQ(a.params[i].name, b.params[i].name);
     EXPECT_TRUE(sameValue(a.params[i].value, b.params[i].value));
+    EXPECT_EQ(a.params[i].holds, b.params[i].holds);
     ASSERT_EQ(a.params[i].keyframes.size(), b.params[i].keyframes.size());
     auto k = b.params[i].keyframes.begin();
     for (const auto& [frame, value] : a.params[i].keyframes) {
@@ -55,18 +57,20 @@ Project sampleProject() {
        11,
        "Count",
        ParamValue::slider(-7),
-       {{0.0, ParamValue::slider(3)}, {12.5, ParamValue::slider(9)}}},
-      {2, 12, "Mode", ParamValue::popup(3), {}},
-      {3, 13, "On", ParamValue::checkbox(true), {}},
+       {{0.0, ParamValue::slider(3)}, {12.5, ParamValue::slider(9)}, {20, ParamValue::slider(1)}},
+       {12.5}},
+      {2, 12, "Mode", ParamValue::popup(3), {}, {}},
+      {3, 13, "On", ParamValue::checkbox(true), {}, {}},
       {4,
        14,
        "Size",
        ParamValue::floatSlider(0.1 + 0.2),
-       {{-3.0, ParamValue::floatSlider(1e-300)}}},
-      {5, 15, "Turn", ParamValue::angle(-2949121), {}},
-      {6, 16, "Centre", ParamValue::point(320 << 16, 180 * 65536 + 1), {}},
-      {7, 17, "Tint", ParamValue::color(color), {}},
-      {9, 19, "Name with\nnewline", ParamValue::slider(0), {}},
+       {{-3.0, ParamValue::floatSlider(1e-300)}},
+       {}},
+      {5, 15, "Turn", ParamValue::angle(-2949121), {}, {}},
+      {6, 16, "Centre", ParamValue::point(320 << 16, 180 * 65536 + 1), {}, {}},
+      {7, 17, "Tint", ParamValue::color(color), {}, {}},
+      {9, 19, "Name with\nnewline", ParamValue::slider(0), {}, {}},
   };
   p.layers = {{8, {LayerAssignment::Kind::File, "/tmp/a \"b\".png"}},
               {10, {LayerAssignment::Kind::Input, ""}},
@@ -104,6 +108,19 @@ std::string projectText(const std::string& params, const std::string& layers = "
 std::string slider(const std::string& value, const std::string& more = "") {
   return "{\"index\": 1, \"id\": 1, \"name\": \"A\", \"kind\": \"slider\", \"value\": " + value +
          more + "}";
+}
+
+// Linear keyframes keep the two-element form that files had before holds, and such files
+// still read, with every keyframe Linear.
+TEST(ProjectFile, OnlyHoldKeyframesTakeAThirdElement) {
+  const std::string text = frontend::formatProject(sampleProject());
+  EXPECT_NE(text.find("12.5,\n          9,\n          \"hold\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"linear\""), std::string::npos);
+  const Project old = frontend::parseProject(
+      projectText(slider("3", ", \"keyframes\": [[0, 1], [5, 2, \"linear\"], [9, 4, \"hold\"]]")),
+      "p");
+  EXPECT_EQ(old.params.at(0).keyframes.size(), 3u);
+  EXPECT_EQ(old.params.at(0).holds, std::set<double>{9});
 }
 
 TEST(ProjectFile, MalformedFilesAreRefusedWithTheLineColumnAndWhatIsAccepted) {
@@ -170,6 +187,10 @@ TEST(ProjectFile, MalformedFilesAreRefusedWithTheLineColumnAndWhatIsAccepted) {
        "line 3, column 95: a slider value must be a whole number"},
       {"keyframes out of order", projectText(slider("3", ", \"keyframes\": [[5, 1], [5, 2]]")),
        "line 3, column 100: keyframes go by ascending frame, each frame once"},
+      {"unknown interpolation", projectText(slider("3", ", \"keyframes\": [[5, 1, \"ease\"]]")),
+       "line 3, column 98: unknown interpolation \"ease\" (accepted: linear, hold)"},
+      {"keyframe of four", projectText(slider("3", ", \"keyframes\": [[5, 1, \"hold\", 2]]")),
+       "line 3, column 91: each keyframe is [frame, value] or [frame, value, \"hold\"]"},
       {"repeated param", projectText(slider("3") + ", " + slider("3")),
        "line 3, column 88: parameter 1 is out of order or repeated (give them in host order)"},
       {"layer kind", projectText("", "{\"index\": 3, \"kind\": \"picture\"}"),

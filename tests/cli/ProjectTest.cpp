@@ -100,6 +100,41 @@ TEST_F(Project, SavesWithoutAnOutputAndKeepsLayerFilesByAbsolutePath) {
   EXPECT_TRUE(sequence.starts_with("71657370")) << sequence;
 }
 
+// A Hold keyframe from a preset travels into the project and holds there: frame 5 between
+// keyframes at 0 (hold) and 10 renders as the value of frame 0, and saving the loaded
+// project again keeps the mark.
+TEST_F(Project, HoldKeyframesGoFromPresetsToProjectsAndHold) {
+  write("hold.json", R"({"values": {"Dot Shape": "Square", "Dot Size": 9, "Mask": "None"},
+      "keyframes": {"Global Rotation": [[0, 20, "hold"], [10, 80]]}})");
+  const std::vector<std::string> still = {"solid:48x32:#FF808080", "--frame", "5"};
+  const auto render = [&](const std::string& out, std::vector<std::string> more) {
+    std::vector<std::string> args = still;
+    args.insert(args.end(), {"-o", path(out)});
+    args.insert(args.end(), more.begin(), more.end());
+    return run(args);
+  };
+  ASSERT_EQ(
+      render("a.png", {"--preset", path("hold.json"), "--save-project", path("a.dsproj")}).exitCode,
+      0);
+  EXPECT_NE(read("a.dsproj").find("\"hold\""), std::string::npos) << read("a.dsproj");
+  const CliResult loaded =
+      render("b.png", {"--project", path("a.dsproj"), "--save-project", path("b.dsproj")});
+  ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+  EXPECT_EQ(read("a.dsproj"), read("b.dsproj"));
+  ASSERT_EQ(render("held.png", {"--set", "Dot Shape=Square", "--set", "Dot Size=9", "--set",
+                                "Mask=None", "--set", "Global Rotation=20"})
+                .exitCode,
+            0);
+  ASSERT_EQ(render("ramp.png", {"--set", "Dot Shape=Square", "--set", "Dot Size=9", "--set",
+                                "Mask=None", "--set", "Global Rotation=50"})
+                .exitCode,
+            0);
+  const pfhost::World b = frontend::readImageFile(path("b.png"));
+  EXPECT_TRUE(b == frontend::readImageFile(path("a.png")));
+  EXPECT_TRUE(b == frontend::readImageFile(path("held.png")));
+  EXPECT_FALSE(b == frontend::readImageFile(path("ramp.png")));
+}
+
 TEST_F(Project, RefusesProjectsThatCannotBeUsed) {
   const std::string head = "{\"format\": \"dotscreen-project\", \"version\": 1,\n";
   write("cut.dsproj", head + "\"effect\": \"VELLUM DOTSCREEN\", \"layerSize\": [4, 4]");

@@ -83,6 +83,60 @@ TEST(ParamTrack, LinearValuesAtTheMiddleRoundToNearest) {
   EXPECT_DOUBLE_EQ(fs.valueAt(1).u.fs_d.value, 1.25);
 }
 
+// A Hold keyframe keeps its value up to the next keyframe; the segments around it stay as
+// their own keyframes say.
+TEST(ParamTrack, HoldKeyframesHoldUntilTheNext) {
+  ParamTrack track(paramDef(PF_Param_ANGLE, "Rotation"), 1);
+  track.setKeyframe(0, ParamValue::angle(0));
+  track.setKeyframe(10, ParamValue::angle(100 << 16), Interpolation::Hold);
+  track.setKeyframe(20, ParamValue::angle(200 << 16));
+  track.setKeyframe(30, ParamValue::angle(0));
+  const struct {
+    double frame;
+    PF_Fixed expected;
+  } cases[] = {{5, 50 << 16},   {10, 100 << 16}, {15, 100 << 16}, {19.99, 100 << 16},
+               {20, 200 << 16}, {25, 100 << 16}, {40, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame);
+    EXPECT_EQ(track.valueAt(c.frame).u.ad.value, c.expected);
+  }
+  EXPECT_EQ(track.interpolationAt(10), Interpolation::Hold);
+  EXPECT_EQ(track.interpolationAt(20), Interpolation::Linear);
+
+  // A new value at a keyframe keeps its interpolation unless one is given.
+  track.setKeyframe(10, ParamValue::angle(90 << 16));
+  EXPECT_EQ(track.valueAt(15).u.ad.value, 90 << 16);
+  track.setInterpolation(10, Interpolation::Linear);
+  EXPECT_EQ(track.valueAt(15).u.ad.value, 145 << 16);
+  EXPECT_HOST_ERROR(track.setInterpolation(11, Interpolation::Hold),
+                    "parameter 1 \"Rotation\" at frame 11: it has no keyframe there");
+}
+
+TEST(ParamTrack, KeyframesAreFoundAndRemovedByFrame) {
+  ParamTrack track(paramDef(PF_Param_SLIDER, "Amount"), 2);
+  track.setKeyframe(4, ParamValue::slider(40), Interpolation::Hold);
+  track.setKeyframe(8, ParamValue::slider(80));
+  EXPECT_EQ(track.previousKeyframe(4), std::nullopt);
+  EXPECT_EQ(track.previousKeyframe(6), 4.0);
+  EXPECT_EQ(track.previousKeyframe(8), 4.0);
+  EXPECT_EQ(track.nextKeyframe(4), 8.0);
+  EXPECT_EQ(track.nextKeyframe(0), 4.0);
+  EXPECT_EQ(track.nextKeyframe(8), std::nullopt);
+
+  EXPECT_FALSE(track.removeKeyframe(5));
+  EXPECT_TRUE(track.removeKeyframe(4));
+  EXPECT_EQ(track.valueAt(0).u.sd.value, 80);
+  // A keyframe made again where a Hold one was starts Linear.
+  track.setKeyframe(4, ParamValue::slider(40));
+  EXPECT_EQ(track.interpolationAt(4), Interpolation::Linear);
+  EXPECT_EQ(track.valueAt(6).u.sd.value, 60);
+  // The last keyframe removed leaves its value in force.
+  track.removeKeyframe(4);
+  track.removeKeyframe(8);
+  EXPECT_EQ(track.keyframeCount(), 0u);
+  EXPECT_EQ(track.valueAt(0).u.sd.value, 80);
+}
+
 TEST(ParamTrack, SetValueReplacesKeyframesAndKeepsTheDefinition) {
   PF_ParamDef def = paramDef(PF_Param_SLIDER, "Amount");
   def.u.sd.valid_max = 50;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "HandleStore.h"
 #include "HostTestPlugins.h"
@@ -76,6 +77,8 @@ TEST(Project, RestoresValuesKeyframesLayersAndSequenceData) {
   instance->setValue(1, ParamValue::slider(5));
   instance->setKeyframe(1, 0, ParamValue::slider(5));
   instance->setKeyframe(1, 10, ParamValue::slider(50));
+  instance->setKeyframe(1, 20, ParamValue::slider(60), Interpolation::Hold);
+  instance->setKeyframe(1, 30, ParamValue::slider(90));
   instance->setValue(2, ParamValue::point(20 << 16, 10 << 16));
   instance->setValue(4, ParamValue::floatSlider(2.5));
   const Project saved =
@@ -91,7 +94,9 @@ TEST(Project, RestoresValuesKeyframesLayersAndSequenceData) {
   });
   EXPECT_EQ(sequenceNumber(*restored), 101);
   EXPECT_EQ(loaded, std::vector<std::string>{"matte.png"});
-  EXPECT_EQ(restored->valueAt(1, 5).u.sd.value, 28);  // between the keyframes 5 and 50
+  EXPECT_EQ(restored->valueAt(1, 5).u.sd.value, 28);   // between the keyframes 5 and 50
+  EXPECT_EQ(restored->valueAt(1, 25).u.sd.value, 60);  // held from frame 20
+  EXPECT_EQ(saved.params[0].holds, std::set<double>{20});
   EXPECT_EQ(restored->trackAt(1).definition().u.sd.value, 5);
   EXPECT_EQ(restored->valueAt(2, 0).u.td.x_value, 20 << 16);
   EXPECT_EQ(restored->valueAt(4, 0).u.fs_d.value, 2.5);
@@ -119,7 +124,7 @@ TEST(Project, RefusesAProjectOfAnotherEffectOrParameterList) {
   EXPECT_HOST_ERROR(restoreProject(host, renumbered, 10, 10, noLayers),
                     "parameter 1 is \"Count\" (id 20, slider), the project has id 99, slider");
   Project beyond = good;
-  beyond.params.push_back({9, 29, "Extra", ParamValue::slider(1), {}});
+  beyond.params.push_back({9, 29, "Extra", ParamValue::slider(1), {}, {}});
   EXPECT_HOST_ERROR(restoreProject(host, beyond, 10, 10, noLayers),
                     "parameter 9 does not exist (the effect has 1 to 4)");
   Project notLayer = good;
