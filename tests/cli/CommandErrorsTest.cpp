@@ -17,7 +17,7 @@ TEST_F(CommandErrors, ExitStatusAndMessage) {
     badPreset << "{\"values\": {\"Dot Size\": 12,}}";
     std::ofstream(path("entry.json")) << R"({"valeus": {}})";
     std::ofstream(path("name.json")) << R"({"values": {"Dot Sise": 3}})";
-    std::ofstream(path("key.json")) << R"({"keyframes": {"Dot Size": [[0, 1, 2]]}})";
+    std::ofstream(path("key.json")) << R"({"keyframes": {"Dot Size": [[0, 1, "hold", 2]]}})";
     std::ofstream(path("kind.json")) << R"({"values": {"Dot Size": {"a": 1}}})";
   }
   struct Case {
