@@ -14,12 +14,14 @@
 #include "FramePipeline.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
+#include "ImageFile.h"
 #include "InterruptGuard.h"
 #include "OptionTable.h"
 #include "Preset.h"
 #include "ProgressBar.h"
 #include "ProjectSettings.h"
 #include "UserError.h"
+#include "VideoPipe.h"
 
 namespace cli {
 
@@ -80,6 +82,7 @@ struct RenderArgs {
   int jobs = 0;
   int threads = 0;  // 0: chosen from the cores and the frames in flight
   std::string compression;
+  std::string colorSpace;
   std::optional<std::filesystem::path> plugin;
   bool quiet = false;
   bool stats = false;
@@ -147,6 +150,17 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
              })
       .value({"--compression"}, "VALUE",
              "how still files are packed, without loss:\n" + compressionHelp(), into(a.compression))
+      .value({"--colorspace"}, "NAME",
+             "convert still outputs into this colour space and tag them so (default: keep\n"
+             "the input's values and its tag); known: " +
+                 knownColorSpaces(),
+             [&](const std::string& v) {
+               if (!isKnownColorSpace(v)) {
+                 throw usageError("bad --colorspace '" + v + "' (known: " + knownColorSpaces() +
+                                  "; more with an OpenColorIO configuration in $OCIO)");
+               }
+               a.colorSpace = v;
+             })
       .value(
           {"--path"}, "smart|classic", "render path (default smart)",
           [&](const std::string& v) {
@@ -230,7 +244,13 @@ int render(const RenderArgs& a) {
     sinkSettings.audio = source->audio;
     sinkSettings.compression = a.compression;
     sinkSettings.still = source->still;
+    sinkSettings.colorSpace = a.colorSpace;
     sink = openFrameSink(*a.output, sinkSettings);
+    if (source->still) {
+      for (const std::string& note :
+           notKeptOnWriting(*source->still, *a.output, !isVideoName(*a.output)))
+        std::fprintf(stderr, "dotscreen: note: %s\n", note.c_str());
+    }
   }
 
   const InterruptGuard guard;

@@ -13,36 +13,34 @@ namespace {
 
 class ImageSink : public FrameSink {
  public:
-  ImageSink(std::filesystem::path p, std::string c, std::optional<StillMetadata> m)
-      : path(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
+  ImageSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
   bool sequential() const override { return false; }
   void write(int, const pfhost::World& world) override {
-    writeImageFile(path, world, compression, still ? &*still : nullptr);
+    writeImageFile(path, world, settings.compression, settings.still ? &*settings.still : nullptr,
+                   settings.colorSpace);
   }
   void finish() override {}
 
  private:
   std::filesystem::path path;
-  std::string compression;
-  std::optional<StillMetadata> still;
+  SinkSettings settings;
 };
 
 // Each frame is its own whole file, so an interrupted run leaves only complete frames.
 class SequenceSink : public FrameSink {
  public:
-  SequenceSink(SequencePattern p, std::string c, std::optional<StillMetadata> m)
-      : pattern(std::move(p)), compression(std::move(c)), still(std::move(m)) {}
+  SequenceSink(SequencePattern p, const SinkSettings& s) : pattern(std::move(p)), settings(s) {}
   bool sequential() const override { return false; }
   bool keepsWholeFrames() const override { return true; }
   void write(int frame, const pfhost::World& world) override {
-    writeImageFile(pattern.fileFor(frame), world, compression, still ? &*still : nullptr);
+    writeImageFile(pattern.fileFor(frame), world, settings.compression,
+                   settings.still ? &*settings.still : nullptr, settings.colorSpace);
   }
   void finish() override {}
 
  private:
   SequencePattern pattern;
-  std::string compression;
-  std::optional<StillMetadata> still;
+  SinkSettings settings;
 };
 
 // The encoder starts with the first frame, whose size is the render's.
@@ -85,6 +83,11 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
     }
     if (!settings.compression.empty()) checkCompression(output, settings.compression);
     AtomicFile::checkFolder(output);
+    if (!settings.colorSpace.empty()) {
+      throw usageError("cannot write '" + output +
+                       "': --colorspace converts still files only (write a sequence such as"
+                       " out.####.exr)");
+    }
     return std::make_unique<VideoSink>(output, settings);
   }
   if (const auto pattern = SequencePattern::parse(output)) {
@@ -95,7 +98,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
     }
     if (!settings.compression.empty()) checkCompression(pattern->fileFor(0), settings.compression);
     AtomicFile::checkFolder(pattern->fileFor(settings.firstFrame));
-    return std::make_unique<SequenceSink>(*pattern, settings.compression, settings.still);
+    return std::make_unique<SequenceSink>(*pattern, settings);
   }
   if (!isWritableImageName(output)) {
     throw usageError("cannot write '" + output + "': unknown extension '" +
@@ -111,7 +114,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
   }
   if (!settings.compression.empty()) checkCompression(output, settings.compression);
   AtomicFile::checkFolder(output);
-  return std::make_unique<ImageSink>(output, settings.compression, settings.still);
+  return std::make_unique<ImageSink>(output, settings);
 }
 
 }  // namespace frontend

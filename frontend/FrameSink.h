@@ -31,6 +31,7 @@ struct SinkSettings {
   std::optional<std::filesystem::path> audio;  // copied into a video output
   std::string compression;                     // of still files; empty: the format's default
   std::optional<StillMetadata> still;          // carried into still outputs
+  std::string colorSpace;                      // still outputs converted into it; empty: none
 };
 
 // Checks OUTPUT before any work is done. Throws UserError: exit 2 for an unknown extension, a

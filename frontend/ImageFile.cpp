@@ -2,11 +2,14 @@
 // the world, through the host's interleaved rows (file channel order and depth mapping).
 #include "ImageFile.h"
 
+#include <OpenImageIO/color.h>
 #include <OpenImageIO/filesystem.h>
 #include <OpenImageIO/imageio.h>
 #include <OpenImageIO/strutil.h>
 
 #include <algorithm>
+#include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -121,11 +124,65 @@ OIIO::TypeDesc fileTypeFor(const std::string& formatName, Depth depth) {
   return OIIO::TypeDesc::UINT8;
 }
 
+// The OpenEXR header attribute naming the colour space of the values: OpenImageIO does not
+// write its own tag into OpenEXR files, and reads them all as linear.
+constexpr const char* kExrColorSpace = "colorSpace";
+
+// Tags what the values are where it is not what the format is taken to hold untagged (linear
+// light for OpenEXR, sRGB for the others), so an untagged input stays an untagged output.
+void tagColorSpace(OIIO::ImageSpec& spec, const char* formatName, const std::string& name) {
+  const bool exr = isOpenExr(formatName);
+  if (OIIO::Strutil::iequals(name, exr ? "linear" : "sRGB")) return;
+  spec.attribute("oiio:ColorSpace", name);
+  if (exr) spec.attribute(kExrColorSpace, name);
+}
+
+// OpenImageIO's colour management: its own spaces, or those of an OpenColorIO configuration
+// named by $OCIO.
+OIIO::ColorConfig& colorConfig() {
+  static OIIO::ColorConfig config;
+  return config;
+}
+
+// The configuration's spelling of a colour space named in any case ("Linear" tags what
+// OpenImageIO calls "linear"), or empty.
+std::string colorSpaceNamed(const std::string& name) {
+  for (const auto& known : colorConfig().getColorSpaceNames())
+    if (OIIO::Strutil::iequals(known, name)) return known;
+  return {};
+}
+
+// Converts the colour of interleaved rows between two colour spaces; alpha and the order of
+// the values stay. Integer values go through float and are rounded back.
+template <pfhost::FileChannel F>
+void convertRows(F* values, std::size_t pixels, int channels, const OIIO::ColorProcessor& to) {
+  constexpr std::size_t kChunk = 1024;
+  std::vector<float> rgb(kChunk * 3);
+  for (std::size_t first = 0; first < pixels; first += kChunk) {
+    const std::size_t count = std::min(kChunk, pixels - first);
+    F* px = values + first * channels;
+    if constexpr (std::is_same_v<F, float>) {
+      to.apply(px, static_cast<int>(count), 1, 3, sizeof(float), channels * sizeof(float),
+               OIIO::AutoStride);
+    } else {
+      constexpr float kMax = std::numeric_limits<F>::max();
+      for (std::size_t p = 0; p < count; ++p)
+        for (int c = 0; c < 3; ++c) rgb[p * 3 + c] = px[p * channels + c] / kMax;
+      to.apply(rgb.data(), static_cast<int>(count), 1, 3, sizeof(float), 3 * sizeof(float),
+               OIIO::AutoStride);
+      for (std::size_t p = 0; p < count; ++p)
+        for (int c = 0; c < 3; ++c)
+          px[p * channels + c] =
+              static_cast<F>(std::clamp(rgb[p * 3 + c], 0.0f, 1.0f) * kMax + 0.5f);
+    }
+  }
+}
+
 // Bands of interleaved rows to the encoder, premultiplied on the way for a format that holds
 // premultiplied colour.
 template <pfhost::FileChannel F>
 void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OIIO::ImageSpec& spec,
-             const World& world, bool premultiplied) {
+             const World& world, bool premultiplied, const OIIO::ColorProcessor* convert) {
   const auto encode = [&](const std::string& name) {
     const auto fail = [&] {
       return failure("cannot write '" + path.string() + "': " + out.geterror());
@@ -140,6 +197,10 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OI
     for (A_long y = 0; y < world.height(); y += band.rows()) {
       const A_long count = std::min(band.rows(), world.height() - y);
       band.from(world, y, count);
+      if (convert) {
+        convertRows(band.data(), static_cast<std::size_t>(world.width()) * count, rowChannels,
+                    *convert);
+      }
       if (grey) {
         F* values = band.data();
         const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
@@ -154,7 +215,8 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OI
                           spec.nchannels, spec.alpha_channel);
         }
       }
-      if (!out.write_scanlines(y, y + count, 0, spec.format, band.data())) throw fail();
+      if (!out.write_scanlines(spec.y + y, spec.y + y + count, 0, spec.format, band.data()))
+        throw fail();
     }
     if (!out.close()) throw fail();
   };
@@ -190,6 +252,22 @@ StillMetadata metadataOf(const OIIO::ImageSpec& spec) {
       icc && icc->type().basetype == OIIO::TypeDesc::UINT8) {
     const auto* bytes = static_cast<const unsigned char*>(icc->data());
     m.iccProfile.assign(bytes, bytes + icc->type().size() * icc->nvalues());
+  }
+  // OpenImageIO calls every OpenEXR linear; one written here says what it holds by name.
+  m.colorSpace =
+      spec.get_string_attribute(kExrColorSpace, spec.get_string_attribute("oiio:ColorSpace"));
+  if (spec.x != 0 || spec.y != 0 || spec.full_x != 0 || spec.full_y != 0 ||
+      spec.full_width != spec.width || spec.full_height != spec.height) {
+    m.windows = StillMetadata::Windows{spec.x,      spec.y,          spec.full_x,
+                                       spec.full_y, spec.full_width, spec.full_height};
+  }
+  const int colour = m.channels - (m.hasAlpha ? 1 : 0);
+  int colourSeen = 0;
+  for (int c = 0; c < spec.nchannels; ++c) {
+    if (c == layout.alpha || colourSeen++ < colour) continue;
+    m.otherChannels.push_back(c < static_cast<int>(spec.channelnames.size())
+                                  ? spec.channelnames[c]
+                                  : "channel " + std::to_string(c));
   }
   return m;
 }
@@ -249,6 +327,8 @@ ImageFileReader::ImageFileReader(const std::filesystem::path& path) : path_(path
   height_ = orientation_.swapsSides() ? spec.width : spec.height;
   depth_ = depthOfFile(spec.format);
   metadata_ = metadataOf(spec);
+  while (input_->seek_subimage(metadata_.parts, 0)) ++metadata_.parts;
+  if (!input_->seek_subimage(0, 0)) throw damaged(path, input_->geterror());
 }
 
 ImageFileReader::~ImageFileReader() = default;
@@ -277,8 +357,47 @@ bool isWritableImageName(const std::filesystem::path& path) {
   return path.has_extension() && OIIO::ImageOutput::create(path.string()) != nullptr;
 }
 
+std::vector<std::string> notKeptOnWriting(const StillMetadata& carried,
+                                          const std::filesystem::path& output, bool stillOutput) {
+  std::vector<std::string> notes;
+  auto out =
+      stillOutput && output.has_extension() ? OIIO::ImageOutput::create(output.string()) : nullptr;
+  const bool exr = out && isOpenExr(out->format_name());
+  if (carried.windows && !exr) {
+    const auto& w = *carried.windows;
+    notes.push_back("the data window at " + std::to_string(w.x) + "," + std::to_string(w.y) +
+                    " of the display window " + std::to_string(w.fullWidth) + " x " +
+                    std::to_string(w.fullHeight) + " at " + std::to_string(w.fullX) + "," +
+                    std::to_string(w.fullY) +
+                    " is not kept: the output holds the data window's pixels (write .exr to "
+                    "keep both windows)");
+  }
+  if (!carried.otherChannels.empty()) {
+    std::string names;
+    for (const auto& name : carried.otherChannels) names += (names.empty() ? "" : ", ") + name;
+    notes.push_back("the channel" + std::string(carried.otherChannels.size() > 1 ? "s " : " ") +
+                    names + " beyond colour and alpha " +
+                    (carried.otherChannels.size() > 1 ? "are" : "is") + " not written");
+  }
+  if (carried.parts > 1) {
+    notes.push_back("only the first of the input's " + std::to_string(carried.parts) +
+                    " parts is rendered and written");
+  }
+  return notes;
+}
+
+bool isKnownColorSpace(const std::string& name) { return !colorSpaceNamed(name).empty(); }
+
+std::string knownColorSpaces() {
+  std::string names;
+  for (const auto& name : colorConfig().getColorSpaceNames())
+    names += (names.empty() ? "" : ", ") + name;
+  return names;
+}
+
 void writeImageFile(const std::filesystem::path& path, const World& world,
-                    const std::string& compression, const StillMetadata* carried) {
+                    const std::string& compression, const StillMetadata* carried,
+                    const std::string& convertTo) {
   auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
   if (!out) {
     throw usageError("cannot write '" + path.string() + "': unknown image extension '" +
@@ -311,15 +430,29 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
   applyCompression(spec, out->format_name(), compression);
   if (grey)
     spec.channelnames = alpha ? std::vector<std::string>{"Y", "A"} : std::vector<std::string>{"Y"};
+  if (carried && carried->windows && isOpenExr(out->format_name()) && world.width() == spec.width &&
+      world.height() == spec.height) {
+    const auto& w = *carried->windows;
+    spec.x = w.x;
+    spec.y = w.y;
+    spec.full_x = w.fullX;
+    spec.full_y = w.fullY;
+    spec.full_width = w.fullWidth;
+    spec.full_height = w.fullHeight;
+  }
   if (carried) {
     if (carried->xResolution) spec.attribute("XResolution", *carried->xResolution);
     if (carried->yResolution) spec.attribute("YResolution", *carried->yResolution);
     if (!carried->resolutionUnit.empty()) spec.attribute("ResolutionUnit", carried->resolutionUnit);
     if (carried->pixelAspectRatio) spec.attribute("PixelAspectRatio", *carried->pixelAspectRatio);
     // The PNG writer writes a gAMA chunk for a colour space named by its gamma.
-    if (carried->gamma) {
+    // A conversion tags the space it converts into instead.
+    if (carried->gamma && convertTo.empty()) {
       spec.attribute("oiio:Gamma", *carried->gamma);
-      spec.attribute("oiio:ColorSpace", OIIO::Strutil::fmt::format("Gamma{:g}", *carried->gamma));
+      tagColorSpace(spec, out->format_name(),
+                    OIIO::Strutil::fmt::format("Gamma{:g}", *carried->gamma));
+    } else if (!carried->colorSpace.empty() && convertTo.empty()) {
+      tagColorSpace(spec, out->format_name(), carried->colorSpace);
     }
     if (!carried->iccProfile.empty()) {
       spec.attribute("ICCProfile",
@@ -327,12 +460,34 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
                      carried->iccProfile.data());
     }
   }
+  OIIO::ColorProcessorHandle convert;
+  if (!convertTo.empty()) {
+    const std::string tagged =
+        carried && !carried->colorSpace.empty() ? carried->colorSpace : std::string("sRGB");
+    const std::string from = colorSpaceNamed(tagged);
+    const std::string to = colorSpaceNamed(convertTo);
+    if (from.empty() || to.empty()) {
+      throw failure("cannot convert '" + path.string() + "' from " + tagged + " to " + convertTo +
+                    ": " + (from.empty() ? tagged : convertTo) +
+                    " is no colour space OpenImageIO knows (known: " + knownColorSpaces() + ")");
+    }
+    {
+      static std::mutex creating;
+      const std::lock_guard lock(creating);
+      convert = colorConfig().createColorProcessor(from, to);
+      if (!convert) {
+        throw failure("cannot convert '" + path.string() + "' from " + from + " to " + to + ": " +
+                      colorConfig().geterror());
+      }
+    }
+    tagColorSpace(spec, out->format_name(), to);
+  }
   if (type == OIIO::TypeDesc::UINT8) {
-    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied);
+    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied, convert.get());
   } else if (type == OIIO::TypeDesc::UINT16) {
-    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied);
+    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied, convert.get());
   } else {
-    writeAs<float>(*out, path, spec, world, premultiplied);
+    writeAs<float>(*out, path, spec, world, premultiplied, convert.get());
   }
 }
 

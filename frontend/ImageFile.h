@@ -28,6 +28,18 @@ struct StillMetadata {
   std::string resolutionUnit;                     // "in", "cm" or "none"
   std::optional<float> gamma;                     // a PNG's gAMA, as OpenImageIO gives it
   std::vector<unsigned char> iccProfile;
+  // What the values are, as OpenImageIO names it ("sRGB", "Linear", "Rec709", "GammaX.Y"); the
+  // effect changes no encoding, so an output is tagged with the input's.
+  std::string colorSpace;
+  // An OpenEXR picture whose data window is not its display window: the frame holds the data
+  // window's pixels, and both windows go to an OpenEXR output.
+  struct Windows {
+    int x = 0, y = 0;  // the data window's corner
+    int fullX = 0, fullY = 0, fullWidth = 0, fullHeight = 0;
+  };
+  std::optional<Windows> windows;
+  std::vector<std::string> otherChannels;  // beyond colour and alpha (Z, for one), not rendered
+  int parts = 1;                           // subimages or OpenEXR parts; the first is rendered
 };
 
 // An image file opened for its first subimage: the size and depth are known at once, the
@@ -70,16 +82,30 @@ class ImageFileReader {
 pfhost::World readImageFile(const std::filesystem::path& path,
                             std::optional<pfhost::Depth> depth = std::nullopt);
 
+// What writing `output` with `carried` cannot keep of the input, a line each ("the depth
+// channel Z is not written"): for the user to be told once before the work starts.
+std::vector<std::string> notKeptOnWriting(const StillMetadata& carried,
+                                          const std::filesystem::path& output, bool stillOutput);
+
+// Whether OpenImageIO converts between `name` and the usual spaces (its own: linear, sRGB,
+// Rec709; more with an OpenColorIO configuration in $OCIO).
+bool isKnownColorSpace(const std::string& name);
+// The spaces offered in messages.
+std::string knownColorSpaces();
+
 // Writes the world in the format its extension names, at the nearest depth the format holds
 // (PNG 8 or 16, JPEG 8, TIFF 8, 16 or float, OpenEXR float), a band of rows at a time.
 // Formats without alpha get RGB; OpenEXR gets premultiplied colour, the others straight.
 // `compression` is a value checkCompression took, or empty for the format's default. With
 // `carried`, an input's metadata goes along where the format holds it: resolution, gamma and
 // ICC profile; a grey input stays grey while the render is grey, and an input without alpha gets
-// none while the render is opaque. The file appears whole or not at all. Throws UserError: exit 2
+// none while the render is opaque; its colour space tag and, into OpenEXR, its data and display
+// windows. With `convertTo`, colour is converted from the input's space (sRGB when it names
+// none) into that one and tagged so. The file appears whole or not at all. Throws UserError: exit 2
 // for an unknown extension, 1 for a failed write.
 void writeImageFile(const std::filesystem::path& path, const pfhost::World& world,
-                    const std::string& compression = {}, const StillMetadata* carried = nullptr);
+                    const std::string& compression = {}, const StillMetadata* carried = nullptr,
+                    const std::string& convertTo = {});
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);
