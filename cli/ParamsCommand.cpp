@@ -11,6 +11,7 @@
 #include "EffectSession.h"
 #include "JsonDocument.h"
 #include "OptionTable.h"
+#include "ParamFacts.h"
 #include "Preset.h"
 #include "UserError.h"
 
@@ -20,112 +21,119 @@ using namespace frontend;
 namespace {
 
 constexpr const char* kIntro =
-    "usage: dotscreen params [--json] [--set \"NAME=VALUE\"]... [--preset FILE.json]\n"
+    "usage: dotscreen params [NAME] [--json] [--set \"NAME=VALUE\"]... [--preset FILE.json]\n"
     "                        [--size WxH] [--plugin PATH]\n"
     "\n"
     "Lists the effect's parameters in host order, as the host received them at parameter\n"
-    "setup: host index, id, name, descriptor class, default (defaults you stored with\n"
-    "'dotscreen options' included), the value in force and whether the effect enables the\n"
-    "parameter for those values. Sliders and popups show numbers, angles degrees, checkboxes\n"
-    "0 or 1, colours [r, g, b]; point defaults are in percent of the layer, point values in\n"
-    "layer pixels.\n"
+    "setup: host index, id, name, kind, range (valid / slider), default (defaults you stored\n"
+    "with 'dotscreen options' included), the value in force and whether the effect enables the\n"
+    "parameter for those values; below each, its units and what it does in the picture, and\n"
+    "for a popup its items numbered as --set takes them. With NAME, that parameter in full.\n"
+    "Sliders and popups show numbers, angles degrees, checkboxes 0 or 1, colours [r, g, b];\n"
+    "point defaults are in percent of the layer, point values in layer pixels.\n"
     "\n";
 
-Json fixedNumber(PF_Fixed v) { return jsonNumber(v / 65536.0); }
+constexpr const char* kNotes =
+    "examples:\n"
+    "  dotscreen params\n"
+    "  dotscreen params \"Dot Size\"\n"
+    "  dotscreen params --json --set \"Enable Effector 1=on\" --size 1280x720\n";
 
-Json colorJson(const PF_Pixel& c) { return Json::array({c.red, c.green, c.blue}); }
-
-// The registered default; null for parameters without a value of their own.
-Json describeDefault(const PF_ParamDef& def) {
-  const PF_ParamDefUnion& u = def.u;
-  switch (def.param_type) {
-    case PF_Param_SLIDER: return u.sd.dephault;
-    case PF_Param_FLOAT_SLIDER: return jsonNumber(u.fs_d.dephault);
-    case PF_Param_ANGLE: return fixedNumber(u.ad.dephault);
-    case PF_Param_POPUP: return u.pd.dephault;
-    case PF_Param_CHECKBOX: return static_cast<int>(u.bd.dephault);
-    case PF_Param_POINT:
-      return Json::array({fixedNumber(u.td.x_dephault), fixedNumber(u.td.y_dephault)});
-    case PF_Param_COLOR: return colorJson(u.cd.dephault);
-    default: return nullptr;
-  }
-}
-
-// The value in force, of the default's kind; points in layer pixels.
-Json describeValue(const PF_ParamDef& def) {
-  const PF_ParamDefUnion& u = def.u;
-  switch (def.param_type) {
-    case PF_Param_SLIDER: return u.sd.value;
-    case PF_Param_FLOAT_SLIDER: return jsonNumber(u.fs_d.value);
-    case PF_Param_ANGLE: return fixedNumber(u.ad.value);
-    case PF_Param_POPUP: return u.pd.value;
-    case PF_Param_CHECKBOX: return static_cast<int>(u.bd.value);
-    case PF_Param_POINT: return Json::array({fixedNumber(u.td.x_value), fixedNumber(u.td.y_value)});
-    case PF_Param_COLOR: return colorJson(u.cd.value);
-    default: return nullptr;
-  }
-}
-
-// The effect's descriptor classes are one per kind of host parameter.
-const char* className(PF_ParamType type) {
-  switch (type) {
-    case PF_Param_LAYER: return "ParamAddLayer";
-    case PF_Param_SLIDER: return "ParamAddSlider";
-    case PF_Param_FLOAT_SLIDER: return "ParamAddFloatSlider";
-    case PF_Param_ANGLE: return "ParamAddAngle";
-    case PF_Param_CHECKBOX: return "ParamAddCheckbox";
-    case PF_Param_COLOR: return "ParamAddColor";
-    case PF_Param_POINT: return "ParamAddPoint";
-    case PF_Param_POPUP: return "ParamAddPopup";
-    case PF_Param_GROUP_START: return "ParamAddTopic";
-    case PF_Param_GROUP_END: return "ParamEndTopic";
-    default: return "unknown";
-  }
-}
-
+// A row of the listing: what the effect registered, and the instance's value and state.
 struct Row {
-  int index;
-  int id;
-  std::string name;
-  const char* className;
-  Json dflt;
+  Json facts;
   Json value;
   bool enabled;
 };
 
-// A value in the table: "-" for none, arrays as "[a, b]".
-std::string cell(const Json& v) {
+// A value in the table: "-" for none, arrays as "[a, b]", popups with their item's text.
+std::string cell(const Json& v, const Json& items = nullptr) {
   if (v.is_null()) return "-";
+  if (!items.is_null()) {
+    for (const Json& item : items)
+      if (item.at("number") == v) return v.dump() + " " + item.at("text").get<std::string>();
+  }
+  if (v.is_string()) return v.get<std::string>();
   if (!v.is_array()) return v.dump();
   std::string text;
   for (const Json& item : v) text += (text.empty() ? "" : ", ") + item.dump();
   return "[" + text + "]";
 }
 
+// "0..1000 / 0..100" for the listing; "-" without a range.
+std::string rangeCell(const Json& range) {
+  if (range.is_null()) return "-";
+  const auto span = [](const Json& pair) { return pair[0].dump() + ".." + pair[1].dump(); };
+  return span(range.at("valid")) +
+         (range.contains("slider") ? " / " + span(range.at("slider")) : "");
+}
+
+std::string itemsText(const Json& items) {
+  std::string text;
+  for (const Json& item : items)
+    text += (text.empty() ? "" : ", ") + item.at("number").dump() + " " +
+            item.at("text").get<std::string>();
+  return text;
+}
+
+std::string text(const Json& v) { return v.is_null() ? std::string() : v.get<std::string>(); }
+
 void printTable(const std::vector<Row>& rows) {
-  std::printf("%5s %5s  %-24s %-21s %-22s %-22s %s\n", "index", "id", "name", "class", "default",
-              "value", "enabled");
+  const char* const indent = "             ";  // under the name
+  std::printf("%5s %5s  %-24s %-15s %-21s %-22s %-22s %s\n", "index", "id", "name", "kind",
+              "range (valid/slider)", "default", "value", "enabled");
   for (const Row& r : rows) {
-    std::printf("%5d %5d  %-24s %-21s %-22s %-22s %s\n", r.index, r.id, r.name.c_str(), r.className,
-                cell(r.dflt).c_str(), cell(r.value).c_str(), r.enabled ? "yes" : "no");
+    const Json& f = r.facts;
+    std::printf("%5d %5d  %-24s %-15s %-21s %-22s %-22s %s\n", f.at("index").get<int>(),
+                f.at("id").get<int>(), text(f.at("name")).c_str(), text(f.at("kind")).c_str(),
+                rangeCell(f.at("range")).c_str(), cell(f.at("default"), f.at("items")).c_str(),
+                cell(r.value, f.at("items")).c_str(), r.enabled ? "yes" : "no");
+    const std::string units = text(f.at("units"));
+    const std::string about = text(f.at("description"));
+    if (!about.empty())
+      std::printf("%s%s%s\n", indent, units.empty() ? "" : (units + ": ").c_str(), about.c_str());
+    if (!f.at("items").is_null())
+      std::printf("%sitems: %s\n", indent, itemsText(f.at("items")).c_str());
   }
 }
 
-void printJson(const std::vector<Row>& rows) {
-  Json list = Json::array();
-  for (const Row& r : rows) {
-    list.push_back({{"index", r.index},
-                    {"id", r.id},
-                    {"name", r.name},
-                    {"class", r.className},
-                    {"default", r.dflt},
-                    {"value", r.value},
-                    {"enabled", r.enabled}});
+// One parameter in full, a line per fact.
+void printOne(const Row& r) {
+  const Json& f = r.facts;
+  const auto line = [](const char* label, const std::string& value) {
+    if (!value.empty()) std::printf("  %-13s %s\n", label, value.c_str());
+  };
+  std::printf("%s\n", text(f.at("name")).c_str());
+  line("what it does", text(f.at("description")));
+  line("kind", text(f.at("kind")) + " (" + text(f.at("class")) + ")");
+  line("host index", f.at("index").dump());
+  line("id", f.at("id").dump());
+  line("units", text(f.at("units")));
+  const Json& range = f.at("range");
+  if (!range.is_null()) {
+    const auto span = [](const Json& pair) { return pair[0].dump() + " to " + pair[1].dump(); };
+    line("valid", span(range.at("valid")));
+    if (range.contains("slider")) line("slider", span(range.at("slider")));
+    if (range.contains("decimals")) line("decimals", range.at("decimals").dump());
   }
-  std::fputs((list.dump(2) + "\n").c_str(), stdout);
+  if (!f.at("items").is_null()) {
+    line("items", itemsText(f.at("items")));
+    line("", "(--set takes an item's text or its number)");
+  }
+  line("default", cell(f.at("default"), f.at("items")));
+  line("value", cell(r.value, f.at("items")));
+  line("enabled", r.enabled ? "yes" : "no");
+}
+
+Json rowJson(const Row& r) {
+  Json entry = r.facts;
+  entry["value"] = r.value;
+  entry["enabled"] = r.enabled;
+  return entry;
 }
 
 struct ParamsArgs {
+  std::optional<std::string> name;
   bool json = false;
   std::vector<std::string> sets;
   std::vector<std::string> presets;
@@ -137,9 +145,15 @@ struct ParamsArgs {
 // The arguments, or nothing when --help was given and printed.
 std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words) {
   ParamsArgs a;
-  OptionTable options("params", kIntro);
+  OptionTable options("params", kIntro, kNotes);
   options
-      .flag({"--json"}, "a JSON array of {index, id, name, class, default, value, enabled}",
+      .positional([&](const std::string& w) {
+        if (a.name) throw usageError("more than one NAME: '" + *a.name + "' and '" + w + "'");
+        a.name = w;
+      })
+      .flag({"--json"},
+            "JSON: an array of {index, id, name, class, kind, default, range,\n"
+            "units, items, description, value, enabled}, one object with NAME",
             [&] { a.json = true; })
       .value({"--set"}, "\"NAME=VALUE\"", "a value, as 'dotscreen render' takes it (repeatable)",
              [&](const std::string& v) { a.sets.push_back(v); })
@@ -154,8 +168,17 @@ std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words)
   return a;
 }
 
+// A parameter by its exact name, group names included; a near miss is refused with the
+// nearest names.
+const ParamInfo& namedParam(const ParamTable& table, const std::string& name) {
+  for (const ParamInfo& p : table.all())
+    if (p.index > 0 && !p.name.empty() && p.name == name) return p;
+  return table.find(name);
+}
+
 int listParams(const ParamsArgs& a) {
   EffectSession session(locatePlugin(a.plugin), nullptr);
+  const ParamInfo* only = a.name ? &namedParam(session.table(), *a.name) : nullptr;
   ParamSettings values(session.table());
   for (const std::string& preset : a.presets) loadPreset(preset, values);
   for (const std::string& set : a.sets) values.setFromText(set);
@@ -163,20 +186,25 @@ int listParams(const ParamsArgs& a) {
   pfhost::EffectInstance& instance = session.instance();
 
   std::vector<Row> rows;
-  const std::vector<PF_ParamDef>& received = session.host().params();
-  for (std::size_t i = 1; i < received.size(); ++i) {
-    const PF_ParamDef& def = received[i];
-    const auto index = static_cast<A_long>(i);
-    const ParamInfo& info = session.table().all()[i];
+  for (const ParamInfo& param : session.table().all()) {
+    if (param.index == 0 || (only != nullptr && &param != only)) continue;
     try {
-      rows.push_back({index, def.uu.id, info.name, className(def.param_type), describeDefault(def),
-                      describeValue(instance.valueAt(index, 0)), instance.isEnabled(index)});
+      const Json value = param.def.param_type == PF_Param_LAYER
+                             ? layerValue(values.layerOf(param))
+                             : paramValue(instance.valueAt(param.index, 0));
+      rows.push_back({paramFacts(param), value, instance.isEnabled(param.index)});
     } catch (const pfhost::CommandError& e) {
       throw failure(pfhost::describeCommandError("the effect failed to update its controls", e));
     }
   }
-  if (a.json) {
-    printJson(rows);
+  if (a.json && only != nullptr) {
+    std::fputs((rowJson(rows.front()).dump(2) + "\n").c_str(), stdout);
+  } else if (a.json) {
+    Json list = Json::array();
+    for (const Row& r : rows) list.push_back(rowJson(r));
+    std::fputs((list.dump(2) + "\n").c_str(), stdout);
+  } else if (only != nullptr) {
+    printOne(rows.front());
   } else {
     printTable(rows);
   }
