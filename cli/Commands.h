@@ -13,5 +13,6 @@ int runDemoCommand(const std::vector<std::string>& args);
 int runInfoCommand(const std::vector<std::string>& args);
 int runAboutCommand(const std::vector<std::string>& args);
 int runOptionsCommand(const std::vector<std::string>& args);
+int runStudioCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -28,6 +28,7 @@ const Subcommand kSubcommands[] = {
     {"info", cli::runInfoCommand, "show a plug-in's property list"},
     {"about", cli::runAboutCommand, "show the effect's About text"},
     {"options", cli::runOptionsCommand, "store or restore the defaults of new instances"},
+    {"studio", cli::runStudioCommand, "the effect's controls and a live preview in the browser"},
 };
 
 void printUsage(std::FILE* to) {

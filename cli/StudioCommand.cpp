@@ -1,0 +1,47 @@
+// dotscreen studio: the effect's controls and a live preview in the browser.
+#include "Commands.h"
+#include "EffectSession.h"
+#include "InterruptGuard.h"
+#include "OptionTable.h"
+#include "Studio.h"
+#include "UserError.h"
+
+namespace cli {
+
+using namespace frontend;
+
+namespace {
+
+constexpr const char* kStudioIntro = R"(usage: dotscreen studio [INPUT] [--port N] [--open]
+
+Serves Dotscreen Studio on 127.0.0.1: the effect's controls, as the effect declares them, and a
+live preview of INPUT (an image, a sequence pattern, a video or solid:WxH[:#AARRGGBB]; default a
+white 1280x720 layer). The address printed carries a token that every request must hold;
+requests from other sites are refused. Ctrl-C stops the studio.
+
+)";
+
+}  // namespace
+
+int runStudioCommand(const std::vector<std::string>& args) {
+  studio::StudioOptions options;
+  OptionTable table("studio", kStudioIntro);
+  table
+      .positional([&](const std::string& w) {
+        if (options.input) {
+          throw usageError("more than one INPUT: '" + *options.input + "' and '" + w + "'");
+        }
+        options.input = w;
+      })
+      .value({"--port"}, "N", "the port to serve on (default: a free one)",
+             [&](const std::string& v) { options.port = parseIntOption("--port", v, 1, 65535); })
+      .flag({"--open"}, "open the address in the desktop's browser (xdg-open)",
+            [&] { options.open = true; })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { options.plugin = v; });
+  if (!table.parse(args)) return 0;
+  const InterruptGuard guard;
+  return studio::runStudio(options, guard.flag());
+}
+
+}  // namespace cli

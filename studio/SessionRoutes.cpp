@@ -1,0 +1,168 @@
+// The page, the controls and the previews over HTTP.
+#include "SessionRoutes.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "ImageFile.h"
+#include "UserError.h"
+#include "WebAssets.h"
+
+namespace studio {
+
+using frontend::Json;
+
+namespace {
+
+int frameParam(const Request& request, const StudioSession& session) {
+  if (!request.has_param("frame")) return session.source().frames.front();
+  const std::string text = request.get_param_value("frame");
+  try {
+    std::size_t used = 0;
+    const int frame = std::stoi(text, &used);
+    if (used == text.size()) return frame;
+  } catch (const std::exception&) {
+  }
+  throw frontend::usageError("bad frame '" + text + "' (give a whole number)");
+}
+
+int indexOf(const Json& body) {
+  const auto at = body.find("index");
+  if (at == body.end() || !at->is_number_integer()) {
+    throw frontend::usageError("the request names no parameter (give \"index\": N)");
+  }
+  return at->get<int>();
+}
+
+// A value as the page sends it: the text 'dotscreen render --set' takes, or a number.
+std::string valueText(const Json& body) {
+  const auto at = body.find("value");
+  if (at == body.end()) throw frontend::usageError("the request has no \"value\"");
+  if (at->is_string()) return at->get<std::string>();
+  if (at->is_number() || at->is_boolean()) return at->dump();
+  throw frontend::usageError("a \"value\" is a string or a number");
+}
+
+PreviewView viewOf(const Request& request) {
+  const std::string view = request.has_param("view") ? request.get_param_value("view") : "result";
+  if (view == "result") return PreviewView::Result;
+  if (view == "source") return PreviewView::Source;
+  if (view == "dots") return PreviewView::Dots;
+  throw frontend::usageError("bad view '" + view + "' (give result, source or dots)");
+}
+
+// The uploaded picture, read through a private temporary file (the image reader takes files).
+std::shared_ptr<const pfhost::World> readUpload(const std::string& bytes, const std::string& name,
+                                                pfhost::Depth depth) {
+  if (bytes.size() > kMaxUploadBytes) {
+    throw frontend::usageError("'" + name + "' is larger than the " +
+                               std::to_string(kMaxUploadBytes >> 20) + " MiB a layer may have");
+  }
+  const std::string extension = std::filesystem::path(name).extension().string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "dotscreen-layer-XXXXXX").string();
+  pattern += extension;
+  const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
+  if (fd < 0) throw frontend::failure("cannot make a temporary file for '" + name + "'");
+  close(fd);
+  struct Remove {
+    std::string path;
+    ~Remove() { std::remove(path.c_str()); }
+  } remove{pattern};
+  {
+    std::ofstream out(pattern, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw frontend::failure("cannot write a temporary file for '" + name + "'");
+  }
+  try {
+    frontend::ImageFileReader file(pattern);
+    return std::make_shared<const pfhost::World>(file.read(depth));
+  } catch (const frontend::UserError&) {
+    throw frontend::usageError("'" + name + "' is not a picture the studio can read");
+  }
+}
+
+void servePage(const Request&, Response& response, const StudioServer& server) {
+  const WebAsset* page = findWebAsset("/index.html");
+  std::string html(page->bytes);
+  const std::string mark = "__TOKEN__";
+  for (std::size_t at = html.find(mark); at != std::string::npos; at = html.find(mark, at)) {
+    html.replace(at, mark.size(), server.token());
+  }
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("Content-Security-Policy",
+                      "default-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'");
+  response.set_content(html, std::string(page->contentType));
+}
+
+}  // namespace
+
+void addSessionRoutes(StudioServer& server, StudioSession& session) {
+  server.get("/", [&server](const Request& q, Response& r) { servePage(q, r, server); });
+  server.get(R"(/([a-z]+\.(js|css)))", [](const Request& request, Response& response) {
+    const WebAsset* asset = findWebAsset(request.path);
+    if (asset == nullptr) {
+      replyJson(response, {{"error", "no such file: " + request.path}}, 404);
+      return;
+    }
+    response.set_content(std::string(asset->bytes), std::string(asset->contentType));
+  });
+  server.get("/api/session", [&session](const Request&, Response& response) {
+    replyJson(response, session.describe());
+  });
+  server.get("/api/controls", [&session](const Request& request, Response& response) {
+    replyJson(response, session.controlState(frameParam(request, session)));
+  });
+  server.post("/api/change", [&session](const Request& request, Response& response) {
+    const Json body = requestJson(request);
+    const int frame = body.contains("frame") && body["frame"].is_number_integer()
+                          ? body["frame"].get<int>()
+                          : session.source().frames.front();
+    session.change(indexOf(body), valueText(body), frame);
+    replyJson(response, session.controlState(frame));
+  });
+  server.post("/api/layer", [&session](const Request& request, Response& response) {
+    const Json body = requestJson(request);
+    const std::string layer = body.value("layer", "");
+    if (layer == "none") {
+      session.setLayer(indexOf(body), pfhost::LayerAssignment::Kind::None);
+    } else if (layer == "self") {
+      session.setLayer(indexOf(body), pfhost::LayerAssignment::Kind::Input);
+    } else {
+      throw frontend::usageError("bad layer '" + layer + "' (give none or self, or send a file)");
+    }
+    replyJson(response, session.controlState(session.source().frames.front()));
+  });
+  server.post("/api/layer-file", [&session](const Request& request, Response& response) {
+    if (!request.has_param("index")) throw frontend::usageError("no ?index= given");
+    const std::string name = request.has_param("name") ? request.get_param_value("name") : "";
+    const std::string base = std::filesystem::path(name).filename().string();
+    const int index = std::atoi(request.get_param_value("index").c_str());
+    session.setLayer(index, pfhost::LayerAssignment::Kind::File,
+                     readUpload(request.body, base, session.renderSettings().depth), base);
+    replyJson(response, session.controlState(session.source().frames.front()));
+  });
+  server.get("/api/preview", [&session](const Request& request, Response& response) {
+    PreviewRequest want;
+    want.frame = frameParam(request, session);
+    want.draft = request.has_param("draft") && request.get_param_value("draft") == "1";
+    want.view = viewOf(request);
+    const std::optional<PreviewImage> image = session.preview(want);
+    if (!image) {
+      response.status = 204;
+      return;
+    }
+    response.set_header("X-Width", std::to_string(image->width));
+    response.set_header("X-Height", std::to_string(image->height));
+    response.set_header("X-Downsample", std::to_string(image->downsample));
+    response.set_header("X-Render-Ms", std::to_string(image->renderMs));
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(reinterpret_cast<const char*>(image->rgba.data()), image->rgba.size(),
+                         "application/octet-stream");
+  });
+}
+
+}  // namespace studio

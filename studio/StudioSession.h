@@ -1,0 +1,100 @@
+// One studio session: the effect loaded into the host, one instance on the input's layer, the
+// input's frames, and the previews rendered from them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EffectSession.h"
+#include "FrameSource.h"
+#include "JsonDocument.h"
+#include "PreviewGate.h"
+
+namespace studio {
+
+// What a preview shows: the effect's output, the input as it is (the "before" of a split), or
+// the dot layer alone (the output with the background cleared, for a checkerboard under it).
+enum class PreviewView { Result, Source, Dots };
+
+struct PreviewRequest {
+  int frame = 0;
+  bool draft = false;  // the host's downsampling, for a control being dragged
+  PreviewView view = PreviewView::Result;
+};
+
+// A preview as 8-bit straight RGBA rows, top row first.
+struct PreviewImage {
+  int width = 0;
+  int height = 0;
+  int downsample = 1;
+  double renderMs = 0.0;
+  std::vector<std::uint8_t> rgba;
+};
+
+// Values and layers change through the methods below, from any request thread; previews run
+// one at a time through a PreviewGate.
+class StudioSession {
+ public:
+  // Opens INPUT as 'dotscreen render' does (a still, a sequence, a video or solid:WxH) and makes
+  // the instance on it. Throws UserError.
+  StudioSession(const std::filesystem::path& plugin, const std::string& input);
+  ~StudioSession();
+
+  frontend::EffectSession& effect() { return effect_; }
+  pfhost::EffectInstance& instance() { return effect_.instance(); }
+  const frontend::ParamTable& table() const { return effect_.table(); }
+  const frontend::FrameSource& source() const { return *source_; }
+  const frontend::RenderSettings& renderSettings() const { return settings_; }
+  const std::string& inputName() const { return inputName_; }
+
+  // The parameters as the effect registered them, with the input's size and frames:
+  //   {"input": {...}, "params": [{"index", "name", "type", ...}, ...]}
+  frontend::Json describe() const;
+  // Each parameter's value in force at `frame` (as the command's value texts) and whether the
+  // effect enables it: {"frame": F, "controls": [{"index", "value", "enabled"}, ...]}.
+  frontend::Json controlState(int frame);
+
+  // A user's edit of a control at `frame`, in the value text 'dotscreen render --set' takes; the
+  // effect sees it as a user edit. Throws UserError (400) naming the range for a bad value.
+  void change(int index, const std::string& text, int frame);
+  // A layer parameter: none, the input, or a picture of its own.
+  void setLayer(int index, pfhost::LayerAssignment::Kind kind,
+                std::shared_ptr<const pfhost::World> picture = nullptr, std::string name = "");
+
+  // The preview, or nothing when a newer request or an edit superseded it before it was done.
+  // Renders run one at a time, the newest request first (PreviewGate); the input view renders
+  // nothing and waits for none. Throws UserError.
+  std::optional<PreviewImage> preview(const PreviewRequest& request);
+  // Stops the render in flight, for a server shutting down.
+  void cancelPreviews() { gate_.supersede(); }
+
+  // The input at `frame` (one of source().frames), read once and kept.
+  frontend::Frame inputFrame(int frame);
+
+ private:
+  const frontend::ParamInfo& settable(int index) const;
+  PreviewImage renderPreview(const PreviewRequest& request);
+
+  PreviewGate gate_;
+  frontend::EffectSession effect_;
+  std::unique_ptr<frontend::FrameSource> source_;
+  std::string inputName_;
+  frontend::RenderSettings settings_;
+  int clearBackground_ = 0;  // index of "Clear Background", for the dot layer alone
+
+  std::mutex edits_;  // values, layers and the layer names below
+  std::map<int, std::string> layerNames_;
+
+  std::mutex frames_;  // the frames read so far
+  std::map<int, frontend::Frame> frameCache_;
+  std::size_t nextSequential_ = 0;  // a sequential source's next frame to read
+};
+
+}  // namespace studio

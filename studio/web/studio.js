@@ -1,0 +1,508 @@
+// Dotscreen Studio's page: the effect's controls as the session describes them, every edit
+// sent to the host as a user edit, and the preview the host renders for it.
+'use strict';
+
+const token = document.documentElement.dataset.token;
+const $ = (id) => document.getElementById(id);
+
+async function api(path, options = {}) {
+  const headers = Object.assign({'X-Dotscreen-Token': token}, options.headers || {});
+  const response = await fetch(path, Object.assign({}, options, {headers}));
+  if (!response.ok && response.status !== 204) {
+    let text = response.statusText;
+    try { text = (await response.json()).error; } catch (e) { /* not JSON */ }
+    throw new Error(text);
+  }
+  return response;
+}
+const postJson = (path, body) => api(path, {
+  method: 'POST', headers: {'Content-Type': 'application/json'}, body: JSON.stringify(body)});
+
+function showMessage(text) {
+  const box = $('message');
+  box.textContent = text;
+  box.hidden = false;
+  clearTimeout(showMessage.timer);
+  showMessage.timer = setTimeout(() => { box.hidden = true; }, 6000);
+}
+
+// What tests and the benchmark read: the last preview drawn and the time from each change to it.
+const studio = window.studio = {
+  session: null, frame: 0, view: 'result', controls: new Map(),
+  drawn: 0, lastPreview: null, timings: [], busy: 0,
+};
+
+// ---------------------------------------------------------------- preview
+// One request in flight per kind; a newer one replaces a waiting one, and the server cancels a
+// render that a newer request overtakes, so the preview always catches up with the controls.
+const preview = {
+  asked: 0, waiting: null, inFlight: false, changedAt: null,
+  request(draft) {
+    this.waiting = {draft, changedAt: this.changedAt, seq: ++this.asked};
+    this.changedAt = null;
+    if (!this.inFlight) this.next();
+  },
+  async next() {
+    const job = this.waiting;
+    this.waiting = null;
+    if (!job) return;
+    this.inFlight = true;
+    studio.busy++;
+    setStatus(job.draft ? 'rendering draft...' : 'rendering...');
+    try {
+      const view = studio.view === 'split' || studio.view === 'source' ? 'result' : studio.view;
+      const want = studio.view === 'source' ? 'source' : view;
+      const response = await api(`/api/preview?frame=${studio.frame}&draft=${job.draft ? 1 : 0}&view=${want}`);
+      if (response.status === 200) {
+        const width = +response.headers.get('X-Width');
+        const height = +response.headers.get('X-Height');
+        const bytes = new Uint8ClampedArray(await response.arrayBuffer());
+        draw($('result'), bytes, width, height);
+        studio.lastPreview = {bytes, width, height, draft: job.draft, view: want, frame: studio.frame};
+        studio.drawn++;
+        if (job.changedAt !== null) {
+          studio.timings.push({draft: job.draft, ms: performance.now() - job.changedAt});
+        }
+        setStatus(`${job.draft ? 'draft' : 'full'} ${width}\u00d7${height}, ` +
+                  `${(+response.headers.get('X-Render-Ms')).toFixed(0)} ms`);
+      }
+    } catch (e) {
+      showMessage(e.message);
+      setStatus('');
+    } finally {
+      this.inFlight = false;
+      studio.busy--;
+      this.next();
+    }
+  },
+};
+
+function setStatus(text) { $('status').textContent = text; }
+
+// A full preview goes into the canvas as it is; a draft is scaled up to the layer's size.
+function draw(canvas, bytes, width, height) {
+  const input = studio.session.input;
+  if (canvas.width !== input.width || canvas.height !== input.height) {
+    canvas.width = input.width;
+    canvas.height = input.height;
+  }
+  const context = canvas.getContext('2d');
+  const image = new ImageData(bytes, width, height);
+  if (width === canvas.width && height === canvas.height) {
+    context.putImageData(image, 0, 0);
+    return;
+  }
+  const scratch = document.createElement('canvas');
+  scratch.width = width;
+  scratch.height = height;
+  scratch.getContext('2d').putImageData(image, 0, 0);
+  context.clearRect(0, 0, canvas.width, canvas.height);
+  context.imageSmoothingEnabled = false;
+  context.drawImage(scratch, 0, 0, canvas.width, canvas.height);
+}
+
+async function drawBefore() {
+  const response = await api(`/api/preview?frame=${studio.frame}&view=source`);
+  const bytes = new Uint8ClampedArray(await response.arrayBuffer());
+  draw($('before'), bytes, +response.headers.get('X-Width'), +response.headers.get('X-Height'));
+}
+
+// ---------------------------------------------------------------- edits
+// Edits go out one at a time; while one is on its way, only the newest value waits.
+const edits = {
+  inFlight: false, waiting: null,
+  send(index, value, draft) {
+    preview.changedAt = preview.changedAt ?? performance.now();
+    this.waiting = {index, value, draft};
+    if (!this.inFlight) this.next();
+  },
+  async next() {
+    const edit = this.waiting;
+    this.waiting = null;
+    if (!edit) return;
+    this.inFlight = true;
+    studio.busy++;
+    try {
+      const state = await (await postJson('/api/change',
+          {index: edit.index, value: String(edit.value), frame: studio.frame})).json();
+      applyState(state);
+      if (!this.waiting) preview.request(edit.draft);
+    } catch (e) {
+      showMessage(e.message);
+      await refreshControls();
+    } finally {
+      this.inFlight = false;
+      studio.busy--;
+      this.next();
+    }
+  },
+};
+
+function applyState(state) {
+  for (const c of state.controls) {
+    const control = studio.controls.get(c.index);
+    if (!control) continue;
+    control.row.classList.toggle('disabled', !c.enabled);
+    control.row.dataset.enabled = c.enabled;
+    for (const input of control.inputs) input.disabled = !c.enabled;
+    if (c.value !== undefined && control.show) control.show(c.value);
+  }
+  placeCrosshairs();
+}
+
+async function refreshControls() {
+  applyState(await (await api(`/api/controls?frame=${studio.frame}`)).json());
+}
+
+// ---------------------------------------------------------------- controls
+function row(param, ...parts) {
+  const div = document.createElement('div');
+  div.className = 'param';
+  div.dataset.param = param.name;
+  const label = document.createElement('label');
+  label.textContent = param.name;
+  label.title = param.name;
+  div.append(label, ...parts);
+  return div;
+}
+
+function element(tag, props) { return Object.assign(document.createElement(tag), props); }
+
+function numberControl(param) {
+  const percent = param.percent === true;
+  const digits = param.type === 'float' ? (param.precision ?? 1) : 0;
+  const step = param.type === 'float' ? Math.pow(10, -digits) : 1;
+  const slider = element('input', {type: 'range', min: param.sliderMin, max: param.sliderMax, step});
+  slider.setAttribute('aria-label', param.name + ' slider');
+  const box = element('input', {type: 'number', min: param.validMin, max: param.validMax, step});
+  box.setAttribute('aria-label', param.name);
+  const pair = element('span', {className: 'pair'});
+  pair.append(box);
+  if (percent) pair.append(element('span', {className: 'unit', textContent: '%'}));
+  const div = row(param, slider, pair);
+  slider.addEventListener('input', () => {
+    box.value = (+slider.value).toFixed(digits);
+    edits.send(param.index, slider.value, true);
+  });
+  slider.addEventListener('change', () => edits.send(param.index, slider.value, false));
+  box.addEventListener('change', () => edits.send(param.index, box.value, false));
+  return {row: div, inputs: [slider, box], show(v) {
+    const n = Number(v);
+    if (document.activeElement !== slider) slider.value = n;
+    if (document.activeElement !== box) box.value = n.toFixed(digits);
+  }};
+}
+
+function angleControl(param) {
+  const dial = element('input', {type: 'range', min: -180, max: 180, step: 0.1});
+  dial.setAttribute('aria-label', param.name + ' dial');
+  const box = element('input', {type: 'number', step: 0.1, min: param.validMin, max: param.validMax});
+  box.setAttribute('aria-label', param.name);
+  const pair = element('span', {className: 'pair'});
+  pair.append(box, element('span', {className: 'unit', textContent: '\u00b0'}));
+  const div = row(param, dial, pair);
+  dial.addEventListener('input', () => { box.value = dial.value; edits.send(param.index, dial.value, true); });
+  dial.addEventListener('change', () => edits.send(param.index, dial.value, false));
+  box.addEventListener('change', () => edits.send(param.index, box.value, false));
+  return {row: div, inputs: [dial, box], show(v) {
+    const n = Number(v);
+    if (document.activeElement !== dial) dial.value = ((n + 180) % 360 + 360) % 360 - 180;
+    if (document.activeElement !== box) box.value = n;
+  }};
+}
+
+function checkboxControl(param) {
+  const box = element('input', {type: 'checkbox'});
+  box.setAttribute('aria-label', param.name);
+  const div = row(param, box, element('span'));
+  box.addEventListener('change', () => edits.send(param.index, box.checked ? 'on' : 'off', false));
+  return {row: div, inputs: [box], show(v) { box.checked = v === 'on'; }};
+}
+
+function popupControl(param) {
+  const select = element('select');
+  select.setAttribute('aria-label', param.name);
+  param.items.forEach((item, i) => {
+    const option = element('option', {value: String(i + 1)});
+    if (item.separator) {
+      option.disabled = true;
+      option.textContent = '\u2500'.repeat(12);
+    } else {
+      option.textContent = item.text;
+    }
+    select.append(option);
+  });
+  const div = row(param, select, element('span'));
+  select.addEventListener('change', () => edits.send(param.index, select.value, false));
+  return {row: div, inputs: [select], show(v) {
+    const i = param.items.findIndex((item) => !item.separator && item.text === v);
+    select.value = i >= 0 ? String(i + 1) : v;
+  }};
+}
+
+function colorControl(param) {
+  const picker = element('input', {type: 'color'});
+  picker.setAttribute('aria-label', param.name);
+  const div = row(param, picker, element('span'));
+  picker.addEventListener('input', () => edits.send(param.index, picker.value.toUpperCase(), true));
+  picker.addEventListener('change', () => edits.send(param.index, picker.value.toUpperCase(), false));
+  return {row: div, inputs: [picker], show(v) { picker.value = v.toLowerCase(); }};
+}
+
+function pointControl(param) {
+  const x = element('input', {type: 'number', step: 1});
+  const y = element('input', {type: 'number', step: 1});
+  x.setAttribute('aria-label', param.name + ' X');
+  y.setAttribute('aria-label', param.name + ' Y');
+  const pair = element('span', {className: 'pair'});
+  pair.append(x, y);
+  const div = row(param, pair, element('span'));
+  const send = () => edits.send(param.index, `${x.value},${y.value}`, false);
+  x.addEventListener('change', send);
+  y.addEventListener('change', send);
+  const control = {row: div, inputs: [x, y], point: null, show(v) {
+    const [px, py] = v.split(',').map(Number);
+    control.point = [px, py];
+    if (document.activeElement !== x) x.value = px;
+    if (document.activeElement !== y) y.value = py;
+  }};
+  return control;
+}
+
+function layerControl(param) {
+  const select = element('select');
+  select.setAttribute('aria-label', param.name);
+  select.append(element('option', {value: 'none', textContent: 'None'}),
+                element('option', {value: 'self', textContent: 'The input'}),
+                element('option', {value: 'file', textContent: 'A picture...', disabled: true}));
+  const file = element('input', {type: 'file', accept: 'image/*,video/*', hidden: true});
+  file.setAttribute('aria-label', param.name + ' file');
+  const pick = element('button', {type: 'button', textContent: 'Open...'});
+  const div = row(param, select, pick);
+  div.append(file);
+  const upload = async (f) => {
+    try {
+      const body = await f.arrayBuffer();
+      const response = await api(`/api/layer-file?index=${param.index}&name=${encodeURIComponent(f.name)}`,
+                                 {method: 'POST', body, headers: {'Content-Type': 'application/octet-stream'}});
+      applyState(await response.json());
+      preview.request(false);
+    } catch (e) {
+      showMessage(e.message);
+    }
+  };
+  select.addEventListener('change', async () => {
+    try {
+      applyState(await (await postJson('/api/layer', {index: param.index, layer: select.value})).json());
+      preview.request(false);
+    } catch (e) {
+      showMessage(e.message);
+    }
+  });
+  pick.addEventListener('click', () => file.click());
+  file.addEventListener('change', () => { if (file.files[0]) upload(file.files[0]); });
+  div.addEventListener('dragover', (e) => { e.preventDefault(); div.classList.add('drop-target'); });
+  div.addEventListener('dragleave', () => div.classList.remove('drop-target'));
+  div.addEventListener('drop', (e) => {
+    e.preventDefault();
+    div.classList.remove('drop-target');
+    if (e.dataTransfer.files[0]) upload(e.dataTransfer.files[0]);
+  });
+  return {row: div, inputs: [select, pick], show(v) {
+    const fileOption = select.options[2];
+    fileOption.textContent = v === 'none' || v === 'self' ? 'A picture...' : v;
+    select.value = v === 'none' || v === 'self' ? v : 'file';
+  }};
+}
+
+const makers = {
+  float: numberControl, slider: numberControl, angle: angleControl, checkbox: checkboxControl,
+  popup: popupControl, color: colorControl, point: pointControl, layer: layerControl,
+};
+
+function buildControls(params) {
+  const panel = $('controls');
+  const parents = [panel];
+  for (const param of params) {
+    const parent = parents[parents.length - 1];
+    if (param.type === 'group') {
+      const details = element('details', {open: !param.collapsed});
+      details.dataset.topic = param.name;
+      const summary = element('summary', {textContent: param.name});
+      const body = element('div');
+      details.append(summary, body);
+      parent.append(details);
+      parents.push(body);
+      studio.controls.set(param.index, {row: details, inputs: []});
+    } else if (param.type === 'groupEnd') {
+      if (parents.length > 1) parents.pop();
+    } else if (makers[param.type]) {
+      const control = makers[param.type](param);
+      control.param = param;
+      parent.append(control.row);
+      studio.controls.set(param.index, control);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- points on the preview
+function placeCrosshairs() {
+  const layer = $('points');
+  const canvas = $('result');
+  const scale = canvas.clientWidth / (studio.session?.input.width || 1);
+  for (const [index, control] of studio.controls) {
+    if (!control.param || control.param.type !== 'point') continue;
+    let mark = layer.querySelector(`[data-index="${index}"]`);
+    if (!mark) {
+      mark = element('div', {className: 'crosshair'});
+      mark.dataset.index = index;
+      mark.dataset.param = control.param.name;
+      mark.append(element('span', {textContent: control.param.name}));
+      dragCrosshair(mark, control);
+      layer.append(mark);
+    }
+    mark.hidden = control.row.dataset.enabled !== 'true' || !control.point;
+    if (control.point) {
+      mark.style.left = `${control.point[0] * scale}px`;
+      mark.style.top = `${control.point[1] * scale}px`;
+    }
+  }
+}
+
+function dragCrosshair(mark, control) {
+  mark.addEventListener('pointerdown', (down) => {
+    down.preventDefault();
+    mark.setPointerCapture(down.pointerId);
+    const canvas = $('result');
+    const at = (e) => {
+      const box = canvas.getBoundingClientRect();
+      const scale = studio.session.input.width / box.width;
+      return [Math.round((e.clientX - box.left) * scale), Math.round((e.clientY - box.top) * scale)];
+    };
+    const move = (e) => {
+      control.point = at(e);
+      placeCrosshairs();
+      edits.send(control.param.index, control.point.join(','), true);
+    };
+    const up = (e) => {
+      mark.removeEventListener('pointermove', move);
+      mark.removeEventListener('pointerup', up);
+      edits.send(control.param.index, at(e).join(','), false);
+    };
+    mark.addEventListener('pointermove', move);
+    mark.addEventListener('pointerup', up);
+  });
+}
+
+// ---------------------------------------------------------------- view, zoom, split, time
+function setZoom(actual) {
+  const input = studio.session.input;
+  $('zoom-fit').setAttribute('aria-pressed', String(!actual));
+  $('zoom-1').setAttribute('aria-pressed', String(actual));
+  $('viewer').classList.toggle('actual', actual);
+  let width = input.width;
+  if (!actual) {
+    const viewer = $('viewer');
+    width = Math.min(viewer.clientWidth / input.width, viewer.clientHeight / input.height) * input.width;
+  }
+  const height = width * input.height / input.width;
+  for (const canvas of [$('result'), $('before')]) {
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+  }
+  studio.actualSize = actual;
+  setSplit(studio.split ?? 0.5);
+  placeCrosshairs();
+}
+
+function setSplit(fraction) {
+  studio.split = Math.min(1, Math.max(0, fraction));
+  const handle = $('split-handle');
+  const width = $('result').clientWidth;
+  handle.style.left = `${studio.split * width}px`;
+  $('before').style.clipPath = `inset(0 ${(1 - studio.split) * 100}% 0 0)`;
+}
+
+async function setView(view) {
+  studio.view = view;
+  $('stage').classList.toggle('checker', view === 'dots');
+  $('before').classList.toggle('off', view !== 'split');
+  $('split-handle').hidden = view !== 'split';
+  if (view === 'split') await drawBefore();
+  preview.request(false);
+}
+
+function setupSplit() {
+  const handle = $('split-handle');
+  handle.addEventListener('pointerdown', (down) => {
+    handle.setPointerCapture(down.pointerId);
+    const move = (e) => {
+      const box = $('result').getBoundingClientRect();
+      setSplit((e.clientX - box.left) / box.width);
+    };
+    const up = () => {
+      handle.removeEventListener('pointermove', move);
+      handle.removeEventListener('pointerup', up);
+    };
+    handle.addEventListener('pointermove', move);
+    handle.addEventListener('pointerup', up);
+  });
+}
+
+function setupTime(input) {
+  if (input.frames.length < 2) return;
+  const bar = $('timebar');
+  const time = $('time');
+  bar.hidden = false;
+  time.max = input.frames.length - 1;
+  const go = async (position, draft) => {
+    studio.frame = input.frames[position];
+    $('frame-number').textContent = studio.frame;
+    await refreshControls();
+    if (studio.view === 'split') await drawBefore();
+    preview.request(draft);
+  };
+  time.addEventListener('input', () => go(+time.value, true));
+  time.addEventListener('change', () => go(+time.value, false));
+  let playing = null;
+  $('play').addEventListener('click', () => {
+    if (playing) {
+      clearInterval(playing);
+      playing = null;
+      $('play').innerHTML = '&#9654;';
+      return;
+    }
+    $('play').innerHTML = '&#10074;&#10074;';
+    playing = setInterval(() => {
+      if (preview.inFlight) return;  // each frame is drawn before the next is asked
+      time.value = (+time.value + 1) % input.frames.length;
+      go(+time.value, false);
+    }, 1000 / input.fps);
+  });
+}
+
+async function start() {
+  try {
+    const session = studio.session = await (await api('/api/session')).json();
+    studio.frame = session.input.frames[0];
+    $('input-name').textContent =
+        `${session.input.name} \u2014 ${session.input.width}\u00d7${session.input.height}, ${session.input.depth}-bit`;
+    buildControls(session.params);
+    await refreshControls();
+    $('view').addEventListener('change', () => setView($('view').value));
+    $('zoom-fit').addEventListener('click', () => setZoom(false));
+    $('zoom-1').addEventListener('click', () => setZoom(true));
+    window.addEventListener('resize', () => setZoom(studio.actualSize));
+    setupSplit();
+    setupTime(session.input);
+    $('result').width = session.input.width;
+    $('result').height = session.input.height;
+    setZoom(false);
+    preview.request(false);
+    document.body.dataset.ready = 'true';
+  } catch (e) {
+    showMessage(e.message);
+  }
+}
+
+start();
