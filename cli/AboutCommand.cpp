@@ -24,14 +24,6 @@ constexpr const char* kAboutIntro =
     "decides: Japanese for Shift_JIS).\n"
     "\n";
 
-// The effect separates its lines with carriage returns.
-std::string withNewlines(std::string text) {
-  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
-  for (char& c : text)
-    if (c == '\r') c = '\n';
-  return text;
-}
-
 }  // namespace
 
 int runAboutCommand(const std::vector<std::string>& args) {
@@ -47,14 +39,7 @@ int runAboutCommand(const std::vector<std::string>& args) {
   TerminalDialog::Settings keys;
   keys.shift = shift;
   EffectSession session(locatePlugin(plugin), nullptr, std::make_shared<TerminalDialog>(keys));
-  std::string text;
-  try {
-    text = session.host().about();
-  } catch (const pfhost::CommandError& e) {
-    throw failure(pfhost::describeCommandError("the effect failed to give its About text", e));
-  }
-  text = withNewlines(text);
-  if (text.empty() || text.back() != '\n') text += '\n';
+  const std::string text = session.aboutText();
   std::fputs(text.c_str(), stdout);
   if (std::fflush(stdout) != 0) throw failure("cannot write to standard output");
   return 0;

@@ -37,24 +37,6 @@ constexpr const char* kOptionsIntro =
 constexpr A_long kStoreButton = 2001;
 constexpr A_long kRestoreButton = 2002;
 
-// Where the effect keeps its stored defaults, worked out by the rule the effect follows: its
-// vendor and product folders in the user's application-data folder, $XDG_CONFIG_HOME when
-// that is absolute (the XDG rules ignore a relative one), else $HOME/.config. None when
-// neither is set, and then the effect keeps no settings file either.
-std::optional<std::filesystem::path> settingsFilePath() {
-  const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
-  std::string folder;
-  if (const char* config = std::getenv("XDG_CONFIG_HOME"); absolute(config)) {
-    folder = config;
-  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
-    folder = std::string(home) + "/.config";
-  } else {
-    return std::nullopt;
-  }
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini";
-}
-
 // The values the dialog command stored, read from the instance as the effect read them.
 std::vector<StoredValue> instanceValues(const EffectSession& session) {
   std::vector<StoredValue> values;
@@ -99,7 +81,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   for (const std::string& set : sets) values.setFromText(set);
   session->configure(values, width, height, pfhost::Depth::Bits8);
 
-  const std::optional<std::filesystem::path> path = settingsFilePath();
+  const std::optional<std::filesystem::path> path = storedDefaultsFile();
   const std::optional<StoredDefaultsCheck> check =
       path ? std::optional<StoredDefaultsCheck>(std::in_place, *path) : std::nullopt;
   // Held back while the effect stores or removes its settings: ending the process between two

@@ -109,6 +109,21 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
   }
 }
 
+std::string EffectSession::aboutText() {
+  std::string text;
+  try {
+    text = host_->about();
+  } catch (const pfhost::CommandError& e) {
+    throw failure(pfhost::describeCommandError("the effect failed to give its About text", e));
+  }
+  // The effect separates its lines with carriage returns.
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  if (text.empty() || text.back() != '\n') text += '\n';
+  return text;
+}
+
 pfhost::EffectInstance& EffectSession::instance() const {
   if (!instance_) throw failure("no effect instance yet (the session was not configured)");
   return *instance_;

@@ -54,6 +54,10 @@ class EffectSession {
   void setFrameProgress(std::function<void(long current, long total)> observer) {
     *frameProgress_ = std::move(observer);
   }
+  // The effect's About text (PF_Cmd_ABOUT) in the interface language it reads from the
+  // process's command line ("-L JP"), its lines ended by newlines. Throws UserError (exit 1).
+  std::string aboutText();
+
   // The instance configure() made. Throws UserError (exit 1) before.
   pfhost::EffectInstance& instance() const;
 

@@ -62,6 +62,7 @@ std::string ProgressBar::frameLine(double fraction, double seconds) {
 }
 
 void ProgressBar::update(int done) {
+  if (observer_) observer_(done);
   const std::lock_guard lock(mutex_);
   if (!enabled_) return;
   // A still's line is the frame's own; once the frame is done it only closes a line drawn.

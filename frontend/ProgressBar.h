@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -20,6 +21,9 @@ class ProgressBar {
   ~ProgressBar();
 
   void update(int done);
+  // Also told every update, drawn or not, outside the bar's lock: for a front end that shows
+  // the progress elsewhere.
+  void onUpdate(std::function<void(int done)> observer) { observer_ = std::move(observer); }
   // The effect's progress through the frame of a still: `current` of `total` steps.
   void updateFrame(long current, long total);
   void finish();
@@ -45,6 +49,7 @@ class ProgressBar {
   std::FILE* out_;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;
+  std::function<void(int)> observer_;
 };
 
 }  // namespace frontend

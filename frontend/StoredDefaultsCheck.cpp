@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -66,18 +67,36 @@ int trialWrite(const std::filesystem::path& folder, std::size_t size) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> storedDefaultsFile() {
+  const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+  std::string folder;
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); absolute(config)) {
+    folder = config;
+  } else if (const char* home = std::getenv("HOME"); absolute(home)) {
+    folder = std::string(home) + "/.config";
+  } else {
+    return std::nullopt;
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return std::filesystem::path(folder) / "VELLUM" / "Tonework" / "Dotscreen.ini";
+}
+
 StoredDefaultsCheck::StoredDefaultsCheck(std::filesystem::path settingsFile)
     : file_(std::move(settingsFile)) {
   struct stat st {};
   if (::stat(file_.c_str(), &st) == 0) before_ = st;
 }
 
-void StoredDefaultsCheck::stored(const std::vector<StoredValue>& stored,
-                                 const std::vector<PF_ParamDef>& readBack) const {
+void StoredDefaultsCheck::written() const {
   struct stat now {};
   if (::stat(file_.c_str(), &now) != 0 || !S_ISREG(now.st_mode) ||
       (before_ && sameState(*before_, now)))
     fail("cannot store the defaults in " + quoted(file_), "the effect wrote nothing there");
+}
+
+void StoredDefaultsCheck::stored(const std::vector<StoredValue>& stored,
+                                 const std::vector<PF_ParamDef>& readBack) const {
+  written();
   if (stored.size() != readBack.size())
     fail("cannot store the defaults in " + quoted(file_),
          "the plug-in registers another parameter list when loaded again");

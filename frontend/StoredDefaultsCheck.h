@@ -13,6 +13,12 @@
 
 namespace frontend {
 
+// Where the effect keeps its stored defaults, worked out by the rule the effect follows: its
+// vendor and product folders in the user's application-data folder, $XDG_CONFIG_HOME when
+// that is absolute (the XDG rules ignore a relative one), else $HOME/.config. None when
+// neither is set, and then the effect keeps no settings file either.
+std::optional<std::filesystem::path> storedDefaultsFile();
+
 // One parameter's value as the effect stored it: its definition at the time of the store.
 struct StoredValue {
   std::string name;
@@ -37,6 +43,9 @@ class StoredDefaultsCheck {
   // input layer), `stored` the values at the same indices.
   void stored(const std::vector<StoredValue>& stored,
               const std::vector<PF_ParamDef>& readBack) const;
+  // The first half of stored(): the file was rewritten. For a front end that cannot load the
+  // plug-in afresh while its own instance lives.
+  void written() const;
   void removed() const;
 
   // "'Dot Size' reads back as 10, not 33" when the value read back at the next start is not
