@@ -73,19 +73,25 @@ EffectSession::~EffectSession() = default;
 void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
                               std::int32_t height, pfhost::Depth depth,
                               const std::vector<std::uint8_t>* sequenceData) {
+  instance_ = makeInstance(settings, width, height, depth, sequenceData);
+}
+
+std::unique_ptr<pfhost::EffectInstance> EffectSession::makeInstance(
+    const ParamSettings& settings, std::int32_t width, std::int32_t height, pfhost::Depth depth,
+    const std::vector<std::uint8_t>* sequenceData) const {
   try {
-    instance_ = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
-                                        : host_->createInstance(width, height);
-    for (const auto& [index, value] : settings.values()) instance_->setValue(index, value);
+    auto instance = sequenceData != nullptr ? host_->restoreInstance(width, height, *sequenceData)
+                                            : host_->createInstance(width, height);
+    for (const auto& [index, value] : settings.values()) instance->setValue(index, value);
     for (const auto& [index, keys] : settings.keyframes()) {
       for (const Keyframe& k : keys)
-        instance_->setKeyframe(index, k.frame, k.value, k.interpolation);
+        instance->setKeyframe(index, k.frame, k.value, k.interpolation);
     }
     std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
     for (const auto& [index, layer] : settings.layers()) {
       switch (layer.kind) {
-        case pfhost::LayerAssignment::Kind::Input: instance_->useInputLayer(index); break;
-        case pfhost::LayerAssignment::Kind::None: instance_->setLayer(index, nullptr); break;
+        case pfhost::LayerAssignment::Kind::Input: instance->useInputLayer(index); break;
+        case pfhost::LayerAssignment::Kind::None: instance->setLayer(index, nullptr); break;
         case pfhost::LayerAssignment::Kind::File: {
           auto& world = layerFiles[layer.path];
           if (!world) {
@@ -99,11 +105,12 @@ void EffectSession::configure(const ParamSettings& settings, std::int32_t width,
                               "'" + settings.table().all()[index].name + "': " + e.what());
             }
           }
-          instance_->setLayer(index, world);
+          instance->setLayer(index, world);
           break;
         }
       }
     }
+    return instance;
   } catch (const pfhost::CommandError& e) {
     throw failure(pfhost::describeCommandError("the effect refused its instance", e));
   }
@@ -131,6 +138,11 @@ pfhost::EffectInstance& EffectSession::instance() const {
 
 pfhost::World EffectSession::render(const pfhost::World& input, int frame,
                                     const RenderSettings& settings) const {
+  return render(instance(), input, frame, settings);
+}
+
+pfhost::World EffectSession::render(pfhost::EffectInstance& instance, const pfhost::World& input,
+                                    int frame, const RenderSettings& settings) const {
   pfhost::RenderRequest request;
   request.frame = frame;
   request.fpsNum = settings.fpsNum;
@@ -143,7 +155,7 @@ pfhost::World EffectSession::render(const pfhost::World& input, int frame,
   request.threads = settings.threads;
   request.input = &input;
   try {
-    return instance_->render(request);
+    return instance.render(request);
   } catch (const pfhost::CommandError& e) {
     if (e.code() == PF_Interrupt_CANCEL && stop_ != nullptr && stop_->load()) {
       throw UserError(kExitInterrupted, "interrupted");

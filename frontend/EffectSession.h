@@ -49,6 +49,11 @@ class EffectSession {
   // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
   void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
                  pfhost::Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
+  // A new instance made as configure() makes its own, for a front end that keeps several
+  // (one per frei0r instance); thread-safe.
+  std::unique_ptr<pfhost::EffectInstance> makeInstance(
+      const ParamSettings& settings, std::int32_t width, std::int32_t height, pfhost::Depth depth,
+      const std::vector<std::uint8_t>* sequenceData = nullptr) const;
   // Called with the effect's progress through a frame (`current` of `total` steps) from the
   // thread rendering it; set before renders start.
   void setFrameProgress(std::function<void(long current, long total)> observer) {
@@ -64,6 +69,9 @@ class EffectSession {
   // Renders one frame; thread-safe across frames. Throws UserError (exit 1) with the effect's
   // code and message when the effect fails, and kExitInterrupted when cancelled.
   pfhost::World render(const pfhost::World& input, int frame, const RenderSettings& settings) const;
+  // The same with an instance of makeInstance().
+  pfhost::World render(pfhost::EffectInstance& instance, const pfhost::World& input, int frame,
+                       const RenderSettings& settings) const;
 
  private:
   std::shared_ptr<pfhost::PluginModule> module_;

@@ -42,6 +42,8 @@ class ParamSettings {
   // given (a new keyframe is Linear). Throws UserError (exit 2) for a layer.
   void key(const ParamInfo& param, double frame, const pfhost::ParamValue& value,
            std::optional<pfhost::Interpolation> interpolation = std::nullopt);
+  // The parameter's keyframes dropped: its value holds at every frame.
+  void clearKeyframes(const ParamInfo& param) { keyframes_.erase(param.index); }
 
   const ParamTable& table() const { return *table_; }
   const std::map<int, pfhost::ParamValue>& values() const { return values_; }

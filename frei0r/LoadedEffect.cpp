@@ -1,0 +1,88 @@
+// Finding, loading and sharing the effect.
+#include "LoadedEffect.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "UserError.h"
+
+namespace f0r {
+
+namespace {
+
+std::filesystem::path ownFolder() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || info.dli_fname == nullptr)
+    return ".";
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+std::unique_ptr<frontend::EffectSession> startSession(const std::filesystem::path& plugin) {
+  return std::make_unique<frontend::EffectSession>(plugin, nullptr);
+}
+
+struct Registry {
+  std::mutex mutex;
+  int inits = 0;
+  std::shared_ptr<const LoadedEffect> effect;
+};
+
+// Never destroyed: a host that leaves without f0r_deinit must not run the effect's setdown
+// at exit, after the effect's own library may already have been finalised.
+Registry& registry() {
+  static Registry* const state = new Registry;
+  return *state;
+}
+
+}  // namespace
+
+std::filesystem::path LoadedEffect::locate() {
+  std::error_code ec;
+  if (const char* env = std::getenv("DOTSCREEN_PLUGIN"); env != nullptr && *env != '\0') {
+    if (!std::filesystem::exists(env, ec))
+      throw frontend::failure(std::string("cannot find the effect '") + env +
+                              "' named by DOTSCREEN_PLUGIN: no such file");
+    return env;
+  }
+  const std::filesystem::path folder = ownFolder();
+  for (const auto& candidate : {folder / "libdotscreen.so", folder / "../libdotscreen.so"}) {
+    if (std::filesystem::exists(candidate, ec)) return candidate.lexically_normal();
+  }
+  throw frontend::failure("cannot find the effect libdotscreen.so in '" + folder.string() +
+                          "' or the folder above it (install it beside dotscreen.so, or set "
+                          "DOTSCREEN_PLUGIN)");
+}
+
+LoadedEffect::LoadedEffect(const std::filesystem::path& plugin)
+    : session_(startSession(plugin)), params_(session_->table()) {}
+
+bool EffectRegistry::init(std::string& error) {
+  Registry& r = registry();
+  std::lock_guard guard(r.mutex);
+  if (!r.effect) {
+    try {
+      r.effect = std::make_shared<const LoadedEffect>(LoadedEffect::locate());
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
+  }
+  ++r.inits;
+  return true;
+}
+
+void EffectRegistry::deinit() {
+  Registry& r = registry();
+  std::lock_guard guard(r.mutex);
+  if (r.inits > 0 && --r.inits == 0) r.effect.reset();
+}
+
+std::shared_ptr<const LoadedEffect> EffectRegistry::current() {
+  Registry& r = registry();
+  std::lock_guard guard(r.mutex);
+  return r.effect;
+}
+
+}  // namespace f0r

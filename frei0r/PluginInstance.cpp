@@ -1,0 +1,114 @@
+// Parameters, rebuilds and renders of one frei0r instance.
+#include "PluginInstance.h"
+
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "InterleavedRows.h"
+#include "PresetOrProject.h"
+#include "UserError.h"
+#include "VideoPipe.h"
+
+namespace f0r {
+
+namespace {
+
+// frei0r's RGBA8888: red, green, blue, alpha bytes, straight alpha, rows packed.
+constexpr pfhost::InterleavedLayout kRgba{4, 3};
+
+int renderThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+}  // namespace
+
+PluginInstance::PluginInstance(std::shared_ptr<const LoadedEffect> loaded, int frameWidth,
+                               int frameHeight)
+    : effect(std::move(loaded)),
+      width(frameWidth),
+      height(frameHeight),
+      input(frameWidth, frameHeight, pfhost::Depth::Bits8, pfhost::UnsetPixels{}) {
+  for (const PluginParam& p : effect->params().all()) defaults.push_back(p.defaultValue());
+  values = defaults;
+}
+
+PluginInstance::~PluginInstance() = default;
+
+void PluginInstance::setParam(int index, const void* value) {
+  const PluginParam* p = effect->params().at(index);
+  if (p == nullptr || value == nullptr) return;
+  HostValue v = p->read(value);
+  auto& held = values[static_cast<std::size_t>(index)];
+  // Hosts that animate parameters (MLT) set every one before every frame: only a change
+  // makes the instance again.
+  if (p->same(v, held)) return;
+  held = std::move(v);
+  stale = true;
+}
+
+void PluginInstance::getParam(int index, void* value) const {
+  const PluginParam* p = effect->params().at(index);
+  if (p == nullptr || value == nullptr) return;
+  p->write(values[static_cast<std::size_t>(index)], value);
+}
+
+void PluginInstance::rebuild() {
+  stale = false;
+  faulted = false;
+  instance.reset();
+  try {
+    const auto& params = effect->params().all();
+    frameRate = PluginParam::parseFrameRate(values[PluginParamList::kFrameRate].text);
+    frontend::ParamSettings settings(effect->session().table());
+    std::optional<std::vector<std::uint8_t>> sequenceData;
+    if (const std::string& preset = values[PluginParamList::kPreset].text; !preset.empty())
+      sequenceData = frontend::loadPresetOrProject(preset, effect->host(), settings, width, height);
+    for (std::size_t i = PluginParamList::kFrameRate + 1; i < params.size(); ++i) {
+      if (!params[i].same(values[i], defaults[i]))
+        params[i].apply(values[i], settings, width, height);
+    }
+    instance = effect->session().makeInstance(settings, width, height, pfhost::Depth::Bits8,
+                                              sequenceData ? &*sequenceData : nullptr);
+  } catch (const std::exception& e) {
+    faulted = true;
+    report(e.what());
+  }
+}
+
+void PluginInstance::update(double time, TimeUnit unit, const std::uint32_t* in,
+                            std::uint32_t* out) {
+  if (in == nullptr || out == nullptr) return;
+  if (stale) rebuild();
+  const int frame = clock.frameAt(time, unit, frameRate);
+  if (faulted) return passThrough(in, out);
+  try {
+    render(frame, in, out);
+  } catch (const std::exception& e) {
+    report(e.what());
+    passThrough(in, out);
+  }
+}
+
+void PluginInstance::render(int frame, const std::uint32_t* in, std::uint32_t* out) {
+  const auto rowChannels = static_cast<std::size_t>(width) * 4;
+  pfhost::rowsIntoWorld(reinterpret_cast<const std::uint8_t*>(in), rowChannels, kRgba, input, 0,
+                        height, pfhost::ChannelRoute::Direct);
+  frontend::RenderSettings settings;
+  settings.depth = pfhost::Depth::Bits8;
+  settings.path = pfhost::RenderPath::Smart;
+  std::tie(settings.fpsNum, settings.fpsDen) = frontend::frameRateRational(frameRate);
+  settings.threads = renderThreads();
+  const pfhost::World output = effect->session().render(*instance, input, frame, settings);
+  pfhost::rowsFromWorld(output, 0, height, reinterpret_cast<std::uint8_t*>(out), rowChannels, 4);
+}
+
+void PluginInstance::passThrough(const std::uint32_t* in, std::uint32_t* out) const {
+  if (in != out)
+    std::memcpy(out, in, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+}
+
+void PluginInstance::report(const std::string& message) {
+  if (!reported.insert(message).second) return;
+  std::fprintf(stderr, "dotscreen (frei0r): %s; frames pass through unchanged\n", message.c_str());
+}
+
+}  // namespace f0r

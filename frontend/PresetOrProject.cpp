@@ -1,0 +1,21 @@
+// Telling presets from projects by their content, not by their file names.
+#include "PresetOrProject.h"
+
+#include "JsonDocument.h"
+#include "Preset.h"
+#include "ProjectSettings.h"
+
+namespace frontend {
+
+std::optional<std::vector<std::uint8_t>> loadPresetOrProject(const std::filesystem::path& path,
+                                                             const pfhost::Host& host,
+                                                             ParamSettings& settings, int width,
+                                                             int height) {
+  const JsonDocument doc = JsonDocument::readFile(path, "preset or project");
+  if (doc.root().is_object() && JsonDocument::find(doc.root(), "format") != nullptr)
+    return loadProject(path, host, settings, width, height);
+  loadPreset(path, settings);
+  return std::nullopt;
+}
+
+}  // namespace frontend
