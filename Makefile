@@ -1,5 +1,5 @@
 # Set-up and the two main jobs. Every target installs what it needs first.
-.PHONY: all deps build build-asan build-tsan build-fuzz demo test test-default test-asan \
+.PHONY: all deps install build build-asan build-tsan build-fuzz demo test test-default test-asan \
         test-tsan test-fuzz fuzz bench clean
 
 all: build
@@ -32,6 +32,11 @@ fuzz: build-fuzz
 
 demo: build
 	build/bin/dotscreen demo -o dotscreen-demo.png
+
+# The command, the effect and the looks under PREFIX (bin/, lib/, share/dotscreen/looks/).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 test-default: build
 	ctest --preset default

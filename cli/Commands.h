@@ -10,6 +10,7 @@ namespace cli {
 
 int runRenderCommand(const std::vector<std::string>& args);
 int runDemoCommand(const std::vector<std::string>& args);
+int runLooksCommand(const std::vector<std::string>& args);
 int runInfoCommand(const std::vector<std::string>& args);
 int runAboutCommand(const std::vector<std::string>& args);
 int runOptionsCommand(const std::vector<std::string>& args);

@@ -76,7 +76,7 @@ int runOptionsCommand(const std::vector<std::string>& args) {
   auto terminal = std::make_shared<TerminalDialog>(dialog);
   const std::filesystem::path pluginPath = locatePlugin(plugin);
   auto session = std::make_unique<EffectSession>(pluginPath, nullptr, terminal);
-  ParamSettings values(session->table());
+  ParamSettings values(session->table(), LayerSize{width, height});
   for (const std::string& preset : presets) loadPreset(preset, values);
   for (const std::string& set : sets) values.setFromText(set);
   session->configure(values, width, height, pfhost::Depth::Bits8);

@@ -179,7 +179,7 @@ const ParamInfo& namedParam(const ParamTable& table, const std::string& name) {
 int listParams(const ParamsArgs& a) {
   EffectSession session(locatePlugin(a.plugin), nullptr);
   const ParamInfo* only = a.name ? &namedParam(session.table(), *a.name) : nullptr;
-  ParamSettings values(session.table());
+  ParamSettings values(session.table(), LayerSize{a.width, a.height});
   for (const std::string& preset : a.presets) loadPreset(preset, values);
   for (const std::string& set : a.sets) values.setFromText(set);
   session.configure(values, a.width, a.height, pfhost::Depth::Bits8);

@@ -16,6 +16,7 @@
 #include "FrameSource.h"
 #include "ImageFile.h"
 #include "InterruptGuard.h"
+#include "LookLibrary.h"
 #include "OptionTable.h"
 #include "Preset.h"
 #include "ProgressBar.h"
@@ -70,7 +71,9 @@ struct RenderArgs {
   std::optional<std::string> output;
   std::vector<std::string> sets;
   std::vector<std::string> keys;
+  std::optional<std::string> look;
   std::vector<std::string> presets;
+  std::optional<PF_Pixel> background;
   std::optional<std::string> savePreset;
   std::optional<std::string> project;
   std::optional<std::string> saveProject;
@@ -129,6 +132,10 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
       .value({"--set"}, "\"NAME=VALUE\"", "a parameter's value, by its exact name (repeatable)",
              onto(a.sets))
       .value({"--key"}, "\"NAME@FRAME=VALUE\"", "a keyframe (repeatable)", onto(a.keys))
+      .value({"--look"}, "NAME",
+             "start from a built-in look ('dotscreen looks' lists them);\n"
+             "--preset, --set and --key go on top",
+             into(a.look))
       .value({"--preset"}, "FILE.json",
              "values and keyframes by name (repeatable; --set/--key win)", onto(a.presets))
       .value({"--save-preset"}, "FILE.json",
@@ -141,6 +148,15 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
              "save the instance: values, keyframes, layers, sequence data\n"
              "(OUTPUT may then be left out)",
              into(a.saveProject))
+      .value({"--background"}, "COLOR",
+             "#RRGGBB or R,G,B under the render's transparency in outputs\n"
+             "without alpha (JPEG, .mp4, .mkv; default white), and the paper\n"
+             "of a look that names one",
+             [&](const std::string& v) {
+               a.background = parseColorText(v);
+               if (!a.background)
+                 throw usageError("bad --background '" + v + "' (give #RRGGBB or R,G,B)");
+             })
       .value({"--depth"}, "8|16|32", "bits per channel (default: the input's)",
              [&](const std::string& v) {
                a.depth = choose<pfhost::Depth>("--depth", v,
@@ -235,6 +251,23 @@ int render(const RenderArgs& a) {
   std::tie(settings.fpsNum, settings.fpsDen) = frameRateRational(fps);
   settings.threads = a.threads != 0 ? a.threads : defaultThreads(a.jobs, source->frames.size());
 
+  const InterruptGuard guard;
+  const std::atomic<bool>& interrupted = guard.flag();
+  EffectSession session(locatePlugin(a.plugin), &interrupted);
+  ParamSettings values(session.table(), LayerSize{source->width, source->height});
+  std::vector<std::uint8_t> sequenceData;
+  if (a.project)
+    sequenceData = loadProject(*a.project, session.host(), values, source->width, source->height);
+  // The paper of the last look or preset that names one.
+  std::optional<PF_Pixel> paper;
+  const auto load = [&](const std::filesystem::path& file) {
+    if (const PresetInfo info = loadPreset(file, values); info.background) paper = info.background;
+  };
+  if (a.look) load(LookLibrary::installed().find(*a.look).file);
+  for (const std::string& preset : a.presets) load(preset);
+  for (const std::string& set : a.sets) values.setFromText(set);
+  for (const std::string& key : a.keys) values.keyFromText(key);
+  if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
   std::unique_ptr<FrameSink> sink;
   if (a.output) {
     SinkSettings sinkSettings;
@@ -245,6 +278,11 @@ int render(const RenderArgs& a) {
     sinkSettings.compression = a.compression;
     sinkSettings.still = source->still;
     sinkSettings.colorSpace = a.colorSpace;
+    sinkSettings.background = a.background.value_or(paper.value_or(PF_Pixel{255, 255, 255, 255}));
+    sinkSettings.flattenAll = paper.has_value();
+    sinkSettings.note = [](const std::string& message) {
+      std::fprintf(stderr, "dotscreen render: note: %s\n", message.c_str());
+    };
     sink = openFrameSink(*a.output, sinkSettings);
     if (source->still) {
       for (const std::string& note :
@@ -252,18 +290,6 @@ int render(const RenderArgs& a) {
         std::fprintf(stderr, "dotscreen: note: %s\n", note.c_str());
     }
   }
-
-  const InterruptGuard guard;
-  const std::atomic<bool>& interrupted = guard.flag();
-  EffectSession session(locatePlugin(a.plugin), &interrupted);
-  ParamSettings values(session.table());
-  std::vector<std::uint8_t> sequenceData;
-  if (a.project)
-    sequenceData = loadProject(*a.project, session.host(), values, source->width, source->height);
-  for (const std::string& preset : a.presets) loadPreset(preset, values);
-  for (const std::string& set : a.sets) values.setFromText(set);
-  for (const std::string& key : a.keys) values.keyFromText(key);
-  if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
   if (!sink && !a.saveProject) return 0;
   session.configure(values, source->width, source->height, settings.depth,
                     a.project ? &sequenceData : nullptr);

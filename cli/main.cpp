@@ -24,6 +24,7 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"render", cli::runRenderCommand, "apply the effect to an image, a sequence or a video"},
     {"params", cli::runParamsCommand, "list the effect's parameters (--json for JSON)"},
+    {"looks", cli::runLooksCommand, "list the built-in looks that render --look NAME takes"},
     {"demo", cli::runDemoCommand, "render a built-in sample picture to dotscreen-demo.png"},
     {"info", cli::runInfoCommand, "show a plug-in's property list"},
     {"about", cli::runAboutCommand, "show the effect's About text"},

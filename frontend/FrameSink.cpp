@@ -1,8 +1,12 @@
 // The three kinds of output.
 #include "FrameSink.h"
 
+#include <cstdio>
+#include <mutex>
+
 #include "AtomicFile.h"
 #include "Compression.h"
+#include "Flattening.h"
 #include "ImageFile.h"
 #include "SequencePattern.h"
 #include "UserError.h"
@@ -11,42 +15,92 @@ namespace frontend {
 
 namespace {
 
+// What a frame becomes on its way into one output: itself, or laid over the background where
+// the output cannot keep its transparency (a user who asked for a clear background then gets
+// that colour, never the black that dropping alpha would leave).
+class Flattener {
+ public:
+  Flattener(std::string output, const SinkSettings& s)
+      : output_(std::move(output)), background_(s.background), all_(s.flattenAll), note_(s.note) {}
+
+  // `holdsAlpha`: whether this output keeps transparency; `storage` holds a flattened copy.
+  const pfhost::World& prepare(const pfhost::World& world, bool holdsAlpha,
+                               pfhost::World& storage) {
+    if (!all_ && holdsAlpha) return world;
+    if (!hasTransparency(world)) return world;
+    if (!all_ && note_) {
+      std::call_once(noted_, [&] {
+        char color[8];
+        std::snprintf(color, sizeof color, "#%02X%02X%02X", background_.red, background_.green,
+                      background_.blue);
+        note_("the render has transparency and '" + output_ + "' holds none: laid over " + color +
+              " (--background COLOR)");
+      });
+    }
+    storage = flattenedOver(world, background_);
+    return storage;
+  }
+
+ private:
+  std::string output_;
+  PF_Pixel background_;
+  bool all_;
+  std::function<void(const std::string&)> note_;
+  std::once_flag noted_;
+};
+
 class ImageSink : public FrameSink {
  public:
-  ImageSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
+  ImageSink(std::filesystem::path p, const SinkSettings& s)
+      : path(std::move(p)),
+        settings(s),
+        flattener(path.string(), s),
+        holdsAlpha(imageHoldsAlpha(path)) {}
   bool sequential() const override { return false; }
   void write(int, const pfhost::World& world) override {
-    writeImageFile(path, world, settings.compression, settings.still ? &*settings.still : nullptr,
-                   settings.colorSpace);
+    pfhost::World flat;
+    writeImageFile(path, flattener.prepare(world, holdsAlpha, flat), settings.compression,
+                   settings.still ? &*settings.still : nullptr, settings.colorSpace);
   }
   void finish() override {}
 
  private:
   std::filesystem::path path;
   SinkSettings settings;
+  Flattener flattener;
+  bool holdsAlpha;
 };
 
 // Each frame is its own whole file, so an interrupted run leaves only complete frames.
 class SequenceSink : public FrameSink {
  public:
-  SequenceSink(SequencePattern p, const SinkSettings& s) : pattern(std::move(p)), settings(s) {}
+  SequenceSink(const std::string& output, SequencePattern p, const SinkSettings& s)
+      : pattern(std::move(p)),
+        settings(s),
+        flattener(output, s),
+        holdsAlpha(imageHoldsAlpha(pattern.fileFor(0))) {}
   bool sequential() const override { return false; }
   bool keepsWholeFrames() const override { return true; }
   void write(int frame, const pfhost::World& world) override {
-    writeImageFile(pattern.fileFor(frame), world, settings.compression,
-                   settings.still ? &*settings.still : nullptr, settings.colorSpace);
+    pfhost::World flat;
+    writeImageFile(pattern.fileFor(frame), flattener.prepare(world, holdsAlpha, flat),
+                   settings.compression, settings.still ? &*settings.still : nullptr,
+                   settings.colorSpace);
   }
   void finish() override {}
 
  private:
   SequencePattern pattern;
   SinkSettings settings;
+  Flattener flattener;
+  bool holdsAlpha;
 };
 
 // The encoder starts with the first frame, whose size is the render's.
 class VideoSink : public FrameSink {
  public:
-  VideoSink(std::filesystem::path p, const SinkSettings& s) : path(std::move(p)), settings(s) {}
+  VideoSink(std::filesystem::path p, const SinkSettings& s)
+      : path(std::move(p)), settings(s), flattener(path.string(), s) {}
   bool sequential() const override { return true; }
   void write(int, const pfhost::World& world) override {
     if (!writer) {
@@ -57,7 +111,9 @@ class VideoSink : public FrameSink {
       }
       writer.emplace(path, world.width(), world.height(), settings.fps, world.depth(), audio);
     }
-    writer->write(world);
+    pfhost::World flat;
+    writer->write(
+        flattener.prepare(world, videoHoldsAlpha(path, world.width(), world.height()), flat));
   }
   void finish() override {
     if (writer) writer->finish();
@@ -66,6 +122,7 @@ class VideoSink : public FrameSink {
  private:
   std::filesystem::path path;
   SinkSettings settings;
+  Flattener flattener;
   std::optional<VideoWriter> writer;
 };
 
@@ -98,7 +155,7 @@ std::unique_ptr<FrameSink> openFrameSink(const std::string& output, const SinkSe
     }
     if (!settings.compression.empty()) checkCompression(pattern->fileFor(0), settings.compression);
     AtomicFile::checkFolder(pattern->fileFor(settings.firstFrame));
-    return std::make_unique<SequenceSink>(*pattern, settings);
+    return std::make_unique<SequenceSink>(output, *pattern, settings);
   }
   if (!isWritableImageName(output)) {
     throw usageError("cannot write '" + output + "': unknown extension '" +

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,12 @@ struct SinkSettings {
   std::string compression;                     // of still files; empty: the format's default
   std::optional<StillMetadata> still;          // carried into still outputs
   std::string colorSpace;                      // still outputs converted into it; empty: none
+  // Outputs that hold no transparency get the render laid over `background`; with
+  // `flattenAll` every output does (a look printed on paper).
+  PF_Pixel background{255, 255, 255, 255};
+  bool flattenAll = false;
+  // Told once, the first time a render with transparency goes into an output without it.
+  std::function<void(const std::string& message)> note;
 };
 
 // Checks OUTPUT before any work is done. Throws UserError: exit 2 for an unknown extension, a

@@ -395,6 +395,11 @@ std::string knownColorSpaces() {
   return names;
 }
 
+bool imageHoldsAlpha(const std::filesystem::path& path) {
+  const auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
+  return out && out->supports("alpha");
+}
+
 void writeImageFile(const std::filesystem::path& path, const World& world,
                     const std::string& compression, const StillMetadata* carried,
                     const std::string& convertTo) {

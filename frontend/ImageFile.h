@@ -109,5 +109,7 @@ void writeImageFile(const std::filesystem::path& path, const pfhost::World& worl
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);
+// Whether the image format of `path` holds an alpha channel (JPEG does not).
+bool imageHoldsAlpha(const std::filesystem::path& path);
 
 }  // namespace frontend

@@ -52,14 +52,14 @@ void ParamSettings::setText(const ParamInfo& param, const std::string& text) {
   if (param.def.param_type == PF_Param_LAYER) {
     setLayer(param, parseLayer(param, text));
   } else {
-    set(param, parseParamValue(param, text));
+    set(param, parseParamValue(param, text, layer_));
   }
 }
 
 void ParamSettings::keyText(const ParamInfo& param, double frame, const std::string& text,
                             std::optional<pfhost::Interpolation> interpolation) {
   checkKeyable(param);
-  key(param, frame, parseParamValue(param, text), interpolation);
+  key(param, frame, parseParamValue(param, text, layer_), interpolation);
 }
 
 void ParamSettings::key(const ParamInfo& param, double frame, const pfhost::ParamValue& value,

@@ -9,6 +9,7 @@
 
 #include "ParamTable.h"
 #include "ParamTrack.h"
+#include "ParamValueParser.h"
 #include "Project.h"
 
 namespace frontend {
@@ -21,7 +22,9 @@ struct Keyframe {
 
 class ParamSettings {
  public:
-  explicit ParamSettings(const ParamTable& table) : table_(&table) {}
+  // `layer`, when known, lets points be given in percent of it.
+  explicit ParamSettings(const ParamTable& table, LayerSize layer = {})
+      : table_(&table), layer_(layer) {}
 
   // "NAME=VALUE" as --set gives it; the name is everything before the first '='.
   void setFromText(const std::string& assignment);
@@ -46,6 +49,7 @@ class ParamSettings {
   void clearKeyframes(const ParamInfo& param) { keyframes_.erase(param.index); }
 
   const ParamTable& table() const { return *table_; }
+  const LayerSize& layer() const { return layer_; }
   const std::map<int, pfhost::ParamValue>& values() const { return values_; }
   const std::map<int, pfhost::LayerAssignment>& layers() const { return layers_; }
   const std::map<int, std::vector<Keyframe>>& keyframes() const { return keyframes_; }
@@ -56,6 +60,7 @@ class ParamSettings {
 
  private:
   const ParamTable* table_;
+  LayerSize layer_;
   std::map<int, pfhost::ParamValue> values_;
   std::map<int, pfhost::LayerAssignment> layers_;
   std::map<int, std::vector<Keyframe>> keyframes_;  // sorted by frame

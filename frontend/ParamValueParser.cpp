@@ -78,6 +78,19 @@ std::vector<std::string> splitCommas(const std::string& text) {
                    " (accepted: " + acceptedValues(p) + ")");
 }
 
+// One coordinate of a point: pixels, or "N%" of the layer's side `side` (0 when unknown).
+bool parseCoordinate(const ParamInfo& p, const std::string& text, const std::string& part, int side,
+                     double& pixels) {
+  std::string t = trim(part);
+  if (!t.ends_with('%')) return parseDouble(t, pixels);
+  t.pop_back();
+  double percent = 0.0;
+  if (!parseDouble(t, percent)) return false;
+  if (side <= 0) refuse(p, text, "a point in percent needs the layer's size, unknown here");
+  pixels = percent / 100.0 * side;
+  return true;
+}
+
 bool isPercent(const ParamInfo& p) {
   return (p.def.u.fs_d.display_flags & PF_ValueDisplayFlag_PERCENT) != 0;
 }
@@ -131,7 +144,7 @@ std::string acceptedValues(const ParamInfo& p) {
     case PF_Param_ANGLE: return "an angle in degrees, -32767 to 32767";
     case PF_Param_CHECKBOX: return "on, off, true, false, 1 or 0";
     case PF_Param_COLOR: return "#RRGGBB or R,G,B with 0 to 255 each";
-    case PF_Param_POINT: return "X,Y in layer pixels";
+    case PF_Param_POINT: return "X,Y in layer pixels, or in percent of the layer (50%,25%)";
     case PF_Param_LAYER: return "self, none or an image file";
     case PF_Param_POPUP: {
       std::string list = "one of ";
@@ -151,7 +164,29 @@ void checkParamValue(const ParamInfo& p, const pfhost::ParamValue& value) {
   checked(p, value, formatParamValue(p, value));
 }
 
-pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) {
+std::optional<PF_Pixel> parseColorText(const std::string& text) {
+  const std::string t = trim(text);
+  std::int32_t rgb[3] = {};
+  if (t.size() == 7 && t[0] == '#') {
+    for (int c = 0; c < 3; ++c) {
+      const auto [end, err] =
+          std::from_chars(t.data() + 1 + 2 * c, t.data() + 3 + 2 * c, rgb[c], 16);
+      if (err != std::errc() || end != t.data() + 3 + 2 * c) return std::nullopt;
+    }
+  } else {
+    const auto parts = splitCommas(t);
+    if (parts.size() != 3) return std::nullopt;
+    for (int c = 0; c < 3; ++c) {
+      if (!parseInt(parts[static_cast<std::size_t>(c)], rgb[c]) || rgb[c] < 0 || rgb[c] > 255)
+        return std::nullopt;
+    }
+  }
+  return PF_Pixel{255, static_cast<A_u_char>(rgb[0]), static_cast<A_u_char>(rgb[1]),
+                  static_cast<A_u_char>(rgb[2])};
+}
+
+pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text,
+                                   const LayerSize& layer) {
   switch (p.def.param_type) {
     case PF_Param_SLIDER: {
       std::int32_t v = 0;
@@ -189,31 +224,15 @@ pfhost::ParamValue parseParamValue(const ParamInfo& p, const std::string& text) 
       refuse(p, text, "no such item");
     }
     case PF_Param_COLOR: {
-      const std::string t = trim(text);
-      std::int32_t rgb[3] = {};
-      if (t.size() == 7 && t[0] == '#') {
-        for (int c = 0; c < 3; ++c) {
-          const auto [end, err] =
-              std::from_chars(t.data() + 1 + 2 * c, t.data() + 3 + 2 * c, rgb[c], 16);
-          if (err != std::errc() || end != t.data() + 3 + 2 * c) refuse(p, text, "bad colour");
-        }
-      } else {
-        const auto parts = splitCommas(t);
-        if (parts.size() != 3) refuse(p, text, "bad colour");
-        for (int c = 0; c < 3; ++c) {
-          if (!parseInt(parts[static_cast<std::size_t>(c)], rgb[c]) || rgb[c] < 0 || rgb[c] > 255) {
-            refuse(p, text, "bad colour");
-          }
-        }
-      }
-      return pfhost::ParamValue::color(PF_Pixel{255, static_cast<A_u_char>(rgb[0]),
-                                                static_cast<A_u_char>(rgb[1]),
-                                                static_cast<A_u_char>(rgb[2])});
+      const std::optional<PF_Pixel> color = parseColorText(text);
+      if (!color) refuse(p, text, "bad colour");
+      return pfhost::ParamValue::color(*color);
     }
     case PF_Param_POINT: {
       const auto parts = splitCommas(text);
       double x = 0.0, y = 0.0;
-      if (parts.size() != 2 || !parseDouble(parts[0], x) || !parseDouble(parts[1], y)) {
+      if (parts.size() != 2 || !parseCoordinate(p, text, parts[0], layer.width, x) ||
+          !parseCoordinate(p, text, parts[1], layer.height, y)) {
         refuse(p, text, "not a point");
       }
       if (std::fabs(x) > kFixedLimit || std::fabs(y) > kFixedLimit) {
@@ -263,6 +282,19 @@ std::string formatParamValue(const ParamInfo& p, const pfhost::ParamValue& v) {
     }
     default: return std::to_string(v.integer);
   }
+}
+
+std::string formatPercentPoint(const pfhost::ParamValue& v, const LayerSize& layer) {
+  const auto percent = [](PF_Fixed fixed, int side) {
+    const double exact = fixed / 65536.0 / side * 100.0;
+    for (int digits = 1; digits <= 17; ++digits) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*g", digits, exact);
+      if (toFixed(std::strtod(text, nullptr) / 100.0 * side) == fixed) return std::string(text);
+    }
+    return number(exact);
+  };
+  return percent(v.x, layer.width) + "%," + percent(v.y, layer.height) + "%";
 }
 
 std::string formatLayer(const pfhost::LayerAssignment& layer) {

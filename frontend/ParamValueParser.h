@@ -2,6 +2,7 @@
 // as the host's values and layer assignments.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "ParamTable.h"
@@ -10,12 +11,23 @@
 
 namespace frontend {
 
+// The layer the values are for, when known: points may then be given in percent of its sides.
+struct LayerSize {
+  int width = 0;
+  int height = 0;
+  bool known() const { return width > 0 && height > 0; }
+};
+
 // By kind: integer and float sliders a number in the valid range (a percent slider also takes
 // "50%"); angles degrees; checkboxes on/off/true/false/1/0; popups an item's text (any case)
-// or its 1-based number; colours "#RRGGBB" or "R,G,B"; points "X,Y" in layer pixels. Angles and
+// or its 1-based number; colours "#RRGGBB" or "R,G,B"; points "X,Y" in layer pixels, or each
+// coordinate in percent of the layer's side ("50%,25%") when `layer` is known. Angles and
 // points become 16.16 fixed-point numbers, rounded to nearest. Throws UserError (exit 2) naming
 // the parameter, the text and what is accepted; layer parameters go through parseLayer.
-pfhost::ParamValue parseParamValue(const ParamInfo& param, const std::string& text);
+pfhost::ParamValue parseParamValue(const ParamInfo& param, const std::string& text,
+                                   const LayerSize& layer = {});
+// "#RRGGBB" or "R,G,B" as an opaque colour, or nothing for any other text.
+std::optional<PF_Pixel> parseColorText(const std::string& text);
 // The range checks of parseParamValue for a value of the parameter's kind from any other source
 // (a project file): throws UserError (exit 2) with the message its text would get.
 void checkParamValue(const ParamInfo& param, const pfhost::ParamValue& value);
@@ -26,6 +38,9 @@ pfhost::LayerAssignment parseLayer(const ParamInfo& param, const std::string& te
 // decimals that round to the same 16.16 numbers.
 std::string formatParamValue(const ParamInfo& param, const pfhost::ParamValue& value);
 std::string formatLayer(const pfhost::LayerAssignment& layer);
+// A point in percent of a known layer, "50%,25%": the shortest decimals that parseParamValue
+// reads back to the same pixels of that layer.
+std::string formatPercentPoint(const pfhost::ParamValue& value, const LayerSize& layer);
 
 // The registered defaults; points are turned from percent into pixels of a layer of that size.
 pfhost::ParamValue defaultParamValue(const ParamInfo& param, int layerWidth, int layerHeight);

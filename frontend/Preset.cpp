@@ -28,7 +28,7 @@ std::string valueText(const JsonDocument& doc, const Json& v, const std::string&
 
 // The value in preset form: numbers stay numbers, checkboxes true/false, popups their item's
 // text (a separator, which has none, its item number), colours "#RRGGBB", points [x, y].
-Json presetValue(const ParamInfo& param, const pfhost::ParamValue& v) {
+Json presetValue(const ParamInfo& param, const pfhost::ParamValue& v, const LayerSize& layer) {
   switch (v.type) {
     case PF_Param_SLIDER: return v.integer;
     case PF_Param_POPUP:
@@ -37,8 +37,7 @@ Json presetValue(const ParamInfo& param, const pfhost::ParamValue& v) {
     case PF_Param_CHECKBOX: return v.integer != 0;
     case PF_Param_FLOAT_SLIDER: return jsonNumber(v.real);
     case PF_Param_ANGLE: return jsonNumber(shortestFixed(v.x));
-    case PF_Param_POINT:
-      return Json::array({jsonNumber(shortestFixed(v.x)), jsonNumber(shortestFixed(v.y))});
+    case PF_Param_POINT: return formatPercentPoint(v, layer);
     default: return formatParamValue(param, v);
   }
 }
@@ -56,10 +55,17 @@ decltype(auto) placed(const JsonDocument& doc, const Json& at, bool atName, Read
 
 }  // namespace
 
-void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
+PresetInfo loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
   const JsonDocument doc = JsonDocument::readFile(path, "preset");
   const Json& root = doc.object(doc.root(), "a preset");
-  doc.onlyMembers(root, {"values", "keyframes"});
+  doc.onlyMembers(root, {"description", "values", "keyframes", "background"});
+  PresetInfo info;
+  if (const Json* description = JsonDocument::find(root, "description"))
+    info.description = doc.string(*description, "\"description\"");
+  if (const Json* background = JsonDocument::find(root, "background")) {
+    info.background = parseColorText(doc.string(*background, "\"background\""));
+    if (!info.background) doc.fail(*background, "\"background\": give #RRGGBB or R,G,B");
+  }
   if (const Json* values = JsonDocument::find(root, "values")) {
     doc.object(*values, "\"values\"");
     for (auto it = values->begin(); it != values->end(); ++it) {
@@ -94,22 +100,25 @@ void loadPreset(const std::filesystem::path& path, ParamSettings& settings) {
       }
     }
   }
+  return info;
 }
 
 void savePreset(const std::filesystem::path& path, const ParamSettings& settings, int layerWidth,
                 int layerHeight) {
+  const LayerSize layer{layerWidth, layerHeight};
   Json values = Json::object();
   Json keyframes = Json::object();
   for (const ParamInfo& param : settings.table().all()) {
     if (!param.settable()) continue;
-    values[param.name] = param.def.param_type == PF_Param_LAYER
-                             ? Json(formatLayer(settings.layerOf(param)))
-                             : presetValue(param, settings.valueOf(param, layerWidth, layerHeight));
+    values[param.name] =
+        param.def.param_type == PF_Param_LAYER
+            ? Json(formatLayer(settings.layerOf(param)))
+            : presetValue(param, settings.valueOf(param, layerWidth, layerHeight), layer);
     const auto keys = settings.keyframes().find(param.index);
     if (keys == settings.keyframes().end()) continue;
     Json& list = keyframes[param.name] = Json::array();
     for (const Keyframe& k : keys->second) {
-      Json key = Json::array({jsonNumber(k.frame), presetValue(param, k.value)});
+      Json key = Json::array({jsonNumber(k.frame), presetValue(param, k.value, layer)});
       if (k.interpolation == pfhost::Interpolation::Hold) key.push_back("hold");
       list.push_back(std::move(key));
     }

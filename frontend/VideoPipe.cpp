@@ -98,6 +98,11 @@ bool isWritableVideoName(const std::filesystem::path& path) {
   return ext == ".mp4" || ext == ".mov" || ext == ".mkv" || ext == ".webm" || ext == ".m4v";
 }
 
+bool videoHoldsAlpha(const std::filesystem::path& path, std::int32_t width, std::int32_t height) {
+  const std::string ext = lowerExtension(path);
+  return ext == ".mov" || (ext == ".webm" && width % 2 == 0 && height % 2 == 0);
+}
+
 VideoInfo probeVideo(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {

@@ -69,7 +69,7 @@ TEST_F(MalformedFiles, PresetsAreRefusedAtTheFault) {
       {"unknown interpolation", R"({"keyframes": {"Dot Size": [[0, 4, "ease"]]}})",
        "line 1, column 36", "unknown interpolation \"ease\" (accepted: linear, hold)"},
       {"unknown section", R"({"values": {}, "look": 1})", "line 1, column 16",
-       "unknown entry \"look\" (accepted: values, keyframes)"},
+       "unknown entry \"look\" (accepted: description, values, keyframes, background)"},
       {"not an object", "[]", "line 1, column 1", "a preset must be an object, not an array"},
   };
   for (const Case& c : cases) {

@@ -217,7 +217,8 @@ TEST_F(RenderCommand, PresetSavedAndLoadedGivesTheSameFrame) {
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   const frontend::Json values = frontend::Json::parse(std::ifstream(path("p.json"))).at("values");
   EXPECT_EQ(values.at("Dot Shape"), "Square");
-  EXPECT_EQ(values.at("Center Position"), frontend::Json::array({15, 15}));
+  // Points are saved in percent of the layer, so the preset sits the same way on any size.
+  EXPECT_EQ(values.at("Center Position"), "37.5%,37.5%");
   EXPECT_EQ(values.at("Clear Background"), true);
 
   const auto loaded =
