@@ -48,8 +48,7 @@ int runStudio(const StudioOptions& options, const std::atomic<bool>& stop) {
   std::printf("(open the address in a browser; Ctrl-C stops the studio)\n");
   std::fflush(stdout);
   if (options.open) openInBrowser(server.address());
-  server.run(stop);
-  session.cancelPreviews();
+  server.run(stop, [&session] { session.cancelPreviews(); });
   std::printf("studio stopped\n");
   return 0;
 }

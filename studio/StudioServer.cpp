@@ -43,6 +43,8 @@ int bindPort(httplib::Server& http, int port) {
 }  // namespace
 
 StudioServer::StudioServer(int port) : guard_(AccessGuard::randomToken(), bindPort(http_, port)) {
+  // A stop waits for idle kept-alive connections to time out: keep that short.
+  http_.set_keep_alive_timeout(1);
   // Refusals are decided before routing, so an unknown path tells a stranger nothing either.
   http_.set_pre_routing_handler([this](const Request& request, Response& response) {
     if (const auto why = guard_.refusal(originOf(request))) {
@@ -83,14 +85,16 @@ StudioServer& StudioServer::post(const std::string& pattern, Handler handler) {
   return *this;
 }
 
-void StudioServer::run(const std::atomic<bool>& stop) {
-  std::thread listener([this] { http_.listen_after_bind(); });
-  while (!stop.load() && !http_.is_running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void StudioServer::run(const std::atomic<bool>& stop, const std::function<void()>& stopping) {
+  std::atomic<bool> ended{false};
+  std::thread listener([this, &ended] {
+    http_.listen_after_bind();
+    ended.store(true);
+  });
+  while (!stop.load() && !ended.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  while (!stop.load() && http_.is_running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  stopping();
   http_.stop();
   listener.join();
 }

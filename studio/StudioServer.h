@@ -38,8 +38,8 @@ class StudioServer {
   StudioServer& post(const std::string& pattern, Handler handler);
 
   // Serves on a thread pool until `stop` becomes true (polled a few times a second), then
-  // lets the requests in progress finish.
-  void run(const std::atomic<bool>& stop);
+  // calls `stopping` (to cut long work short) and lets the requests in progress finish.
+  void run(const std::atomic<bool>& stop, const std::function<void()>& stopping);
 
  private:
   Handler guarded(Handler handler) const;

@@ -129,7 +129,7 @@ const edits = {
       if (!this.waiting) preview.request(edit.draft);
     } catch (e) {
       showMessage(e.message);
-      await refreshControls();
+      await refreshControls(true);  // the refused value gives way to the one in force
     } finally {
       this.inFlight = false;
       studio.busy--;
@@ -138,20 +138,20 @@ const edits = {
   },
 };
 
-function applyState(state) {
+function applyState(state, force = false) {
   for (const c of state.controls) {
     const control = studio.controls.get(c.index);
     if (!control) continue;
     control.row.classList.toggle('disabled', !c.enabled);
     control.row.dataset.enabled = c.enabled;
     for (const input of control.inputs) input.disabled = !c.enabled;
-    if (c.value !== undefined && control.show) control.show(c.value);
+    if (c.value !== undefined && control.show) control.show(c.value, force);
   }
   placeCrosshairs();
 }
 
-async function refreshControls() {
-  applyState(await (await api(`/api/controls?frame=${studio.frame}`)).json());
+async function refreshControls(force = false) {
+  applyState(await (await api(`/api/controls?frame=${studio.frame}`)).json(), force);
 }
 
 // ---------------------------------------------------------------- controls
@@ -180,17 +180,29 @@ function numberControl(param) {
   pair.append(box);
   if (percent) pair.append(element('span', {className: 'unit', textContent: '%'}));
   const div = row(param, slider, pair);
+  const held = holding(slider, box);
   slider.addEventListener('input', () => {
     box.value = (+slider.value).toFixed(digits);
     edits.send(param.index, slider.value, true);
   });
   slider.addEventListener('change', () => edits.send(param.index, slider.value, false));
   box.addEventListener('change', () => edits.send(param.index, box.value, false));
-  return {row: div, inputs: [slider, box], show(v) {
+  return {row: div, inputs: [slider, box], show(v, force) {
     const n = Number(v);
-    if (document.activeElement !== slider) slider.value = n;
-    if (document.activeElement !== box) box.value = n.toFixed(digits);
+    if (force || !held.slider) slider.value = n;
+    if (force || !held.box) box.value = n.toFixed(digits);
   }};
+}
+
+// Whether the user is dragging `slider` or typing into `box`: values coming back from the host
+// then leave that input alone until the edit is committed.
+function holding(slider, box) {
+  const held = {slider: false, box: false};
+  slider.addEventListener('pointerdown', () => { held.slider = true; });
+  slider.addEventListener('change', () => { held.slider = false; });
+  box.addEventListener('input', () => { held.box = true; });
+  box.addEventListener('change', () => { held.box = false; });
+  return held;
 }
 
 function angleControl(param) {
@@ -201,13 +213,14 @@ function angleControl(param) {
   const pair = element('span', {className: 'pair'});
   pair.append(box, element('span', {className: 'unit', textContent: '\u00b0'}));
   const div = row(param, dial, pair);
+  const held = holding(dial, box);
   dial.addEventListener('input', () => { box.value = dial.value; edits.send(param.index, dial.value, true); });
   dial.addEventListener('change', () => edits.send(param.index, dial.value, false));
   box.addEventListener('change', () => edits.send(param.index, box.value, false));
-  return {row: div, inputs: [dial, box], show(v) {
+  return {row: div, inputs: [dial, box], show(v, force) {
     const n = Number(v);
-    if (document.activeElement !== dial) dial.value = ((n + 180) % 360 + 360) % 360 - 180;
-    if (document.activeElement !== box) box.value = n;
+    if (force || !held.slider) dial.value = ((n + 180) % 360 + 360) % 360 - 180;
+    if (force || !held.box) box.value = n;
   }};
 }
 
@@ -263,8 +276,8 @@ function pointControl(param) {
   const control = {row: div, inputs: [x, y], point: null, show(v) {
     const [px, py] = v.split(',').map(Number);
     control.point = [px, py];
-    if (document.activeElement !== x) x.value = px;
-    if (document.activeElement !== y) y.value = py;
+    x.value = px;
+    y.value = py;
   }};
   return control;
 }
