@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <map>
 
+#include "ClipLayer.h"
+#include "DerivedLayer.h"
 #include "FrameMemory.h"
 #include "HostError.h"
 #include "ImageFile.h"
 #include "PluginModule.h"
+#include "SolidLayer.h"
 #include "UserError.h"
 
 namespace frontend {
@@ -21,6 +24,14 @@ std::filesystem::path executableFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path(".") : exe.parent_path();
+}
+
+// A still layer: an image file, or a generated solid.
+pfhost::World readLayer(const std::string& path, pfhost::Depth depth) {
+  if (const auto solid = SolidLayer::parse(path)) return solid->make(depth);
+  ImageFileReader file(path);
+  checkFrameMemory(path, file.width(), file.height(), depth, 1);
+  return file.read(depth);
 }
 
 }  // namespace
@@ -87,25 +98,30 @@ std::unique_ptr<pfhost::EffectInstance> EffectSession::makeInstance(
       for (const Keyframe& k : keys)
         instance->setKeyframe(index, k.frame, k.value, k.interpolation);
     }
-    std::map<std::string, std::shared_ptr<const pfhost::World>> layerFiles;
     for (const auto& [index, layer] : settings.layers()) {
       switch (layer.kind) {
         case pfhost::LayerAssignment::Kind::Input: instance->useInputLayer(index); break;
         case pfhost::LayerAssignment::Kind::None: instance->setLayer(index, nullptr); break;
         case pfhost::LayerAssignment::Kind::File: {
-          auto& world = layerFiles[layer.path];
-          if (!world) {
-            // Several layer parameters may name files: the message says which one this was.
-            try {
-              ImageFileReader file(layer.path);
-              checkFrameMemory(layer.path, file.width(), file.height(), depth, 1);
-              world = std::make_shared<pfhost::World>(file.read(depth));
-            } catch (const UserError& e) {
-              throw UserError(e.exitCode,
-                              "'" + settings.table().all()[index].name + "': " + e.what());
+          // Several layer parameters may name files: the message says which one this was.
+          try {
+            const std::lock_guard lock(layersMutex_);
+            if (const auto derived = DerivedLayer::parse(layer.path)) {
+              instance->setLayerFeed(index, std::make_shared<DerivedLayerFeed>(*derived));
+            } else if (isClipName(layer.path)) {
+              auto& clip = clipLayers_[{layer.path, depth}];
+              if (!clip) clip = openClipLayer(layer.path, depth);
+              instance->setLayerFeed(index, clip);
+              layersMove_ = true;
+            } else {
+              auto& world = layerFiles_[{layer.path, depth}];
+              if (!world) world = std::make_shared<pfhost::World>(readLayer(layer.path, depth));
+              instance->setLayer(index, world);
             }
+          } catch (const UserError& e) {
+            throw UserError(e.exitCode,
+                            "'" + settings.table().all()[index].name + "': " + e.what());
           }
-          instance->setLayer(index, world);
           break;
         }
       }

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "EffectInstance.h"
@@ -45,8 +47,11 @@ class EffectSession {
   pfhost::Host& host() { return *host_; }
 
   // Makes the instance on a layer of that size and hands it every value, keyframe and
-  // layer of `settings`; layer files are read here. Throws UserError.
-  // With `sequenceData`, the instance is restored from that flat sequence data (a project's).
+  // layer of `settings`. Still layers (image files, solid:WxH) are read here, once for every
+  // instance that names them; sequences and videos are read frame by frame as renders ask
+  // for them, and derived layers (sep:c, luma, ...) are made from each render's input.
+  // Throws UserError. With `sequenceData`, the instance is restored from that flat sequence
+  // data (a project's).
   void configure(const ParamSettings& settings, std::int32_t width, std::int32_t height,
                  pfhost::Depth depth, const std::vector<std::uint8_t>* sequenceData = nullptr);
   // A new instance made as configure() makes its own, for a front end that keeps several
@@ -54,6 +59,9 @@ class EffectSession {
   std::unique_ptr<pfhost::EffectInstance> makeInstance(
       const ParamSettings& settings, std::int32_t width, std::int32_t height, pfhost::Depth depth,
       const std::vector<std::uint8_t>* sequenceData = nullptr) const;
+  // True once an instance was given a layer that changes with the frame (a sequence or a
+  // video): its output then depends on the time.
+  bool layersMove() const { return layersMove_; }
   // Called with the effect's progress through a frame (`current` of `total` steps) from the
   // thread rendering it; set before renders start.
   void setFrameProgress(std::function<void(long current, long total)> observer) {
@@ -78,6 +86,13 @@ class EffectSession {
   std::unique_ptr<pfhost::Host> host_;
   std::unique_ptr<pfhost::EffectInstance> instance_;
   ParamTable table_;
+  // Layers shared by the instances that name them, made under layersMutex_.
+  mutable std::mutex layersMutex_;
+  mutable std::map<std::pair<std::string, pfhost::Depth>, std::shared_ptr<const pfhost::World>>
+      layerFiles_;
+  mutable std::map<std::pair<std::string, pfhost::Depth>, std::shared_ptr<const pfhost::LayerFeed>>
+      clipLayers_;
+  mutable std::atomic<bool> layersMove_{false};
   const std::atomic<bool>* stop_;
   std::shared_ptr<std::function<void(long, long)>> frameProgress_ =
       std::make_shared<std::function<void(long, long)>>();

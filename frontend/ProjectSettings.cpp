@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "DerivedLayer.h"
 #include "HostError.h"
 #include "ParamValueParser.h"
 #include "ProjectFile.h"
@@ -62,7 +63,9 @@ void saveProject(const std::filesystem::path& path, EffectSession& session,
   for (const ParamInfo& param : settings.table().all()) {
     if (param.index == 0 || param.def.param_type != PF_Param_LAYER) continue;
     pfhost::LayerAssignment layer = settings.layerOf(param);
-    if (layer.kind == pfhost::LayerAssignment::Kind::File)
+    // Files are found again from anywhere; derived and generated layers are names, not files.
+    if (layer.kind == pfhost::LayerAssignment::Kind::File && !DerivedLayer::parse(layer.path) &&
+        layer.path.rfind("solid:", 0) != 0)
       layer.path = std::filesystem::absolute(layer.path).lexically_normal().string();
     layers.emplace(param.index, std::move(layer));
   }

@@ -270,7 +270,16 @@ void EffectInstance::setLayer(A_long index, std::shared_ptr<const World> layer) 
   if (track(index).definition().param_type != PF_Param_LAYER)
     throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
                     track(index).definition().name + "\": it is not a layer parameter");
-  layers[index] = LayerSource{false, std::move(layer)};
+  layers[index] = LayerSource{false, std::move(layer), nullptr};
+  interfaceStale = true;
+}
+
+void EffectInstance::setLayerFeed(A_long index, std::shared_ptr<const LayerFeed> feed) {
+  std::lock_guard guard(mutex);
+  if (track(index).definition().param_type != PF_Param_LAYER)
+    throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
+                    track(index).definition().name + "\": it is not a layer parameter");
+  layers[index] = LayerSource{false, nullptr, std::move(feed)};
   interfaceStale = true;
 }
 
@@ -279,7 +288,7 @@ void EffectInstance::useInputLayer(A_long index) {
   if (track(index).definition().param_type != PF_Param_LAYER)
     throw HostError("cannot give a layer to parameter " + std::to_string(index) + " \"" +
                     track(index).definition().name + "\": it is not a layer parameter");
-  layers[index] = LayerSource{true, nullptr};
+  layers[index] = LayerSource{true, nullptr, nullptr};
   interfaceStale = true;
 }
 
@@ -462,7 +471,9 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
   for (std::size_t i = 0; i < frame.params.size(); ++i) {
     if (frame.params[i].definition().param_type != PF_Param_LAYER) continue;
     const std::shared_ptr<const World> owner =
-        sources[i].input ? std::shared_ptr<const World>() : sources[i].world;
+        sources[i].input  ? std::shared_ptr<const World>()
+        : sources[i].feed ? sources[i].feed->at(request.frame, *request.input)
+                          : sources[i].world;
     const World* source = sources[i].input ? request.input : owner.get();
     if (source == nullptr) continue;
     auto& layer = prepared[source];

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LayerFeed.h"
 #include "PF_Commands.h"
 #include "ParamTrack.h"
 #include "World.h"
@@ -76,6 +77,8 @@ class EffectInstance {
   // The layer of a layer parameter: a world of its own (any size and depth, kept alive by the
   // instance), or none when `layer` is null.
   void setLayer(A_long index, std::shared_ptr<const World> layer);
+  // A layer that changes with time: each render takes the feed's layer at its frame.
+  void setLayerFeed(A_long index, std::shared_ptr<const LayerFeed> feed);
   // The effect's own input layer, as for PF_LayerDefault_MYSELF.
   void useInputLayer(A_long index);
 
@@ -114,7 +117,8 @@ class EffectInstance {
   // layer (the smart pre-render's result rectangle does not resize it). Layers are still
   // images, the same pixels at every time, scaled (nearest) to the render's resolution and
   // converted to its depth; the smart pre-render data is handed to the effect's delete
-  // function once the render is over, finished or not. The effect renders with the interface
+  // function once the render is over, finished or not. A layer given as a feed is the feed's
+  // layer at the request's frame. The effect renders with the interface
   // state of the frame, as a host that keeps its controls current would give it: when the
   // state is stale, or a keyframed held value (popup, checkbox, anything that cannot
   // interpolate) differs at the frame from the last update, PF_Cmd_UPDATE_PARAMS_UI comes
@@ -132,8 +136,9 @@ class EffectInstance {
                  const std::vector<std::uint8_t>* flat);
 
   struct LayerSource {
-    bool input = false;                  // the effect's own layer
-    std::shared_ptr<const World> world;  // or a layer of its own; neither: no layer
+    bool input = false;                     // the effect's own layer
+    std::shared_ptr<const World> world;     // or a layer of its own; neither: no layer
+    std::shared_ptr<const LayerFeed> feed;  // or one that changes with the frame
   };
 
   ParamTrack& track(A_long index);
