@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "Compression.h"
 #include "EffectSession.h"
+#include "EffectStack.h"
 #include "FrameMemory.h"
 #include "FramePipeline.h"
 #include "FrameSink.h"
@@ -77,6 +78,7 @@ struct RenderArgs {
   std::optional<std::string> savePreset;
   std::optional<std::string> project;
   std::optional<std::string> saveProject;
+  std::optional<std::string> stack;
   std::optional<pfhost::Depth> depth;
   RenderSettings settings;
   int stillFrame = 0;
@@ -157,6 +159,10 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
                if (!a.background)
                  throw usageError("bad --background '" + v + "' (give #RRGGBB or R,G,B)");
              })
+      .value({"--stack"}, "FILE.json",
+             "several instances, each result combined with the ones below\n"
+             "(normal or multiply); --preset, --set and --key go on top of each",
+             into(a.stack))
       .value({"--depth"}, "8|16|32", "bits per channel (default: the input's)",
              [&](const std::string& v) {
                a.depth = choose<pfhost::Depth>("--depth", v,
@@ -254,19 +260,46 @@ int render(const RenderArgs& a) {
   const InterruptGuard guard;
   const std::atomic<bool>& interrupted = guard.flag();
   EffectSession session(locatePlugin(a.plugin), &interrupted);
-  ParamSettings values(session.table(), LayerSize{source->width, source->height});
+  const LayerSize layerSize{source->width, source->height};
+  ParamSettings values(session.table(), layerSize);
   std::vector<std::uint8_t> sequenceData;
   if (a.project)
     sequenceData = loadProject(*a.project, session.host(), values, source->width, source->height);
+  // A look may be a stack of instances; --stack names one directly.
+  std::optional<std::filesystem::path> lookFile;
+  if (a.look) lookFile = LookLibrary::installed().find(*a.look).file;
+  std::optional<EffectStack> stack;
+  if (lookFile && isStackFile(*lookFile)) {
+    if (a.stack)
+      throw usageError("--look " + *a.look + " is a stack: give it or --stack, not both");
+    stack = loadStack(*lookFile, session.table(), layerSize);
+    lookFile.reset();
+  } else if (a.stack) {
+    stack = loadStack(*a.stack, session.table(), layerSize);
+  }
+  if (stack && (a.project || a.savePreset || a.saveProject)) {
+    throw usageError(
+        "a stack renders several instances: it takes no --project, --save-preset or "
+        "--save-project (each keeps one instance)");
+  }
+  // The command line's values go on top of the single instance, or of each in a stack.
+  std::vector<ParamSettings*> targets{&values};
+  if (stack) {
+    targets.clear();
+    for (StackEntry& entry : stack->entries) targets.push_back(&entry.settings);
+  }
   // The paper of the last look or preset that names one.
   std::optional<PF_Pixel> paper;
-  const auto load = [&](const std::filesystem::path& file) {
-    if (const PresetInfo info = loadPreset(file, values); info.background) paper = info.background;
-  };
-  if (a.look) load(LookLibrary::installed().find(*a.look).file);
-  for (const std::string& preset : a.presets) load(preset);
-  for (const std::string& set : a.sets) values.setFromText(set);
-  for (const std::string& key : a.keys) values.keyFromText(key);
+  for (ParamSettings* target : targets) {
+    const auto load = [&](const std::filesystem::path& file) {
+      if (const PresetInfo info = loadPreset(file, *target); info.background)
+        paper = info.background;
+    };
+    if (lookFile) load(*lookFile);
+    for (const std::string& preset : a.presets) load(preset);
+    for (const std::string& set : a.sets) target->setFromText(set);
+    for (const std::string& key : a.keys) target->keyFromText(key);
+  }
   if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
   std::unique_ptr<FrameSink> sink;
   if (a.output) {
@@ -291,8 +324,13 @@ int render(const RenderArgs& a) {
     }
   }
   if (!sink && !a.saveProject) return 0;
-  session.configure(values, source->width, source->height, settings.depth,
-                    a.project ? &sequenceData : nullptr);
+  std::optional<StackRenderer> stackRenderer;
+  if (stack) {
+    stackRenderer.emplace(session, *stack, source->width, source->height, settings.depth);
+  } else {
+    session.configure(values, source->width, source->height, settings.depth,
+                      a.project ? &sequenceData : nullptr);
+  }
   if (a.saveProject) saveProject(*a.saveProject, session, values);
   if (!sink) return 0;
 
@@ -313,16 +351,23 @@ int render(const RenderArgs& a) {
                                  : "interrupted: '" + *a.output + "' was not written");
   };
   // Asked before a sequence: a still input over many frames is then rendered once.
-  const bool timeless =
-      source->frames.size() > 1 && values.keyframes().empty() &&
-      !(session.instance().queryDynamicFlags(source->frames.front()) & PF_OutFlag_WIDE_TIME_INPUT);
+  bool keyed = false;
+  for (const ParamSettings* target : targets) keyed = keyed || !target->keyframes().empty();
+  const auto dynamicFlags = [&](int frame) {
+    return stackRenderer ? stackRenderer->queryDynamicFlags(frame)
+                         : session.instance().queryDynamicFlags(frame);
+  };
+  const bool timeless = source->frames.size() > 1 && !keyed && !session.layersMove() &&
+                        !(dynamicFlags(source->frames.front()) & PF_OutFlag_WIDE_TIME_INPUT);
   OutputReuse reuse;
   try {
     runFramePipeline(
         *source, *sink, settings.depth, a.jobs,
         [&](const Frame& input, int frame) {
           const auto renderFrame = [&] {
-            return std::make_shared<const pfhost::World>(session.render(*input, frame, settings));
+            return std::make_shared<const pfhost::World>(
+                stackRenderer ? stackRenderer->render(*input, frame, settings)
+                              : session.render(*input, frame, settings));
           };
           return timeless ? reuse.render(input, renderFrame) : renderFrame();
         },

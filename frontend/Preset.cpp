@@ -66,6 +66,11 @@ PresetInfo loadPreset(const std::filesystem::path& path, ParamSettings& settings
     info.background = parseColorText(doc.string(*background, "\"background\""));
     if (!info.background) doc.fail(*background, "\"background\": give #RRGGBB or R,G,B");
   }
+  applyPreset(doc, root, settings);
+  return info;
+}
+
+void applyPreset(const JsonDocument& doc, const Json& root, ParamSettings& settings) {
   if (const Json* values = JsonDocument::find(root, "values")) {
     doc.object(*values, "\"values\"");
     for (auto it = values->begin(); it != values->end(); ++it) {
@@ -100,7 +105,6 @@ PresetInfo loadPreset(const std::filesystem::path& path, ParamSettings& settings
       }
     }
   }
-  return info;
 }
 
 void savePreset(const std::filesystem::path& path, const ParamSettings& settings, int layerWidth,

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "JsonDocument.h"
 #include "ParamSettings.h"
 
 namespace frontend {
@@ -28,6 +29,10 @@ struct PresetInfo {
 // X,Y; points also "X%,Y%", when the settings know their layer). Throws UserError: exit 1 for
 // an unreadable file, 2 for bad content (naming the file and the entry).
 PresetInfo loadPreset(const std::filesystem::path& path, ParamSettings& settings);
+
+// The "values" and "keyframes" members of `object`, a value of `doc` (a preset's root, or an
+// entry of a file that holds presets), added as loadPreset() adds a file's.
+void applyPreset(const JsonDocument& doc, const Json& object, ParamSettings& settings);
 
 // Writes the value in force of every parameter (set, else the default; points in percent of a
 // layer of that size) and every keyframe. The file appears whole or not at all.
