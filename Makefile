@@ -30,8 +30,14 @@ FUZZ_SECONDS ?= 60
 fuzz: build-fuzz
 	scripts/run-fuzz.sh $(FUZZ_SECONDS)
 
+# The effect in ffmpeg through the frei0r plug-in: a test clip with the newsprint look.
+FREI0R_DEMO = FREI0R_PATH=$(CURDIR)/build/lib/frei0r-1 ffmpeg -v error -y -f lavfi \
+	-i testsrc2=s=640x360:d=2 -vf frei0r=filter_name=dotscreen:filter_params=$(CURDIR)/looks/newsprint.json \
+	-pix_fmt yuv420p dotscreen-demo.mp4
+
 demo: build
 	build/bin/dotscreen demo -o dotscreen-demo.png
+	$(FREI0R_DEMO)
 
 # The command, the effect and the looks under PREFIX (bin/, lib/, share/dotscreen/looks/).
 PREFIX ?= /usr/local

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "Flattening.h"
 #include "InterleavedRows.h"
 #include "PresetOrProject.h"
 #include "UserError.h"
@@ -58,16 +59,19 @@ void PluginInstance::rebuild() {
   try {
     const auto& params = effect->params().all();
     frameRate = PluginParam::parseFrameRate(values[PluginParamList::kFrameRate].text);
-    frontend::ParamSettings settings(effect->session().table());
-    std::optional<std::vector<std::uint8_t>> sequenceData;
+    // Points in presets may be in percent of the frame.
+    frontend::ParamSettings settings(effect->session().table(), frontend::LayerSize{width, height});
+    frontend::SettingsFileExtras extras;
     if (const std::string& preset = values[PluginParamList::kPreset].text; !preset.empty())
-      sequenceData = frontend::loadPresetOrProject(preset, effect->host(), settings, width, height);
+      extras = frontend::loadPresetOrProject(preset, effect->host(), settings, width, height);
+    paper = extras.background;
     for (std::size_t i = PluginParamList::kFrameRate + 1; i < params.size(); ++i) {
       if (!params[i].same(values[i], defaults[i]))
         params[i].apply(values[i], settings, width, height);
     }
-    instance = effect->session().makeInstance(settings, width, height, pfhost::Depth::Bits8,
-                                              sequenceData ? &*sequenceData : nullptr);
+    instance =
+        effect->session().makeInstance(settings, width, height, pfhost::Depth::Bits8,
+                                       extras.sequenceData ? &*extras.sequenceData : nullptr);
   } catch (const std::exception& e) {
     faulted = true;
     report(e.what());
@@ -97,7 +101,9 @@ void PluginInstance::render(int frame, const std::uint32_t* in, std::uint32_t* o
   settings.path = pfhost::RenderPath::Smart;
   std::tie(settings.fpsNum, settings.fpsDen) = frontend::frameRateRational(frameRate);
   settings.threads = renderThreads();
-  const pfhost::World output = effect->session().render(*instance, input, frame, settings);
+  pfhost::World output = effect->session().render(*instance, input, frame, settings);
+  // A look printed on paper, as the command writes it.
+  if (paper) output = frontend::flattenedOver(output, *paper);
   pfhost::rowsFromWorld(output, 0, height, reinterpret_cast<std::uint8_t*>(out), rowChannels, 4);
 }
 

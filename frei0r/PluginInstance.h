@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace f0r {
 
 // Protocol: the host sets parameters, then calls update() once a frame. The effect instance is
 // made again before the next update when a parameter changed: the preset (or project) first,
-// then every other parameter that differs from its default. A fault (a preset that cannot be
+// then every other parameter that differs from its default; a preset's background lies under
+// every frame, as in the command's outputs. A fault (a preset that cannot be
 // read, a value out of range, an effect error) passes the frame through unchanged and is told
 // once on stderr per instance and cause; it lasts until a parameter changes.
 class PluginInstance {
@@ -43,6 +45,7 @@ class PluginInstance {
   bool stale = true;
   bool faulted = false;
   double frameRate = PluginParamList::kDefaultFrameRate;
+  std::optional<PF_Pixel> paper;  // a preset's background, under every frame
   std::unique_ptr<pfhost::EffectInstance> instance;
   pfhost::World input;
   std::set<std::string> reported;

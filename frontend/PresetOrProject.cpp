@@ -7,15 +7,12 @@
 
 namespace frontend {
 
-std::optional<std::vector<std::uint8_t>> loadPresetOrProject(const std::filesystem::path& path,
-                                                             const pfhost::Host& host,
-                                                             ParamSettings& settings, int width,
-                                                             int height) {
+SettingsFileExtras loadPresetOrProject(const std::filesystem::path& path, const pfhost::Host& host,
+                                       ParamSettings& settings, int width, int height) {
   const JsonDocument doc = JsonDocument::readFile(path, "preset or project");
   if (doc.root().is_object() && JsonDocument::find(doc.root(), "format") != nullptr)
-    return loadProject(path, host, settings, width, height);
-  loadPreset(path, settings);
-  return std::nullopt;
+    return {loadProject(path, host, settings, width, height), std::nullopt};
+  return {std::nullopt, loadPreset(path, settings).background};
 }
 
 }  // namespace frontend

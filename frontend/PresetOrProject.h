@@ -12,12 +12,17 @@
 
 namespace frontend {
 
-// Adds the file's values, keyframes and layers to `settings` for a layer of width x height; a
-// project also gives its flat sequence data. A file is a project when its "format" says so.
-// Throws UserError as loadPreset and loadProject do.
-std::optional<std::vector<std::uint8_t>> loadPresetOrProject(const std::filesystem::path& path,
-                                                             const pfhost::Host& host,
-                                                             ParamSettings& settings, int width,
-                                                             int height);
+// What a settings file gives beside its values: a project's flat sequence data, a preset's
+// paper (the colour every output is laid over).
+struct SettingsFileExtras {
+  std::optional<std::vector<std::uint8_t>> sequenceData;
+  std::optional<PF_Pixel> background;
+};
+
+// Adds the file's values, keyframes and layers to `settings` for a layer of width x height. A
+// file is a project when its "format" says so. Throws UserError as loadPreset and loadProject
+// do.
+SettingsFileExtras loadPresetOrProject(const std::filesystem::path& path, const pfhost::Host& host,
+                                       ParamSettings& settings, int width, int height);
 
 }  // namespace frontend

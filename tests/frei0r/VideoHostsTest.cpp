@@ -117,6 +117,11 @@ constexpr const char* kKeyframedPreset =
     R"({"values": {"Dot Shape": "Star", "Dot Color": "#20A0FF"},
         "keyframes": {"Dot Size": [[0, 6], [2, 18]], "Global Rotation": [[0, 0], [2, 40]]}})";
 
+// A look printed on paper: every output laid over its background.
+constexpr const char* kPaperPreset =
+    R"({"values": {"Dot Shape": "Circle", "Clear Background": true, "Dot Color": "#141414"},
+        "keyframes": {"Dot Size": [[0, 6], [2, 18]]}, "background": "#F2EEE3"})";
+
 // ffmpeg hands over no usable times: the plug-in counts the frames, the frame rate tells the
 // effect the seconds between them.
 TEST_F(VideoHosts, FfmpegOverAnRgbaSequenceWithAKeyframedPreset) {
@@ -135,7 +140,7 @@ TEST_F(VideoHosts, FfmpegOverH264RendersTheRgbaFramesItHandsOver) {
   mustRun({"ffmpeg", "-v", "error", "-f", "lavfi", "-i",
            std::string("testsrc2=s=") + kSize + ":r=25", "-frames:v", std::to_string(kFrames),
            "-c:v", "libx264", "-pix_fmt", "yuv420p", path("in.mp4")});
-  const std::string preset = writePreset("look.json", kKeyframedPreset);
+  const std::string preset = writePreset("look.json", kPaperPreset);
   // The frames as ffmpeg converts them for the filter, written beside its output.
   mustRun(
       {"ffmpeg", "-v", "error", "-i", path("in.mp4"), "-filter_complex",
@@ -304,3 +309,41 @@ TEST_F(VideoHosts, MeltWithParametersByName) {
 }
 
 }  // namespace
+
+// MLT reads its metadata from one data folder: a copy of Debian's with the plug-in's file in
+// its frei0r/ folder stands in for an installed one.
+TEST_F(VideoHosts, MeltShowsTheMetadataOfNamedControls) {
+  const fs::path system = "/usr/share/mlt-7";
+  const fs::path data = dir / "mlt-data";
+  fs::create_directories(data / "frei0r");
+  for (const auto& entry : fs::directory_iterator(system)) {
+    if (entry.path().filename() != "frei0r")
+      fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(system / "frei0r"))
+    fs::create_symlink(entry.path(), data / "frei0r" / entry.path().filename());
+  const std::string metadata = "filter_frei0r.dotscreen.yml";
+  fs::create_symlink(buildPath("share/mlt-7/frei0r/" + metadata), data / "frei0r" / metadata);
+
+  std::vector<std::string> argv = {"/usr/bin/env",
+                                   "FREI0R_PATH=" + buildPath("lib/frei0r-1"),
+                                   "MLT_DATA=" + data.string(),
+                                   "melt",
+                                   "-query",
+                                   "filter=frei0r.dotscreen"};
+  frontend::Subprocess child(argv, frontend::Subprocess::Pipe::FromChild);
+  std::string out;
+  char buffer[4096];
+  for (std::size_t got = 0;;) {
+    const bool more = child.readAll(buffer, sizeof buffer, got);
+    out.append(buffer, got);
+    if (!more) break;
+  }
+  ASSERT_EQ(child.wait(), 0) << child.errorOutput();
+  for (const char* part : {"title: Dotscreen", "identifier: preset", "identifier: Dot Size",
+                           "description: \"Dot Size: 0..1 spans 0..100\"",
+                           "identifier: Blend Mode 3", "identifier: Custom Map Layer 1"}) {
+    EXPECT_NE(out.find(part), std::string::npos) << part << " in\n" << out;
+  }
+  EXPECT_EQ(out.find("identifier: Center Position"), std::string::npos) << out;
+}
