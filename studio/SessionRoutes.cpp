@@ -85,6 +85,38 @@ std::shared_ptr<const pfhost::World> readUpload(const std::string& bytes, const 
   }
 }
 
+PreviewRequest previewRequestOf(const Request& request, const StudioSession& session) {
+  PreviewRequest want;
+  want.frame = frameParam(request, session);
+  want.draft = request.has_param("draft") && request.get_param_value("draft") == "1";
+  want.view = viewOf(request);
+  return want;
+}
+
+// The preview's rows after `controls` (JSON, its length in X-Controls-Length), the image's size
+// in headers; without an image (superseded) X-Width is absent and only `controls` is sent.
+void replyPreview(Response& response, std::optional<PreviewImage> image,
+                  const std::string& controls) {
+  response.set_header("Cache-Control", "no-store");
+  response.set_header("X-Controls-Length", std::to_string(controls.size()));
+  if (!image) {
+    if (controls.empty()) response.status = 204;
+    response.set_content(controls, "application/octet-stream");
+    return;
+  }
+  response.set_header("X-Width", std::to_string(image->width));
+  response.set_header("X-Height", std::to_string(image->height));
+  response.set_header("X-Downsample", std::to_string(image->downsample));
+  response.set_header("X-Render-Ms", std::to_string(image->renderMs));
+  auto sent = std::make_shared<PreviewImage>(std::move(*image));
+  sent->rgba.insert(sent->rgba.begin(), controls.begin(), controls.end());
+  response.set_content_provider(
+      sent->rgba.size(), "application/octet-stream",
+      [sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(reinterpret_cast<const char*>(sent->rgba.data()) + offset, length);
+      });
+}
+
 void servePage(const Request&, Response& response, const StudioServer& server) {
   const WebAsset* page = findWebAsset("/index.html");
   std::string html(page->bytes);
@@ -122,7 +154,15 @@ void addSessionRoutes(StudioServer& server, StudioSession& session) {
                           ? body["frame"].get<int>()
                           : session.source().frames.front();
     session.change(indexOf(body), valueText(body), frame);
-    replyJson(response, session.controlState(frame));
+    const std::string controls = session.controlState(frame).dump();
+    if (!request.has_param("preview")) {
+      response.set_content(controls, "application/json");
+      return;
+    }
+    // The edit's preview in the same reply: a drag step costs one round trip.
+    PreviewRequest want = previewRequestOf(request, session);
+    want.frame = frame;
+    replyPreview(response, session.preview(want), controls);
   });
   server.post("/api/layer", [&session](const Request& request, Response& response) {
     const Json body = requestJson(request);
@@ -146,22 +186,7 @@ void addSessionRoutes(StudioServer& server, StudioSession& session) {
     replyJson(response, session.controlState(session.source().frames.front()));
   });
   server.get("/api/preview", [&session](const Request& request, Response& response) {
-    PreviewRequest want;
-    want.frame = frameParam(request, session);
-    want.draft = request.has_param("draft") && request.get_param_value("draft") == "1";
-    want.view = viewOf(request);
-    const std::optional<PreviewImage> image = session.preview(want);
-    if (!image) {
-      response.status = 204;
-      return;
-    }
-    response.set_header("X-Width", std::to_string(image->width));
-    response.set_header("X-Height", std::to_string(image->height));
-    response.set_header("X-Downsample", std::to_string(image->downsample));
-    response.set_header("X-Render-Ms", std::to_string(image->renderMs));
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(reinterpret_cast<const char*>(image->rgba.data()), image->rgba.size(),
-                         "application/octet-stream");
+    replyPreview(response, session.preview(previewRequestOf(request, session)), "");
   });
 }
 

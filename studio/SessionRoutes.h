@@ -3,7 +3,9 @@
 //   GET  /<asset>          the page's scripts and styles
 //   GET  /api/session      the parameters as registered and the input (StudioSession::describe)
 //   GET  /api/controls     values and enabled states at ?frame=N
-//   POST /api/change       {"index", "value", "frame"}: a user's edit; replies the controls
+//   POST /api/change       {"index", "value", "frame"}: a user's edit; replies the controls, or
+//                          with ?preview=1&draft=0|1&view=... the controls then the preview (as
+//                          below, the controls' length in X-Controls-Length)
 //   POST /api/layer        {"index", "layer": "none" | "self"}; replies the controls
 //   POST /api/layer-file   ?index=N&name=FILE, the picture as the body; replies the controls
 //   GET  /api/preview      ?frame=N&draft=0|1&view=result|source|dots: 8-bit RGBA rows, the

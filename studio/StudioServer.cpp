@@ -45,6 +45,8 @@ int bindPort(httplib::Server& http, int port) {
 StudioServer::StudioServer(int port) : guard_(AccessGuard::randomToken(), bindPort(http_, port)) {
   // A stop waits for idle kept-alive connections to time out: keep that short.
   http_.set_keep_alive_timeout(1);
+  // Replies go out as written: a preview's headers must not wait for an acknowledgement.
+  http_.set_tcp_nodelay(true);
   // Refusals are decided before routing, so an unknown path tells a stranger nothing either.
   http_.set_pre_routing_handler([this](const Request& request, Response& response) {
     if (const auto why = guard_.refusal(originOf(request))) {

@@ -33,13 +33,46 @@ const studio = window.studio = {
 };
 
 // ---------------------------------------------------------------- preview
-// One request in flight per kind; a newer one replaces a waiting one, and the server cancels a
-// render that a newer request overtakes, so the preview always catches up with the controls.
+// The view the preview renders: the split shows the effect's output beside the input.
+function renderedView() {
+  return studio.view === 'split' ? 'result' : studio.view;
+}
+
+// A preview reply: the controls' JSON first when X-Controls-Length says so, then the rows.
+async function readPreview(response) {
+  const buffer = await response.arrayBuffer();
+  const controlsLength = +(response.headers.get('X-Controls-Length') || 0);
+  const controls = controlsLength > 0
+      ? JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 0, controlsLength))) : null;
+  if (!response.headers.has('X-Width')) return {controls, image: null};
+  return {controls, image: {
+    width: +response.headers.get('X-Width'), height: +response.headers.get('X-Height'),
+    renderMs: +response.headers.get('X-Render-Ms'),
+    bytes: new Uint8ClampedArray(buffer, controlsLength),
+  }};
+}
+
+// Draws a preview and notes how long it took since the change that asked for it.
+function showPreview(image, job, asked, received) {
+  draw($('result'), image.bytes, image.width, image.height);
+  studio.lastPreview = {bytes: image.bytes, width: image.width, height: image.height,
+                        draft: job.draft, view: job.view, frame: job.frame};
+  studio.drawn++;
+  if (job.changedAt !== null) {
+    const now = performance.now();
+    studio.timings.push({draft: job.draft, ms: now - job.changedAt, editMs: asked - job.changedAt,
+                         renderMs: image.renderMs, fetchMs: received - asked, drawMs: now - received});
+  }
+  setStatus(`${job.draft ? 'draft' : 'full'} ${image.width}\u00d7${image.height}, ` +
+            `${image.renderMs.toFixed(0)} ms`);
+}
+
+// One request in flight; a newer one replaces a waiting one, and the server cancels a render
+// that a newer request overtakes, so the preview always catches up with the controls.
 const preview = {
-  asked: 0, waiting: null, inFlight: false, changedAt: null,
-  request(draft) {
-    this.waiting = {draft, changedAt: this.changedAt, seq: ++this.asked};
-    this.changedAt = null;
+  waiting: null, inFlight: false,
+  request(draft, changedAt = null) {
+    this.waiting = {draft, changedAt, view: renderedView(), frame: studio.frame};
     if (!this.inFlight) this.next();
   },
   async next() {
@@ -50,22 +83,10 @@ const preview = {
     studio.busy++;
     setStatus(job.draft ? 'rendering draft...' : 'rendering...');
     try {
-      const view = studio.view === 'split' || studio.view === 'source' ? 'result' : studio.view;
-      const want = studio.view === 'source' ? 'source' : view;
-      const response = await api(`/api/preview?frame=${studio.frame}&draft=${job.draft ? 1 : 0}&view=${want}`);
-      if (response.status === 200) {
-        const width = +response.headers.get('X-Width');
-        const height = +response.headers.get('X-Height');
-        const bytes = new Uint8ClampedArray(await response.arrayBuffer());
-        draw($('result'), bytes, width, height);
-        studio.lastPreview = {bytes, width, height, draft: job.draft, view: want, frame: studio.frame};
-        studio.drawn++;
-        if (job.changedAt !== null) {
-          studio.timings.push({draft: job.draft, ms: performance.now() - job.changedAt});
-        }
-        setStatus(`${job.draft ? 'draft' : 'full'} ${width}\u00d7${height}, ` +
-                  `${(+response.headers.get('X-Render-Ms')).toFixed(0)} ms`);
-      }
+      const asked = performance.now();
+      const response = await api(`/api/preview?frame=${job.frame}&draft=${job.draft ? 1 : 0}&view=${job.view}`);
+      const {image} = await readPreview(response);
+      if (image) showPreview(image, job, asked, performance.now());
     } catch (e) {
       showMessage(e.message);
       setStatus('');
@@ -108,12 +129,13 @@ async function drawBefore() {
 }
 
 // ---------------------------------------------------------------- edits
-// Edits go out one at a time; while one is on its way, only the newest value waits.
+// Edits go out one at a time, each bringing back the controls and its preview; while one is on
+// its way, only the newest value waits.
 const edits = {
   inFlight: false, waiting: null,
   send(index, value, draft) {
-    preview.changedAt = preview.changedAt ?? performance.now();
-    this.waiting = {index, value, draft};
+    const changedAt = this.waiting ? this.waiting.changedAt : performance.now();
+    this.waiting = {index, value, draft, changedAt};
     if (!this.inFlight) this.next();
   },
   async next() {
@@ -122,11 +144,15 @@ const edits = {
     if (!edit) return;
     this.inFlight = true;
     studio.busy++;
+    const job = {draft: edit.draft, changedAt: edit.changedAt, view: renderedView(), frame: studio.frame};
     try {
-      const state = await (await postJson('/api/change',
-          {index: edit.index, value: String(edit.value), frame: studio.frame})).json();
-      applyState(state);
-      if (!this.waiting) preview.request(edit.draft);
+      const asked = performance.now();
+      const ask = job.view === 'source' ? '' : `?preview=1&draft=${job.draft ? 1 : 0}&view=${job.view}`;
+      const response = await postJson(`/api/change${ask}`,
+          {index: edit.index, value: String(edit.value), frame: job.frame});
+      const reply = ask ? await readPreview(response) : {controls: await response.json(), image: null};
+      if (reply.image) showPreview(reply.image, job, asked, performance.now());
+      applyState(reply.controls);
     } catch (e) {
       showMessage(e.message);
       await refreshControls(true);  // the refused value gives way to the one in force
@@ -138,14 +164,21 @@ const edits = {
   },
 };
 
+// Only what changed is touched: a drag brings a state for every step.
 function applyState(state, force = false) {
   for (const c of state.controls) {
     const control = studio.controls.get(c.index);
     if (!control) continue;
-    control.row.classList.toggle('disabled', !c.enabled);
-    control.row.dataset.enabled = c.enabled;
-    for (const input of control.inputs) input.disabled = !c.enabled;
-    if (c.value !== undefined && control.show) control.show(c.value, force);
+    if (control.enabled !== c.enabled) {
+      control.enabled = c.enabled;
+      control.row.classList.toggle('disabled', !c.enabled);
+      control.row.dataset.enabled = c.enabled;
+      for (const input of control.inputs) input.disabled = !c.enabled;
+    }
+    if (c.value !== undefined && control.show && (force || control.value !== c.value)) {
+      control.value = c.value;
+      control.show(c.value, force);
+    }
   }
   placeCrosshairs();
 }
