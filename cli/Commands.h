@@ -15,5 +15,6 @@ int runInfoCommand(const std::vector<std::string>& args);
 int runAboutCommand(const std::vector<std::string>& args);
 int runOptionsCommand(const std::vector<std::string>& args);
 int runStudioCommand(const std::vector<std::string>& args);
+int runFarmCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

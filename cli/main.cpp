@@ -30,6 +30,7 @@ const Subcommand kSubcommands[] = {
     {"about", cli::runAboutCommand, "show the effect's About text"},
     {"options", cli::runOptionsCommand, "store or restore the defaults of new instances"},
     {"studio", cli::runStudioCommand, "the effect's controls and a live preview in the browser"},
+    {"farm", cli::runFarmCommand, "render on a Slurm cluster as an array job, and follow it"},
 };
 
 void printUsage(std::FILE* to) {

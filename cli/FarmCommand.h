@@ -1,0 +1,20 @@
+// dotscreen farm: a render handed to Slurm as an array job, one task per chunk of frames, and
+// followed, resumed or cancelled through its job folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "FarmJob.h"
+
+namespace cli {
+
+int runFarmSubmit(const std::vector<std::string>& args);
+int runFarmResume(const std::vector<std::string>& args);
+
+// Submits the render script as an array job of `chunks` and records the submission in `job`.
+void submitChunks(FarmJob& job, const std::vector<int>& chunks);
+// Submits a video's encoding job, after the array job `after` when given, and records it.
+void submitEncode(FarmJob& job, const std::string& after);
+
+}  // namespace cli
