@@ -94,6 +94,8 @@ class VideoLayer : public pfhost::LayerFeed {
 }  // namespace
 
 bool isClipName(const std::string& text) {
+  // A generated solid's colour is no frame number.
+  if (text.starts_with("solid:")) return false;
   return SequencePattern::parse(text).has_value() || isVideoName(text);
 }
 

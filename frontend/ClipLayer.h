@@ -12,7 +12,7 @@
 
 namespace frontend {
 
-// True when `text` names a sequence pattern or a video file rather than a still.
+// True when `text` names a sequence pattern or a video file rather than a still or a solid.
 bool isClipName(const std::string& text);
 
 // The clip `text` names, its frames read at `depth` as they are asked for. Throws UserError

@@ -88,6 +88,20 @@ TEST_F(MovingLayer, DerivedLayerFollowsEachInputFrame) {
   EXPECT_EQ(covered(frontend::readImageFile(path("out.0001.png"))), 0);
 }
 
+TEST_F(MovingLayer, SolidLayerIsNoSequenceThoughItsColourHasAHash) {
+  writeMap("white.png", 255);
+  const auto renderWith = [&](const std::string& layer, const std::string& out) {
+    const CliResult r = runDotscreen(join({"render", "solid:40x40:#FF808080", "-o", path(out),
+                                           "--set", "Custom Map Layer 1=" + layer},
+                                          kSizedByMap));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return frontend::readImageFile(path(out));
+  };
+  const World solid = renderWith("solid:40x40:#FFFFFFFF", "solid.png");
+  EXPECT_GT(covered(solid), 0);
+  EXPECT_TRUE(solid == renderWith(path("white.png"), "file.png"));
+}
+
 TEST_F(MovingLayer, MissingClipNamesTheParameter) {
   const CliResult r = runDotscreen({"render", "solid:8x8", "-o", path("out.png"), "--set",
                                     "Custom Map Layer 2=" + path("none.####.png"), "--quiet"});
