@@ -33,9 +33,10 @@ void derive(const DerivedLayer& layer, const pfhost::World& input, pfhost::World
     const P* from = input.row<P>(y);
     P* to = out.row<P>(y);
     for (A_long x = 0; x < input.width(); ++x) {
-      const auto v = channel<P>(
-          layer.valueOf(unit<P>(from[x].red), unit<P>(from[x].green), unit<P>(from[x].blue)));
-      to[x] = P{from[x].alpha, v, v, v};
+      const double v =
+          layer.valueOf(unit<P>(from[x].red), unit<P>(from[x].green), unit<P>(from[x].blue));
+      const auto white = channel<P>(1.0);
+      to[x] = P{channel<P>(v * unit<P>(from[x].alpha)), white, white, white};
     }
   }
 }

@@ -1,6 +1,7 @@
 // Layers made from the effect's input at each frame, for a custom map or a mask: the four ink
-// separations of a colour screen, the brightness, and the inverse of each. Grey pictures: the
-// value sits in red, green and blue, and the input's alpha is kept.
+// separations of a colour screen, the brightness, and the inverse of each. Each is a matte:
+// white, its alpha the value times the input's alpha, so it reads the same as a custom map
+// (alpha times brightness) and as a mask (alpha).
 //
 // Separations replace the whole grey component with black. With r, g, b the input's channels
 // in 0..1 and max the largest of them:

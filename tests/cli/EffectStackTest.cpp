@@ -18,11 +18,13 @@ using frontend::DerivedLayer;
 using pfhost::Depth;
 using pfhost::World;
 
-// One 8-bit pixel's derived value, as the layer made from a 1 x 1 world holds it.
-PF_Pixel derived8(const char* name, PF_Pixel in) {
+// One 8-bit pixel's derived value, as the alpha of the white matte made from a 1 x 1 world.
+int derived8(const char* name, PF_Pixel in) {
   World input(1, 1, Depth::Bits8);
   input.at<PF_Pixel>(0, 0) = in;
-  return DerivedLayer::parse(name)->make(input).at<PF_Pixel>(0, 0);
+  const PF_Pixel out = DerivedLayer::parse(name)->make(input).at<PF_Pixel>(0, 0);
+  EXPECT_EQ(out.red & out.green & out.blue, 255);
+  return out.alpha;
 }
 
 TEST(DerivedLayer, SeparationsWorkedByHand) {
@@ -44,17 +46,18 @@ TEST(DerivedLayer, SeparationsWorkedByHand) {
         {"sep:c", t.c}, {"sep:m", t.m}, {"sep:y", t.y}, {"sep:k", t.k}};
     for (const auto& [name, value] : inks) {
       SCOPED_TRACE(name);
-      EXPECT_EQ(derived8(name, t.in), (PF_Pixel{255, value, value, value}));
+      EXPECT_EQ(derived8(name, t.in), value);
     }
   }
 }
 
 TEST(DerivedLayer, BrightnessInversesAndAlpha) {
   // 0.298912 x 200 + 0.586611 x 100 + 0.114478 x 50 = 124.166 of 255.
-  EXPECT_EQ(derived8("luma", {255, 200, 100, 50}), (PF_Pixel{255, 124, 124, 124}));
-  EXPECT_EQ(derived8("INV:luma", {255, 200, 100, 50}), (PF_Pixel{255, 131, 131, 131}));
-  EXPECT_EQ(derived8("luma", {255, 255, 255, 255}), (PF_Pixel{255, 255, 255, 255}));
-  EXPECT_EQ(derived8("inv:sep:k", {90, 64, 128, 192}), (PF_Pixel{90, 192, 192, 192}));
+  EXPECT_EQ(derived8("luma", {255, 200, 100, 50}), 124);
+  EXPECT_EQ(derived8("INV:luma", {255, 200, 100, 50}), 131);
+  EXPECT_EQ(derived8("luma", {255, 255, 255, 255}), 255);
+  // The input's alpha scales the value: 192/255 x 90 = 67.8.
+  EXPECT_EQ(derived8("inv:sep:k", {90, 64, 128, 192}), 68);
   for (const char* other : {"sep:x", "luma2", "inv:", "self", "map.png"})
     EXPECT_FALSE(DerivedLayer::parse(other)) << other;
 }
@@ -63,14 +66,14 @@ TEST(DerivedLayer, DeeperPicturesKeepTheirScale) {
   World deep(1, 1, Depth::Bits16);
   deep.at<PF_Pixel16>(0, 0) = {32768, 8192, 16384, 24576};  // 1/4, 1/2, 3/4
   EXPECT_EQ(DerivedLayer::parse("sep:c")->make(deep).at<PF_Pixel16>(0, 0),
-            (PF_Pixel16{32768, 21845, 21845, 21845}));  // 2/3 of 32768, rounded
+            (PF_Pixel16{21845, 32768, 32768, 32768}));  // 2/3 of 32768, rounded
   World fl(1, 1, Depth::Bits32);
   // Out-of-range float channels count as 0..1 for inks.
   fl.at<PF_PixelFloat>(0, 0) = {1.0f, 2.0f, -1.0f, 0.5f};
   const PF_PixelFloat k = DerivedLayer::parse("sep:k")->make(fl).at<PF_PixelFloat>(0, 0);
   const PF_PixelFloat m = DerivedLayer::parse("sep:m")->make(fl).at<PF_PixelFloat>(0, 0);
-  EXPECT_EQ(k.red, 0.0f);
-  EXPECT_EQ(m.red, 1.0f);
+  EXPECT_EQ(k.alpha, 0.0f);
+  EXPECT_EQ(m.alpha, 1.0f);
 }
 
 TEST(StackCombine, NormalAndMultiplyWorkedByHand) {
@@ -230,6 +233,26 @@ TEST_F(EffectStackRender, CommandLineValuesGoOnEveryInstance) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   // No dot in either instance: the picture itself, laid normally over nothing.
   EXPECT_TRUE(frontend::readImageFile(path("out.png")) == colourField(32, 32));
+}
+
+TEST_F(EffectStackRender, DerivedLayerServesAsMask) {
+  // Dark on the left, light on the right: the darkness lets dots through on the left only.
+  World input(40, 20, Depth::Bits8);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      input.at<PF_Pixel>(x, y) = x < 20 ? PF_Pixel{255, 0, 0, 0} : PF_Pixel{255, 255, 255, 255};
+  frontend::writeImageFile(path("in.png"), input);
+  const CliResult r = runDotscreen({"render", path("in.png"), "-o", path("out.png"), "--set",
+                                    "Mask=Layer", "--set", "Mask Target Layer=inv:luma", "--set",
+                                    "Clear Background=on", "--set", "Dot Size=6", "--set",
+                                    "Dot Distance X=2", "--set", "Dot Distance Y=2", "--quiet"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const World out = frontend::readImageFile(path("out.png"), Depth::Bits8);
+  int left = 0, right = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) (x < 20 ? left : right) += out.at<PF_Pixel>(x, y).alpha != 0;
+  EXPECT_GT(left, 100);
+  EXPECT_EQ(right, 0);
 }
 
 TEST_F(EffectStackRender, BadStacksAreRefusedWithThePlace) {
