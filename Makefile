@@ -35,8 +35,10 @@ FREI0R_DEMO = FREI0R_PATH=$(CURDIR)/build/lib/frei0r-1 ffmpeg -v error -y -f lav
 	-i testsrc2=s=640x360:d=2 -vf frei0r=filter_name=dotscreen:filter_params=$(CURDIR)/looks/newsprint.json \
 	-pix_fmt yuv420p dotscreen-demo.mp4
 
+# The README's gallery (the demo picture and three looks of it, in docs/), then the effect in
+# ffmpeg.
 demo: build
-	build/bin/dotscreen demo -o dotscreen-demo.png
+	build/bin/dotscreen demo -o docs/dotscreen-demo.png
 	$(FREI0R_DEMO)
 
 # The command, the effect and the looks under PREFIX (bin/, lib/, share/dotscreen/looks/).
