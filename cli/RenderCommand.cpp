@@ -91,6 +91,7 @@ struct RenderArgs {
   std::optional<std::filesystem::path> plugin;
   bool quiet = false;
   bool stats = false;
+  bool allowPartial = false;
 };
 
 int coreCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
@@ -222,6 +223,10 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
              into(a.plugin))
       .flag({"-q", "--quiet"}, "no progress line", [&] { a.quiet = true; })
+      .flag({"--allow-partial"},
+            "a video input that ends before its last frame (cut short or\n"
+            "damaged) is not an error: the frames before the end are kept",
+            [&] { a.allowPartial = true; })
       .flag({"--stats"}, "read, render and write times per frame and in total",
             [&] { a.stats = true; });
   if (!options.parse(words)) return std::nullopt;
@@ -316,6 +321,11 @@ int render(const RenderArgs& a) {
     sinkSettings.note = [](const std::string& message) {
       std::fprintf(stderr, "dotscreen render: note: %s\n", message.c_str());
     };
+    sinkSettings.video = source->video;
+    sinkSettings.subtitles = source->subtitles;
+    sinkSettings.warn = [](const std::string& message) {
+      std::fprintf(stderr, "dotscreen render: warning: %s\n", message.c_str());
+    };
     sink = openFrameSink(*a.output, sinkSettings);
     if (source->still) {
       for (const std::string& note :
@@ -360,6 +370,7 @@ int render(const RenderArgs& a) {
   const bool timeless = source->frames.size() > 1 && !keyed && !session.layersMove() &&
                         !(dynamicFlags(source->frames.front()) & PF_OutFlag_WIDE_TIME_INPUT);
   OutputReuse reuse;
+  std::optional<InputEndedEarly> ended;
   try {
     runFramePipeline(
         *source, *sink, settings.depth, a.jobs,
@@ -374,13 +385,23 @@ int render(const RenderArgs& a) {
         progress, interrupted, times,
         // A quarter of the memory is left to the decoders, encoders and the process itself.
         framesWithin(usableMemory() / 4 * 3, source->width, source->height, settings.depth));
+  } catch (const InputEndedEarly& e) {
+    ended = e;
   } catch (const UserError&) {
     if (interrupted.load()) throw stopped();
     throw;
   }
   if (interrupted.load()) throw stopped();
+  // A video that ends early leaves the frames before its end rendered and written: the
+  // output holds them, whole.
   sink->finish();
   progress.finish();
+  if (ended) {
+    const std::string kept = std::string(ended->what()) + "; '" + *a.output + "' holds the " +
+                             std::to_string(ended->framesDelivered) + " frames before the end";
+    if (!a.allowPartial) throw failure(kept + " (give --allow-partial to accept it)");
+    std::fprintf(stderr, "dotscreen render: warning: %s\n", kept.c_str());
+  }
   if (a.stats) {
     printStats(times,
                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -104,12 +104,27 @@ class VideoSink : public FrameSink {
   bool sequential() const override { return true; }
   void write(int, const pfhost::World& world) override {
     if (!writer) {
-      std::optional<VideoWriter::Audio> audio;
-      if (settings.audio) {
-        audio = VideoWriter::Audio{*settings.audio, settings.firstFrame / settings.fps,
-                                   settings.frameCount / settings.fps};
+      VideoWriter::Settings video;
+      video.fps = settings.fps;
+      video.depth = world.depth();
+      if (settings.video) {
+        video.tags = *settings.video;
+        // The output's first frame is the input's frame `firstFrame`.
+        video.tags.timecode = timecodeAfter(video.tags.timecode, settings.firstFrame, settings.fps);
       }
-      writer.emplace(path, world.width(), world.height(), settings.fps, world.depth(), audio);
+      if (settings.audio || settings.subtitles) {
+        VideoWriter::Streams streams;
+        streams.source = settings.audio ? *settings.audio : *settings.subtitles;
+        streams.startSeconds =
+            (settings.video ? settings.video->start : 0.0) + settings.firstFrame / settings.fps;
+        streams.durationSeconds = settings.frameCount / settings.fps;
+        streams.fromFirstFrame = settings.firstFrame == 0;
+        streams.audio = settings.audio.has_value();
+        streams.subtitles = settings.subtitles.has_value();
+        video.streams = streams;
+      }
+      video.warn = settings.warn;
+      writer.emplace(path, world.width(), world.height(), video);
     }
     pfhost::World flat;
     writer->write(

@@ -39,6 +39,10 @@ struct SinkSettings {
   bool flattenAll = false;
   // Told once, the first time a render with transparency goes into an output without it.
   std::function<void(const std::string& message)> note;
+  std::optional<VideoTags> video;                  // carried into video outputs
+  std::optional<std::filesystem::path> subtitles;  // copied into a video output
+  // Told what a video output cannot keep of the input; nothing is said without it.
+  std::function<void(const std::string&)> warn;
 };
 
 // Checks OUTPUT before any work is done. Throws UserError: exit 2 for an unknown extension, a

@@ -126,20 +126,33 @@ class VideoSource : public FrameSource {
     nativeDepth = info.deep ? pfhost::Depth::Bits16 : pfhost::Depth::Bits8;
     fps = info.fps;
     if (info.hasAudio) audio = path;
+    if (!info.tags.subtitles.empty()) subtitles = path;
+    video = info.tags;
   }
   bool sequential() const override { return true; }
   Frame read(int frame, pfhost::Depth depth) override {
     auto world = std::make_shared<pfhost::World>();
-    if (!reader.next(*world, depth)) {
-      throw failure("cannot read '" + file.string() + "': it has no frame " +
-                    std::to_string(frame));
+    std::string reason = "it has no frame " + std::to_string(frame);
+    try {
+      if (reader.next(*world, depth)) {
+        ++delivered;
+        return world;
+      }
+    } catch (const UserError& e) {
+      if (delivered == 0) throw;
+      reason = e.what();
     }
-    return world;
+    if (delivered == 0) throw failure("cannot read '" + file.string() + "': " + reason);
+    // Frames came before: the file is cut short or damaged past them.
+    throw InputEndedEarly("'" + file.string() + "' ends after " + std::to_string(delivered) +
+                              " of " + std::to_string(frames.size()) + " frames (" + reason + ")",
+                          delivered);
   }
 
  private:
   VideoReader reader;
   std::filesystem::path file;
+  int delivered = 0;
 };
 
 }  // namespace

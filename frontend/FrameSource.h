@@ -11,6 +11,7 @@
 
 #include "ImageFile.h"
 #include "SequencePattern.h"
+#include "VideoTags.h"
 #include "World.h"
 
 namespace frontend {
@@ -30,6 +31,8 @@ class FrameSource {
   std::vector<int> frames;                           // the frame numbers to render, in order
   std::optional<std::filesystem::path> audio;        // a file whose audio a video output copies
   std::optional<StillMetadata> still;                // an image file's, for a still output
+  std::optional<VideoTags> video;                    // a video file's, for a video output
+  std::optional<std::filesystem::path> subtitles;    // a file whose subtitles a video copies
 
   // Sequential sources are read in frame order from one thread; the others from any thread
   // in any order.

@@ -18,6 +18,16 @@ class UserError : public std::runtime_error {
   int exitCode;
 };
 
+// A video input that ends before the frames its container announced: the frames before the end
+// were delivered and can be kept.
+class InputEndedEarly : public UserError {
+ public:
+  InputEndedEarly(const std::string& message, int delivered)
+      : UserError(kExitFailure, message), framesDelivered(delivered) {}
+
+  int framesDelivered;
+};
+
 // "what was wrong (what is accepted)" for a bad command line.
 inline UserError usageError(const std::string& message) { return {kExitUsage, message}; }
 inline UserError failure(const std::string& message) { return {kExitFailure, message}; }

@@ -109,7 +109,10 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
     throw failure("cannot read '" + path.string() + "': no such file (give an existing video)");
   }
   Subprocess probe({"ffprobe", "-v", "error", "-show_entries",
-                    "stream=codec_type,width,height,avg_frame_rate,r_frame_rate,nb_frames,pix_fmt",
+                    "stream=codec_type,codec_name,width,height,avg_frame_rate,r_frame_rate,"
+                    "nb_frames,pix_fmt,color_space,color_range,color_primaries,color_transfer,"
+                    "field_order,start_time:stream_tags=timecode:stream_side_data=rotation:"
+                    "format=start_time:format_tags=timecode",
                     "-of", "json", fileArg(path)},
                    Subprocess::Pipe::FromChild);
   std::string text;
@@ -126,10 +129,28 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   bool video = false;
   try {
     const Json doc = Json::parse(text);
+    const auto stringOf = [](const Json& object, const char* key) {
+      const auto v = object.find(key);
+      return v != object.end() && v->is_string() ? v->get<std::string>() : std::string();
+    };
+    // Tag names differ in case between containers (TIMECODE in Matroska).
+    const auto timecodeOf = [&](const Json& object) {
+      const auto tags = object.find("tags");
+      if (tags == object.end() || !tags->is_object()) return std::string();
+      for (const auto& [key, value] : tags->items()) {
+        std::string lower = key;
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (lower == "timecode" && value.is_string()) return value.get<std::string>();
+      }
+      return std::string();
+    };
     const auto streams = doc.find("streams");
     for (const Json& s : streams != doc.end() && streams->is_array() ? *streams : Json::array()) {
       const std::string type = s.value("codec_type", "");
       if (type == "audio") info.hasAudio = true;
+      if (type == "subtitle") info.tags.subtitles.push_back(stringOf(s, "codec_name"));
+      if (info.tags.timecode.empty()) info.tags.timecode = timecodeOf(s);
       if (type != "video" || video) continue;
       video = true;
       const auto number = [&](const char* key) {
@@ -139,21 +160,48 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
         return v->is_string() ? std::strtod(v->get_ref<const std::string&>().c_str(), nullptr)
                               : -1.0;
       };
-      const auto string = [&](const char* key) {
-        const auto v = s.find(key);
-        return v != s.end() && v->is_string() ? v->get<std::string>() : std::string();
-      };
       info.width = static_cast<std::int32_t>(number("width"));
       info.height = static_cast<std::int32_t>(number("height"));
-      info.fps = parseRate(string("avg_frame_rate"));
-      if (info.fps <= 0.0) info.fps = parseRate(string("r_frame_rate"));
+      info.fps = parseRate(stringOf(s, "avg_frame_rate"));
+      if (info.fps <= 0.0) info.fps = parseRate(stringOf(s, "r_frame_rate"));
       info.frameCount =
           s.contains("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
-      const std::string pix = string("pix_fmt");
+      const std::string pix = stringOf(s, "pix_fmt");
       // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
       // packed 16-bit RGB formats that also do hold fewer bits per channel.
       info.deep = (pix.ends_with("le") || pix.ends_with("be")) && !pix.starts_with("rgb5") &&
                   !pix.starts_with("bgr5") && !pix.starts_with("rgb4") && !pix.starts_with("bgr4");
+      info.codec = stringOf(s, "codec_name");
+      VideoTags& tags = info.tags;
+      tags.matrix = stringOf(s, "color_space");
+      tags.range = stringOf(s, "color_range");
+      // The old full-range formats say so by their name alone.
+      if (tags.range.empty() && pix.starts_with("yuvj")) tags.range = "pc";
+      tags.primaries = stringOf(s, "color_primaries");
+      tags.transfer = stringOf(s, "color_transfer");
+      for (std::string* tag : {&tags.matrix, &tags.range, &tags.primaries, &tags.transfer}) {
+        if (*tag == "unknown" || *tag == "reserved") tag->clear();
+      }
+      tags.start = number("start_time");
+      const std::string field = stringOf(s, "field_order");
+      if (field == "tt" || field == "bb" || field == "tb" || field == "bt") tags.fieldOrder = field;
+      const auto sideData = s.find("side_data_list");
+      if (sideData != s.end() && sideData->is_array()) {
+        for (const Json& d : *sideData) {
+          const auto rotation = d.find("rotation");
+          if (rotation != d.end() && rotation->is_number())
+            tags.rotation = quarterTurns(rotation->get<double>());
+        }
+      }
+    }
+    if (doc.contains("format")) {
+      const Json& format = doc["format"];
+      if (info.tags.timecode.empty()) info.tags.timecode = timecodeOf(format);
+      // Other streams may start before the video (audio priming): the output keeps the gap.
+      const double fileStart = std::strtod(stringOf(format, "start_time").c_str(), nullptr);
+      info.tags.start = std::max(0.0, info.tags.start - fileStart);
+    } else {
+      info.tags.start = std::max(0.0, info.tags.start);
     }
   } catch (const Json::exception&) {
     throw failure("cannot read '" + path.string() + "': ffprobe's description is not readable");
@@ -180,14 +228,16 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
 VideoReader::VideoReader(const std::filesystem::path& path, const VideoInfo& info,
                          std::optional<FrameRange> range)
     : path_(path), info_(info) {
-  std::vector<std::string> args{"ffmpeg", "-nostdin",    "-v",   "error",
+  // The frames as stored: a display rotation is kept as a tag on the output, not applied.
+  std::vector<std::string> args{"ffmpeg", "-nostdin",    "-v",   "error", "-noautorotate",
                                 "-i",     fileArg(path), "-map", "0:v:0"};
+  std::string filters;
   if (range) {
-    args.insert(args.end(), {"-vf", "trim=start_frame=" + std::to_string(range->first) +
-                                        ":end_frame=" + std::to_string(range->last + 1) +
-                                        ",setpts=PTS-STARTPTS"});
+    filters = "trim=start_frame=" + std::to_string(range->first) +
+              ":end_frame=" + std::to_string(range->last + 1) + ",setpts=PTS-STARTPTS,";
   }
-  args.insert(args.end(), {"-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+  filters += readScaleFilter(info.tags);
+  args.insert(args.end(), {"-vf", filters, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
                            info.deep ? "rgba64le" : "rgba", "pipe:1"});
   ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::FromChild);
 }
@@ -201,54 +251,201 @@ bool VideoReader::next(pfhost::World& frame, pfhost::Depth depth) {
 }
 
 VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-                         double fps, pfhost::Depth depth, std::optional<Audio> audio)
+                         const Settings& settings)
     : path_(path),
       width_(width),
       height_(height),
-      deep_(depth != pfhost::Depth::Bits8),
+      deep_(settings.depth != pfhost::Depth::Bits8),
+      settings_(settings),
       file_(path) {
   const std::string ext = lowerExtension(path);
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  // -xerror: without it ffmpeg can report a failed write of the file's end (a full disk)
-  // with exit status 0, leaving a file that does not play.
-  std::vector<std::string> args{
-      "ffmpeg", "-nostdin", "-v",         "error",      "-xerror",
-      "-y",     "-f",       "rawvideo",   "-pix_fmt",   deep_ ? "rgba64le" : "rgba",
-      "-s",     size,       "-framerate", rateArg(fps), "-i",
-      "pipe:0"};
-  if (audio) {
-    args.insert(args.end(),
-                {"-ss", numberArg(audio->startSeconds), "-t", numberArg(audio->durationSeconds),
-                 "-i", fileArg(audio->source), "-map", "0:v", "-map", "1:a?"});
-    args.insert(args.end(), {"-c:a", ext == ".webm" ? "libopus" : "copy"});
-  }
-  const bool even = width % 2 == 0 && height % 2 == 0;
-  if (ext == ".mov") {
-    args.insert(args.end(),
-                {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"});
-  } else if (ext == ".webm") {
-    args.insert(args.end(), {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-pix_fmt",
-                             even ? "yuva420p" : "yuv444p"});
-  } else if (ext == ".mp4" || ext == ".mkv" || ext == ".m4v") {
-    // 4:2:0 needs even sizes; odd frames go out as 4:4:4 rather than being cropped.
-    args.insert(args.end(), {"-c:v", "libx264", "-crf", "16", "-preset", "medium", "-pix_fmt",
-                             even ? "yuv420p" : "yuv444p"});
-  } else {
+  const bool mov = ext == ".mov";
+  const bool webm = ext == ".webm";
+  const bool avc = ext == ".mp4" || ext == ".mkv" || ext == ".m4v";
+  if (!mov && !webm && !avc) {
     throw usageError("cannot write '" + path.string() + "': unknown video extension '" + ext +
                      "' (use .mp4, .mov, .mkv or .webm)");
   }
-  args.push_back(fileArg(file_.tempPath()));
+  const VideoTags& tags = settings.tags;
+  const auto warn = [&](const std::string& message) {
+    if (settings.warn) settings.warn("'" + path.string() + "': " + message);
+  };
+  // The MP4 family holds the display rotation; Matroska and WebM get the frames turned.
+  const bool rotationTag = tags.rotation != 0 && !webm && ext != ".mkv";
+  if (rotationTag) encoded_.emplace(path);
+
+  const std::string size = std::to_string(width) + "x" + std::to_string(height);
+  // -xerror: without it ffmpeg can report a failed write of the file's end (a full disk)
+  // with exit status 0, leaving a file that does not play.
+  std::vector<std::string> args{"ffmpeg",     "-nostdin",
+                                "-v",         "error",
+                                "-xerror",    "-y",
+                                "-f",         "rawvideo",
+                                "-pix_fmt",   deep_ ? "rgba64le" : "rgba",
+                                "-s",         size,
+                                "-framerate", rateArg(settings.fps)};
+  args.insert(args.end(), {"-i", "pipe:0"});
+  const auto& streams = settings.streams;
+  // From the input's first frame on, the copied streams are taken from the file's start and
+  // moved earlier by the video's start in it, so the two keep their distance (the frames'
+  // own timestamps are whole frames, too coarse to carry it); from a later frame on, they are
+  // sought to it.
+  const bool fromFileStart = streams && streams->fromFirstFrame;
+  std::vector<std::string> streamArgs{"-map", "0:v"};
+  if (streams) {
+    // The file's start is not sought: seeking drops the audio's priming packets, which come
+    // before it, and the audio then starts late.
+    if (!fromFileStart) {
+      args.insert(args.end(), {"-ss", numberArg(streams->startSeconds)});
+    } else if (streams->startSeconds > 0.0) {
+      args.insert(args.end(), {"-itsoffset", numberArg(-streams->startSeconds)});
+    }
+    const double duration =
+        streams->durationSeconds + (fromFileStart ? streams->startSeconds : 0.0);
+    args.insert(args.end(), {"-t", numberArg(duration), "-i", fileArg(streams->source)});
+    if (streams->audio)
+      streamArgs.insert(streamArgs.end(), {"-map", "1:a", "-c:a", webm ? "libopus" : "copy"});
+    bool anySubtitles = false;
+    for (std::size_t i = 0; streams->subtitles && i < tags.subtitles.size(); ++i) {
+      const std::string& codec = tags.subtitles[i];
+      const bool text = codec == "subrip" || codec == "ass" || codec == "ssa" ||
+                        codec == "mov_text" || codec == "webvtt" || codec == "text";
+      if (ext != ".mkv" && !text) {
+        warn("subtitle stream " + std::to_string(i) + " (" + codec +
+             ", pictures) is not kept: only .mkv holds picture subtitles");
+        continue;
+      }
+      streamArgs.insert(streamArgs.end(), {"-map", "1:s:" + std::to_string(i)});
+      anySubtitles = true;
+    }
+    if (anySubtitles) {
+      streamArgs.insert(streamArgs.end(), {"-c:s", ext == ".mkv" ? "copy"
+                                                   : webm        ? "webvtt"
+                                                                 : "mov_text"});
+    }
+  }
+  args.insert(args.end(), streamArgs.begin(), streamArgs.end());
+
+  std::string filters;
+  std::int32_t shownWidth = width, shownHeight = height;
+  if (!rotationTag && tags.rotation != 0) {
+    filters = tags.rotation == 180  ? "hflip,vflip,"
+              : tags.rotation == 90 ? "transpose=cclock,"
+                                    : "transpose=clock,";
+    if (tags.rotation != 180) std::swap(shownWidth, shownHeight);
+  }
+  // 4:2:0 H.264 and HEVC code whole chroma pairs, also in their cropping: an odd size is
+  // padded by repeating its last column or row.
+  if (avc && (shownWidth % 2 != 0 || shownHeight % 2 != 0)) {
+    const std::int32_t evenWidth = shownWidth + shownWidth % 2;
+    const std::int32_t evenHeight = shownHeight + shownHeight % 2;
+    filters += std::string("format=") + (deep_ ? "gbrap16le" : "gbrap") +
+               ",pad=" + std::to_string(evenWidth) + ":" + std::to_string(evenHeight) +
+               ",fillborders=right=" + std::to_string(evenWidth - shownWidth) +
+               ":bottom=" + std::to_string(evenHeight - shownHeight) + ":mode=smear,";
+    warn("written " + std::to_string(evenWidth) + "x" + std::to_string(evenHeight) + " for " +
+         std::to_string(shownWidth) + "x" + std::to_string(shownHeight) +
+         ": 4:2:0 H.264 and HEVC hold even sizes only, the last column or row is repeated"
+         " (.webm keeps odd sizes)");
+  }
+  // Untagged input is coded back as it was read, by ffmpeg's default matrix, and stays untagged.
+  // ProRes is limited range by definition.
+  const bool knownMatrix = tags.matrix.empty() || scaleMatrix(tags.matrix) != "bt601" ||
+                           tags.matrix == "bt470bg" || tags.matrix == "smpte170m";
+  VideoTags colour = tags;
+  if (!knownMatrix) {  // RGB-coded video and the like: coded as RGB pictures are
+    colour.matrix = "bt709";
+    colour.range = "tv";
+  }
+  const std::string range = colour.range == "pc" && !mov ? "pc" : "tv";
+  filters += "scale=out_color_matrix=" + scaleMatrix(colour.matrix) + ":out_range=" + range +
+             ":flags=accurate_rnd+full_chroma_int";
+  // The tags go on the frames too: ProRes takes them from there, not from the options below.
+  filters += ",setparams=range=" + range;
+  if (!colour.matrix.empty()) filters += ":colorspace=" + colour.matrix;
+  if (!colour.primaries.empty()) filters += ":color_primaries=" + colour.primaries;
+  if (!colour.transfer.empty()) filters += ":color_trc=" + colour.transfer;
+  args.insert(args.end(), {"-vf", filters});
+
+  if (mov) {
+    args.insert(args.end(),
+                {"-c:v", "prores_ks", "-profile:v", "4444", "-pix_fmt", "yuva444p10le"});
+  } else if (webm) {
+    if (deep_) warn("VP9 with alpha holds 8 bits: the frames are written at 8 bits");
+    args.insert(args.end(),
+                {"-c:v", "libvpx-vp9", "-b:v", "0", "-crf", "24", "-pix_fmt", "yuva420p"});
+  } else if (deep_) {
+    args.insert(args.end(), {"-c:v", "libx265", "-crf", "16", "-preset", "medium", "-pix_fmt",
+                             "yuv420p10le", "-x265-params", "log-level=error"});
+    // hvc1: the sample entry that players of the MP4 family expect for HEVC.
+    if (ext != ".mkv") args.insert(args.end(), {"-tag:v", "hvc1"});
+  } else {
+    args.insert(args.end(),
+                {"-c:v", "libx264", "-crf", "16", "-preset", "medium", "-pix_fmt", "yuv420p"});
+  }
+  if (!colour.matrix.empty()) args.insert(args.end(), {"-colorspace", colour.matrix});
+  if (!colour.primaries.empty()) args.insert(args.end(), {"-color_primaries", colour.primaries});
+  if (!colour.transfer.empty()) args.insert(args.end(), {"-color_trc", colour.transfer});
+  if (!colour.range.empty() || mov) args.insert(args.end(), {"-color_range", range});
+  if (!tags.fieldOrder.empty() && webm) {
+    warn("the interlaced field order is not kept: VP9 in WebM is progressive");
+  } else if (!tags.fieldOrder.empty()) {
+    args.insert(args.end(), {"-field_order", tags.fieldOrder});
+    // H.264 and ProRes code the two fields apart; HEVC carries the order as a tag.
+    if (mov || (avc && !deep_)) {
+      const bool topFirst = tags.fieldOrder == "tt" || tags.fieldOrder == "tb";
+      args.insert(args.end(), {"-flags", "+ildct+ilme", "-top", topFirst ? "1" : "0"});
+    }
+  }
+  if (!tags.timecode.empty()) {
+    if (webm) {
+      warn("the timecode " + tags.timecode + " is not kept: WebM holds none");
+    } else {
+      args.insert(args.end(), {"-timecode", tags.timecode});
+    }
+  }
+  args.push_back(fileArg(encoded_ ? encoded_->tempPath() : file_.tempPath()));
   ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::ToChild);
+}
+
+void VideoWriter::remuxRotated() {
+  std::vector<std::string> args{"ffmpeg",
+                                "-nostdin",
+                                "-v",
+                                "error",
+                                "-xerror",
+                                "-y",
+                                "-i",
+                                fileArg(encoded_->tempPath()),
+                                "-map",
+                                "0:v",
+                                "-map",
+                                "0:a?",
+                                "-map",
+                                "0:s?",
+                                "-c",
+                                "copy",
+                                "-metadata:s:v:0",
+                                "rotate=" + std::to_string(settings_.tags.rotation)};
+  // The timecode track is made anew from the tag: a copy does not carry it.
+  if (!settings_.tags.timecode.empty())
+    args.insert(args.end(), {"-timecode", settings_.tags.timecode});
+  args.push_back(fileArg(file_.tempPath()));
+  ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::None);
+  if (ffmpeg_->wait() != 0) fail();
 }
 
 void VideoWriter::fail() {
   ffmpeg_->wait();
   // ffmpeg names the file it writes, which is the temporary one: the user knows the target.
   std::string message = ffmpeg_->errorOutput();
-  const std::string temp = file_.tempPath().string();
-  for (std::size_t at = message.find(temp); at != std::string::npos;
-       at = message.find(temp, at + path_.string().size()))
-    message.replace(at, temp.size(), path_.string());
+  for (const AtomicFile* file : {&file_, encoded_ ? &*encoded_ : nullptr}) {
+    if (!file) continue;
+    const std::string temp = file->tempPath().string();
+    for (std::size_t at = message.find(temp); at != std::string::npos;
+         at = message.find(temp, at + path_.string().size()))
+      message.replace(at, temp.size(), path_.string());
+  }
   throw failure("cannot write '" + path_.string() +
                 "': " + (message.empty() ? std::string("ffmpeg stopped early") : message));
 }
@@ -265,6 +462,7 @@ void VideoWriter::write(const pfhost::World& frame) {
 
 void VideoWriter::finish() {
   if (ffmpeg_->wait() != 0) fail();
+  if (encoded_) remuxRotated();
   file_.commit();
 }
 

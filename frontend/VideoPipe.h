@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "AtomicFile.h"
 #include "SequencePattern.h"
 #include "Subprocess.h"
+#include "VideoTags.h"
 #include "World.h"
 
 namespace frontend {
@@ -22,6 +24,8 @@ struct VideoInfo {
   std::int64_t frameCount = -1;  // -1 when the container does not say
   bool deep = false;             // more than 8 bits per channel
   bool hasAudio = false;
+  std::string codec;  // ffprobe's codec_name of the video stream
+  VideoTags tags;
 };
 
 // Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
@@ -53,18 +57,32 @@ class VideoReader {
 };
 
 // Encodes frames in order into a temporary file beside the target, renamed by finish(). The
-// codec follows the extension: .mp4 and .mkv H.264, .mov ProRes 4444 (keeps alpha), .webm
-// VP9 with alpha. The audio of `audioFrom` is copied when given (.webm re-encodes to Opus).
+// codec follows the extension and the depth: .mp4 and .mkv H.264 4:2:0 at 8 bits and HEVC
+// Main 10 for deeper frames, .mov ProRes 4444 (keeps alpha, 10 bits), .webm VP9 4:2:0 with
+// alpha at 8 bits. The input's colour matrix and range code the frames, and its colour tags,
+// field order, timecode and display rotation go on the output.
 class VideoWriter {
  public:
-  struct Audio {
+  // The streams copied from the input, over the part the frames cover.
+  struct Streams {
     std::filesystem::path source;
-    double startSeconds = 0.0;
+    double startSeconds = 0.0;  // the first frame's time in the source
     double durationSeconds = 0.0;
+    bool fromFirstFrame = true;  // the frames begin with the source's first
+    bool audio = false;          // re-encoded to Opus for .webm, copied otherwise
+    bool subtitles = false;      // the codecs are the tags' subtitles
+  };
+  struct Settings {
+    double fps = 30.0;
+    pfhost::Depth depth = pfhost::Depth::Bits8;
+    VideoTags tags = VideoTags::forRgb();
+    std::optional<Streams> streams;
+    // Told what the output cannot keep as the input had it; nothing is said without it.
+    std::function<void(const std::string&)> warn;
   };
 
   VideoWriter(const std::filesystem::path& path, std::int32_t width, std::int32_t height,
-              double fps, pfhost::Depth depth, std::optional<Audio> audio);
+              const Settings& settings);
   // Sends the frame a band of rows at a time.
   void write(const pfhost::World& frame);
   // Throws UserError (exit 1) with ffmpeg's message when encoding failed.
@@ -73,11 +91,17 @@ class VideoWriter {
  private:
   [[noreturn]] void fail();
 
+  // A display rotation that the container holds is set on the encoded file by a copy into
+  // the target's temporary file; the rotation is only taken when streams are copied.
+  void remuxRotated();
+
   std::filesystem::path path_;
   std::int32_t width_;
   std::int32_t height_;
   bool deep_;
+  Settings settings_;
   AtomicFile file_;
+  std::optional<AtomicFile> encoded_;  // the encoder's output when a copy follows
   std::unique_ptr<Subprocess> ffmpeg_;
 };
 

@@ -8,6 +8,13 @@
 
 namespace {
 
+frontend::VideoWriter::Settings sixteenBits() {
+  frontend::VideoWriter::Settings settings;
+  settings.fps = 24.0;
+  settings.depth = pfhost::Depth::Bits16;
+  return settings;
+}
+
 class Video : public ScratchFolder {
  protected:
   void SetUp() override {
@@ -93,8 +100,7 @@ TEST_F(Video, SixteenBitFramesSurviveThePipe) {
     }
   }
   {
-    frontend::VideoWriter writer(path("deep.mov"), 16, 8, 24.0, pfhost::Depth::Bits16,
-                                 std::nullopt);
+    frontend::VideoWriter writer(path("deep.mov"), 16, 8, sixteenBits());
     writer.write(picture);
     writer.write(picture);
     writer.finish();
@@ -132,8 +138,7 @@ TEST_F(Video, FramesTallerThanABandKeepEveryRow) {
     }
   }
   {
-    frontend::VideoWriter writer(path("tall.mov"), kWidth, kHeight, 24.0, pfhost::Depth::Bits16,
-                                 std::nullopt);
+    frontend::VideoWriter writer(path("tall.mov"), kWidth, kHeight, sixteenBits());
     for (const pfhost::World& picture : pictures) writer.write(picture);
     writer.finish();
   }
