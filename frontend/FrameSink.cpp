@@ -127,8 +127,7 @@ class VideoSink : public FrameSink {
       writer.emplace(path, world.width(), world.height(), video);
     }
     pfhost::World flat;
-    writer->write(
-        flattener.prepare(world, videoHoldsAlpha(path, world.width(), world.height()), flat));
+    writer->write(flattener.prepare(world, videoHoldsAlpha(path), flat));
   }
   void finish() override {
     if (writer) writer->finish();

@@ -98,9 +98,9 @@ bool isWritableVideoName(const std::filesystem::path& path) {
   return ext == ".mp4" || ext == ".mov" || ext == ".mkv" || ext == ".webm" || ext == ".m4v";
 }
 
-bool videoHoldsAlpha(const std::filesystem::path& path, std::int32_t width, std::int32_t height) {
+bool videoHoldsAlpha(const std::filesystem::path& path) {
   const std::string ext = lowerExtension(path);
-  return ext == ".mov" || (ext == ".webm" && width % 2 == 0 && height % 2 == 0);
+  return ext == ".mov" || ext == ".webm";
 }
 
 VideoInfo probeVideo(const std::filesystem::path& path) {

@@ -34,9 +34,9 @@ std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps);
 // True for the extensions read as video, and for the ones written.
 bool isVideoName(const std::filesystem::path& path);
 bool isWritableVideoName(const std::filesystem::path& path);
-// Whether a video written to `path` at that size keeps transparency: ProRes 4444 does, VP9 at
-// even sizes does, H.264 never.
-bool videoHoldsAlpha(const std::filesystem::path& path, std::int32_t width, std::int32_t height);
+// Whether a video written to `path` keeps transparency: ProRes 4444 and VP9 do (at any size),
+// H.264 and HEVC never.
+bool videoHoldsAlpha(const std::filesystem::path& path);
 
 // Throws UserError (exit 1) for a missing file, a missing ffprobe or a file without video.
 VideoInfo probeVideo(const std::filesystem::path& path);
