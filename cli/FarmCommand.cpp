@@ -162,6 +162,16 @@ removes them.
   settings.firstFrame = job.firstFrame;
   settings.audio = job.audio;
   settings.compression = job.compression;
+  // The video keeps what a local render keeps of a video input: its colour coding and tags,
+  // rotation, timecode and subtitles.
+  if (isVideoName(job.input)) {
+    const VideoInfo info = probeVideo(job.input);
+    settings.video = info.tags;
+    if (!info.tags.subtitles.empty()) settings.subtitles = job.input;
+  }
+  settings.warn = [](const std::string& message) {
+    std::fprintf(stderr, "dotscreen farm: warning: %s\n", message.c_str());
+  };
   auto sink = openFrameSink(job.output.string(), settings);
   const auto depth = static_cast<pfhost::Depth>(job.depth);
   for (const int frame : source->frames) sink->write(frame, *source->read(frame, depth));

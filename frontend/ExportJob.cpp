@@ -52,6 +52,8 @@ ExportJob::ExportJob(Setup setup, Observer observer)
   sink.firstFrame = source.frames.empty() ? 0 : source.frames.front();
   sink.audio = source.audio;
   sink.still = source.still;
+  sink.video = source.video;
+  sink.subtitles = source.subtitles;
   std::unique_ptr<FrameSink> output = openFrameSink(setup_.target.string(), sink);
   progress_.frameCount = sink.frameCount;
   start_ = std::chrono::steady_clock::now();
