@@ -320,9 +320,12 @@ TEST_F(VideoHosts, MeltShowsTheMetadataOfNamedControls) {
     if (entry.path().filename() != "frei0r")
       fs::create_directory_symlink(entry.path(), data / entry.path().filename());
   }
-  for (const auto& entry : fs::directory_iterator(system / "frei0r"))
-    fs::create_symlink(entry.path(), data / "frei0r" / entry.path().filename());
   const std::string metadata = "filter_frei0r.dotscreen.yml";
+  // A copy installed there earlier (make install) gives way to the build's.
+  for (const auto& entry : fs::directory_iterator(system / "frei0r")) {
+    if (entry.path().filename() != metadata)
+      fs::create_symlink(entry.path(), data / "frei0r" / entry.path().filename());
+  }
   fs::create_symlink(buildPath("share/mlt-7/frei0r/" + metadata), data / "frei0r" / metadata);
 
   std::vector<std::string> argv = {"/usr/bin/env",
