@@ -34,7 +34,8 @@ int runAboutCommand(const std::vector<std::string>& args) {
       .flag({"--shift"}, "as with the Shift key held down: the build number is shown too",
             [&] { shift = true; })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
-             [&](const std::string& v) { plugin = v; });
+             [&](const std::string& v) { plugin = v; })
+      .examples({"dotscreen about", "dotscreen about --shift", "dotscreen -L JP about"});
   if (!options.parse(args)) return 0;
   TerminalDialog::Settings keys;
   keys.shift = shift;

@@ -89,7 +89,8 @@ int runDemoCommand(const std::vector<std::string>& args) {
       .value({"--picture"}, "FILE", "write only the picture, before the effect",
              [&](const std::string& v) { pictureOnly = v; })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
-             [&](const std::string& v) { plugin = v; });
+             [&](const std::string& v) { plugin = v; })
+      .examples({"dotscreen demo", "dotscreen demo -o demo.jpg", "dotscreen demo -o demo.tif"});
   if (!options.parse(args)) return 0;
   const std::filesystem::path output =
       sheet.value_or((gallery ? *gallery : ".") / "dotscreen-demo.png");

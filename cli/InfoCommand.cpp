@@ -81,6 +81,8 @@ int runInfoCommand(const std::vector<std::string>& args) {
     if (path) throw usageError("more than one PLUGIN given (see 'dotscreen info --help')");
     path = w;
   });
+  options.examples({"dotscreen info", "dotscreen info libdotscreen.so",
+                    "DOTSCREEN_PLUGIN=libdotscreen.so dotscreen info"});
   if (!options.parse(args)) return 0;
   const auto file = locatePlugin(path);
   std::shared_ptr<pfhost::PluginModule> module;

@@ -22,7 +22,13 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
+thread_local OptionCapture* activeCapture = nullptr;
+
 }  // namespace
+
+OptionCapture::OptionCapture() : outer_(activeCapture) { activeCapture = this; }
+
+OptionCapture::~OptionCapture() { activeCapture = outer_; }
 
 OptionTable::OptionTable(std::string command, std::string intro, std::string notes)
     : command_(std::move(command)), intro_(std::move(intro)), notes_(std::move(notes)) {}
@@ -43,12 +49,27 @@ OptionTable& OptionTable::value(std::initializer_list<const char*> names, std::s
   return *this;
 }
 
-OptionTable& OptionTable::positional(Take take) {
+OptionTable& OptionTable::positional(Take take, std::string what) {
   positional_ = std::move(take);
+  positionalName_ = std::move(what);
+  return *this;
+}
+
+OptionTable& OptionTable::examples(std::vector<std::string> lines) {
+  examples_ = std::move(lines);
   return *this;
 }
 
 bool OptionTable::parse(const std::vector<std::string>& words) const {
+  if (activeCapture != nullptr) {
+    if (!activeCapture->table_) {
+      OptionTable& kept = activeCapture->table_.emplace(*this);
+      // What the options take refers to the command's own variables, gone once it returns.
+      for (Option& o : kept.options_) o.take = nullptr;
+      if (kept.positional_) kept.positional_ = [](const std::string&) {};
+    }
+    return false;
+  }
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::string word = words[i];
     // "-" alone is a word, not an option: the usual name of standard input or output.
@@ -97,6 +118,10 @@ std::string OptionTable::help() const {
     out += '\n';
   }
   if (!notes_.empty()) out += "\n" + notes_;
+  if (!examples_.empty()) {
+    out += "\nexamples:\n";
+    for (const std::string& line : examples_) out += "  " + line + "\n";
+  }
   return out;
 }
 

@@ -70,7 +70,10 @@ int runOptionsCommand(const std::vector<std::string>& args) {
       .value({"--size"}, "WxH", "the layer that point values are in pixels of (default 1920x1080)",
              [&](const std::string& v) { std::tie(width, height) = parseSizeOption("--size", v); })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
-             [&](const std::string& v) { plugin = v; });
+             [&](const std::string& v) { plugin = v; })
+      .examples({"dotscreen options --press 2001 --set \"Dot Size=14\" --set \"Dot Shape=Square\"",
+                 "dotscreen options --press 2001 --set \"Dot Color=#1E1E1E\" --size 1280x720",
+                 "dotscreen options --press 2002"});
   if (!options.parse(args)) return 0;
 
   auto terminal = std::make_shared<TerminalDialog>(dialog);

@@ -33,12 +33,6 @@ constexpr const char* kIntro =
     "point defaults are in percent of the layer, point values in layer pixels.\n"
     "\n";
 
-constexpr const char* kNotes =
-    "examples:\n"
-    "  dotscreen params\n"
-    "  dotscreen params \"Dot Size\"\n"
-    "  dotscreen params --json --set \"Enable Effector 1=on\" --size 1280x720\n";
-
 // A row of the listing: what the effect registered, and the instance's value and state.
 struct Row {
   Json facts;
@@ -145,12 +139,14 @@ struct ParamsArgs {
 // The arguments, or nothing when --help was given and printed.
 std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words) {
   ParamsArgs a;
-  OptionTable options("params", kIntro, kNotes);
+  OptionTable options("params", kIntro);
   options
-      .positional([&](const std::string& w) {
-        if (a.name) throw usageError("more than one NAME: '" + *a.name + "' and '" + w + "'");
-        a.name = w;
-      })
+      .positional(
+          [&](const std::string& w) {
+            if (a.name) throw usageError("more than one NAME: '" + *a.name + "' and '" + w + "'");
+            a.name = w;
+          },
+          "NAME")
       .flag({"--json"},
             "JSON: an array of {index, id, name, class, kind, default, range,\n"
             "units, items, description, value, enabled}, one object with NAME",
@@ -163,7 +159,9 @@ std::optional<ParamsArgs> parseParamsArgs(const std::vector<std::string>& words)
           {"--size"}, "WxH", "the layer the values are for (default 1920x1080)",
           [&](const std::string& v) { std::tie(a.width, a.height) = parseSizeOption("--size", v); })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
-             [&](const std::string& v) { a.plugin = v; });
+             [&](const std::string& v) { a.plugin = v; })
+      .examples({"dotscreen params", "dotscreen params \"Dot Size\"",
+                 "dotscreen params --json --set \"Enable Effector 1=on\" --size 1280x720"});
   if (!options.parse(words)) return std::nullopt;
   return a;
 }

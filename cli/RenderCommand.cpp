@@ -228,7 +228,13 @@ std::optional<RenderArgs> parseRenderArgs(const std::vector<std::string>& words)
             "damaged) is not an error: the frames before the end are kept",
             [&] { a.allowPartial = true; })
       .flag({"--stats"}, "read, render and write times per frame and in total",
-            [&] { a.stats = true; });
+            [&] { a.stats = true; })
+      .examples({"dotscreen render photo.jpg -o halftone.png --set \"Dot Shape=Diamond\" --set "
+                 "\"Dot Size=14\"",
+                 "dotscreen render shot.####.png -o out.####.png --key \"Global Rotation@1=0\" "
+                 "--key \"Global Rotation@3=45\"",
+                 "dotscreen render clip.mp4 -o dots.mp4 --set \"Enable Effector 1=on\" --set "
+                 "\"Ratio Size 1=2.5\""});
   if (!options.parse(words)) return std::nullopt;
   if (!a.input) throw usageError("no INPUT given (see 'dotscreen render --help')");
   if (!a.output && !a.savePreset && !a.saveProject) {

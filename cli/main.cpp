@@ -8,18 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "CommandDocs.h"
 #include "Commands.h"
+#include "DotscreenVersion.h"
 #include "HostError.h"
 #include "ParamsCommand.h"
 #include "UserError.h"
 
 namespace {
 
-struct Subcommand {
-  const char* name;
-  int (*run)(const std::vector<std::string>& args);
-  const char* summary;
-};
+using Subcommand = cli::SubcommandEntry;
 
 const Subcommand kSubcommands[] = {
     {"render", cli::runRenderCommand, "apply the effect to an image, a sequence or a video"},
@@ -39,9 +37,21 @@ void printUsage(std::FILE* to) {
   for (const Subcommand& s : kSubcommands) std::fprintf(to, "  %-10s %s\n", s.name, s.summary);
   std::fputs(
       "\n-L CODE    the effect's interface language: JP Japanese, another code English\n"
-      "'dotscreen <command> --help' describes a command.\n",
+      "--version  the program's version\n"
+      "'dotscreen <command> --help' describes a command; 'man dotscreen' all of them.\n"
+      "\nexamples:\n"
+      "  dotscreen render photo.jpg -o halftone.png --set \"Dot Size=14\"\n"
+      "  dotscreen params \"Dot Shape\"\n"
+      "  dotscreen render --help\n",
       to);
 }
+
+// Not listed: the build runs it to make the manual page and the completion.
+int runGenerate(const std::vector<std::string>& args) {
+  return cli::runGenerateCommand(args, {std::begin(kSubcommands), std::end(kSubcommands)},
+                                 cli::kVersion);
+}
+constexpr Subcommand kGenerate = {"generate", runGenerate, "the manual page or the completion"};
 
 // Runs a subcommand and reports what it throws, the one place errors reach the user:
 // "dotscreen <command>: <message>" on stderr and the exit status the error means.
@@ -96,7 +106,12 @@ int main(int argc, char** argv) {
     printUsage(stdout);
     return 0;
   }
+  if (name == "--version") {
+    std::printf("dotscreen %s\n", cli::kVersion);
+    return 0;
+  }
   const std::vector<std::string> args(argv + 2, argv + argc);
+  if (name == kGenerate.name) return runReporting(kGenerate, args);
   for (const Subcommand& s : kSubcommands) {
     if (name == s.name) return runReporting(s, args);
   }

@@ -13,6 +13,7 @@ packages=(
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   libcpp-httplib-dev chromium
   slurm-wlm munge
+  groff-base man-db
 )
 
 missing=()

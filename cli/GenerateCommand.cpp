@@ -1,0 +1,89 @@
+// dotscreen generate: the manual page or the bash completion, made from the commands' own
+// option tables and the effect's parameters, so that neither can fall behind the help.
+#include <cstdio>
+
+#include "AtomicFile.h"
+#include "CommandDocs.h"
+#include "EffectSession.h"
+#include "ParamFacts.h"
+#include "UserError.h"
+
+namespace cli {
+
+using namespace frontend;
+
+namespace {
+
+constexpr const char* kIntro =
+    "usage: dotscreen generate man|bash-completion [-o FILE] [--plugin PATH]\n"
+    "\n"
+    "Writes dotscreen(1) in roff, or the bash completion script, made from the commands'\n"
+    "option tables and the parameters the effect registers. The build makes both; 'make\n"
+    "install' installs them.\n"
+    "\n";
+
+std::vector<ParamDoc> paramDocs(const ParamTable& table) {
+  std::vector<ParamDoc> docs;
+  for (const ParamInfo& p : table.all()) {
+    if (!p.settable()) continue;
+    const Json facts = paramFacts(p);
+    const auto text = [&](const char* key) {
+      return facts.at(key).is_string() ? facts.at(key).get<std::string>() : std::string();
+    };
+    std::string items;
+    if (facts.at("items").is_array()) {
+      for (const Json& item : facts.at("items"))
+        items += (items.empty() ? "" : ", ") + item.at("number").dump() + " " +
+                 item.at("text").get<std::string>();
+    }
+    docs.push_back({p.name, text("kind"), text("units"), items, text("description")});
+  }
+  return docs;
+}
+
+}  // namespace
+
+CommandDoc describeCommand(const SubcommandEntry& command) {
+  OptionCapture capture;
+  command.run({});
+  if (!capture.table()) throw failure(std::string("command ") + command.name + " has no options");
+  return {command.name, command.summary, *capture.table()};
+}
+
+int runGenerateCommand(const std::vector<std::string>& args,
+                       const std::vector<SubcommandEntry>& commands, const std::string& version) {
+  std::optional<std::string> what;
+  std::optional<std::filesystem::path> output;
+  std::optional<std::filesystem::path> plugin;
+  OptionTable options("generate", kIntro);
+  options
+      .positional([&](const std::string& w) {
+        if (w != "man" && w != "bash-completion")
+          throw usageError("cannot generate '" + w + "' (give man or bash-completion)");
+        what = w;
+      })
+      .value({"-o", "--output"}, "FILE", "where to write it (default: standard output)",
+             [&](const std::string& v) { output = v; })
+      .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
+             [&](const std::string& v) { plugin = v; })
+      .examples({"dotscreen generate man -o dotscreen.1",
+                 "dotscreen generate bash-completion -o dotscreen.bash",
+                 "dotscreen generate man --plugin libdotscreen.so -o dotscreen.1"});
+  if (!options.parse(args)) return 0;
+  if (!what) throw usageError("give man or bash-completion (see 'dotscreen generate --help')");
+
+  CommandSet set;
+  set.version = version;
+  for (const SubcommandEntry& command : commands) set.commands.push_back(describeCommand(command));
+  const EffectSession session(locatePlugin(plugin), nullptr);
+  set.params = paramDocs(session.table());
+  const std::string text = *what == "man" ? manualPage(set) : bashCompletion(set);
+  if (output) {
+    AtomicFile::write(*output, text);
+  } else if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    throw failure("cannot write to standard output");
+  }
+  return 0;
+}
+
+}  // namespace cli
