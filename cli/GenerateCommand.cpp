@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "CommandDocs.h"
 #include "EffectSession.h"
+#include "LookLibrary.h"
 #include "ParamFacts.h"
 #include "UserError.h"
 
@@ -18,8 +19,8 @@ constexpr const char* kIntro =
     "usage: dotscreen generate man|bash-completion [-o FILE] [--plugin PATH]\n"
     "\n"
     "Writes dotscreen(1) in roff, or the bash completion script, made from the commands'\n"
-    "option tables and the parameters the effect registers. The build makes both; 'make\n"
-    "install' installs them.\n"
+    "option tables, the parameters the effect registers and the built-in looks. The build\n"
+    "makes both; 'make install' installs them.\n"
     "\n";
 
 std::vector<ParamDoc> paramDocs(const ParamTable& table) {
@@ -77,6 +78,8 @@ int runGenerateCommand(const std::vector<std::string>& args,
   for (const SubcommandEntry& command : commands) set.commands.push_back(describeCommand(command));
   const EffectSession session(locatePlugin(plugin), nullptr);
   set.params = paramDocs(session.table());
+  const LookLibrary looks = LookLibrary::installed();
+  for (const Look& look : looks.all()) set.looks.push_back({look.name, look.description});
   const std::string text = *what == "man" ? manualPage(set) : bashCompletion(set);
   if (output) {
     AtomicFile::write(*output, text);

@@ -25,8 +25,10 @@ one; --preset, --set and --key then change it further.
 int runLooksCommand(const std::vector<std::string>& args) {
   bool files = false;
   OptionTable options("looks", kLooksIntro);
-  options.flag({"--files"}, "the file of each look instead of its description",
-               [&] { files = true; });
+  options
+      .flag({"--files"}, "the file of each look instead of its description", [&] { files = true; })
+      .examples({"dotscreen looks", "dotscreen looks --files",
+                 "dotscreen render photo.jpg -o newsprint.jpg --look newsprint"});
   if (!options.parse(args)) return 0;
   const LookLibrary library = LookLibrary::installed();
   std::size_t width = 0;

@@ -38,7 +38,9 @@ int runStudioCommand(const std::vector<std::string>& args) {
       .flag({"--open"}, "open the address in the desktop's browser (xdg-open)",
             [&] { options.open = true; })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
-             [&](const std::string& v) { options.plugin = v; });
+             [&](const std::string& v) { options.plugin = v; })
+      .examples({"dotscreen studio", "dotscreen studio photo.jpg --open",
+                 "dotscreen studio clip.mp4 --port 8080"});
   if (!table.parse(args)) return 0;
   const InterruptGuard guard;
   return studio::runStudio(options, guard.flag());

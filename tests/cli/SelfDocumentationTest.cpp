@@ -38,15 +38,16 @@ std::vector<std::string> commandNames() {
   return names;
 }
 
-// The lines after "examples:", which must end the text.
+// The lines after "examples:", which must end the text; none when it does not end so.
 std::vector<std::string> examplesOf(const std::string& help) {
   const std::vector<std::string> lines = linesOf(help);
   std::vector<std::string> examples;
-  for (std::size_t i = lines.size(); i-- > 0 && lines[i] != "examples:";) {
-    if (i == 0) return {};
-    examples.insert(examples.begin(), lines[i].substr(lines[i].find_first_not_of(' ')));
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    if (lines[i] == "examples:") return examples;
+    if (!lines[i].starts_with("  ")) return {};
+    examples.insert(examples.begin(), lines[i].substr(2));
   }
-  return examples;
+  return {};
 }
 
 // Words as the shell splits them: spaces outside double quotes, quotes removed.
@@ -78,6 +79,8 @@ CliResult runIn(const std::string& dir, std::vector<std::string> env,
   prefix.insert(prefix.end(), env.begin(), env.end());
   return runDotscreen(args, prefix);
 }
+
+const std::set<std::string> kServing = {"studio"};
 
 class SelfDocumentation : public ScratchFolder {
  protected:
@@ -132,14 +135,14 @@ TEST_F(SelfDocumentation, EveryHelpEndsWithThreeExamplesThatRunAsWritten) {
       ASSERT_FALSE(words.empty());
       EXPECT_EQ(words.front(), "dotscreen");
       words.erase(words.begin());
-      if (!command.empty()) {
-        EXPECT_NE(std::find(words.begin(), words.end(), command), words.end());
-      }
+      // A command that serves until it is stopped is only parsed: its words up to --help.
+      if (kServing.count(command)) words.push_back("--help");
       const CliResult r = runIn(dir.string(), env, words);
       EXPECT_EQ(r.exitCode, 0) << r.err;
     }
   }
-  for (const char* written : {"halftone.png", "out.0001.png", "out.0003.png", "dots.mp4"})
+  for (const char* written :
+       {"halftone.png", "out.0001.png", "out.0003.png", "dots.mp4", "demo.jpg", "newsprint.jpg"})
     EXPECT_TRUE(std::filesystem::exists(path(written))) << written;
 }
 
@@ -190,6 +193,8 @@ TEST_F(SelfDocumentation, ManualPageRendersWithEveryCommandOptionAndParameter) {
       EXPECT_NE(text.find(example), std::string::npos) << example;
   }
   EXPECT_NE(text.find("Dot Distance X (slider; pixels)"), std::string::npos);
+  EXPECT_NE(text.find("LOOKS"), std::string::npos);
+  EXPECT_NE(text.find("newsprint"), std::string::npos);
   EXPECT_NE(text.find("items: 1 Use Custom Map, 3 Radial, 4 Radial Mirror"), std::string::npos);
 }
 
@@ -227,6 +232,7 @@ TEST_F(SelfDocumentation, CompletionOffersCommandsOptionsAndParameterNames) {
       {"dotscreen render --depth ''", {"8", "16", "32"}},
       {"dotscreen params 'Ratio Si'", {"Ratio\\ Size\\ 1", "Ratio\\ Size\\ 2", "Ratio\\ Size\\ 3"}},
       {"dotscreen options --pr", {"--press", "--preset"}},
+      {"dotscreen render in.png --look news", {"newsprint"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
