@@ -59,6 +59,17 @@ _dotscreen() {
       *) cmd=${COMP_WORDS[i]}; break ;;
     esac
   done
+  local nested=
+  [[ -n $cmd ]] && _dotscreen_group "$cmd"
+  if [[ -n $nested ]]; then
+    for ((i++; i < COMP_CWORD; i++)); do
+      [[ ${COMP_WORDS[i]} != -* ]] && { cmd="$cmd ${COMP_WORDS[i]}"; nested=; break; }
+    done
+    if [[ -n $nested ]]; then
+      COMPREPLY=($(compgen -W "$nested --help" -- "$cur"))
+      return 0
+    fi
+  fi
   if [[ -z $cmd ]]; then
     if [[ $prev == -L ]]; then
       COMPREPLY=($(compgen -W 'JP EN' -- "$cur"))
@@ -94,7 +105,23 @@ std::string bashCompletion(const CommandSet& set) {
   std::string out = "# bash completion for dotscreen " + set.version +
                     ", made by 'dotscreen generate bash-completion'.\n";
   std::vector<std::string> names;
-  for (const CommandDoc& c : set.commands) names.push_back(c.name);
+  std::string groups;
+  for (const CommandDoc& c : set.commands) {
+    const std::size_t space = c.name.find(' ');
+    if (space == std::string::npos) {
+      names.push_back(c.name);
+      continue;
+    }
+    // "farm submit": its group offers "submit" after "farm".
+    const std::string group = c.name.substr(0, space);
+    const std::string key = "    " + group + ") nested=";
+    const std::size_t at = groups.find(key);
+    if (at == std::string::npos) {
+      groups += key + "'" + c.name.substr(space + 1) + "' ;;\n";
+    } else {
+      groups.insert(groups.find("' ;;", at), " " + c.name.substr(space + 1));
+    }
+  }
   out += "_dotscreen_commands=" + quoted(spaced(names)) + "\n";
   std::string params;
   for (const ParamDoc& p : set.params) params += p.name + "\n";
@@ -109,9 +136,10 @@ std::string bashCompletion(const CommandSet& set) {
       "\n# Sets options, valued, choices (for the option before the word) and named for a "
       "command.\n_dotscreen_options() {\n  case $1 in\n";
   for (const CommandDoc& c : set.commands) {
+    if (!c.table) continue;
     std::vector<std::string> all, valued;
     std::string choiceCases;
-    for (const OptionTable::Option& o : c.table.options()) {
+    for (const OptionTable::Option& o : c.table->options()) {
       all.insert(all.end(), o.names.begin(), o.names.end());
       if (o.valueName.empty()) continue;
       valued.insert(valued.end(), o.names.begin(), o.names.end());
@@ -121,13 +149,15 @@ std::string bashCompletion(const CommandSet& set) {
       for (const std::string& n : o.names) pattern += (pattern.empty() ? "" : "|") + n;
       choiceCases += "        " + pattern + ") choices=" + quoted(spaced(choices)) + " ;;\n";
     }
-    out += "    " + c.name + ")\n      options=" + quoted(spaced(all)) +
+    out += "    " + quoted(c.name) + ")\n      options=" + quoted(spaced(all)) +
            "\n      valued=" + quoted(spaced(valued)) + "\n";
-    if (c.table.positionalName() == "NAME") out += "      named=1\n";
+    if (c.table->positionalName() == "NAME") out += "      named=1\n";
     if (!choiceCases.empty()) out += "      case $2 in\n" + choiceCases + "      esac\n";
     out += "      ;;\n";
   }
   out += "  esac\n}\n";
+  out += "\n# Sets nested to the commands of a group.\n_dotscreen_group() {\n  case $1 in\n" +
+         groups + "  esac\n}\n";
   out += kFunctions;
   out += "complete -F _dotscreen dotscreen\n";
   return out;

@@ -11,9 +11,9 @@
 namespace cli {
 
 struct CommandDoc {
-  std::string name;
+  std::string name;  // "render"; a command of a group with the group's name first: "farm wait"
   std::string summary;
-  OptionTable table;
+  std::optional<OptionTable> table;  // none for a group, whose commands come after it
 };
 
 struct ParamDoc {
@@ -44,7 +44,6 @@ struct SubcommandEntry {
 };
 
 // The command's table, taken by running it under an OptionCapture (it does no work then).
-// Throws UserError (exit 1) for a command that parses no table.
 CommandDoc describeCommand(const SubcommandEntry& command);
 
 // The roff source of dotscreen(1).
@@ -55,7 +54,8 @@ std::string manualPage(const CommandSet& set);
 std::string bashCompletion(const CommandSet& set);
 
 // dotscreen generate man|bash-completion [-o FILE] [--plugin PATH]: the two made from the
-// commands in `commands`, the effect's parameters and the looks.
+// commands in `commands`, the effect's parameters and the looks. A command that other names
+// extend ("farm" before "farm submit") is a group and is not run.
 int runGenerateCommand(const std::vector<std::string>& args,
                        const std::vector<SubcommandEntry>& commands, const std::string& version);
 

@@ -31,6 +31,11 @@ commands:
   cancel JOB_FOLDER                  cancel what is still pending or running
 
 'dotscreen farm <command> --help' describes a command.
+
+examples:
+  dotscreen farm submit shot.####.png -o out.####.png --chunk 20 --set "Dot Size=14"
+  dotscreen farm submit clip.mp4 -o dots.mp4 --time 30:00 --mem 4G --max-running 8
+  dotscreen farm wait out.png.farm
 )";
 
 double secondsSince(std::int64_t epochSeconds) {
@@ -197,6 +202,15 @@ const FarmSubcommand kFarmSubcommands[] = {
 };
 
 }  // namespace
+
+std::vector<SubcommandEntry> farmSubcommands() {
+  return {
+      {"farm submit", runFarmSubmit, "hand a render to Slurm as an array job, one task per chunk"},
+      {"farm status", runStatus, "chunks done, running, pending and failed"},
+      {"farm wait", runWait, "follow the job to its end; exit 1 when anything failed"},
+      {"farm resume", runFarmResume, "resubmit the chunks whose frames are missing or damaged"},
+      {"farm cancel", runCancel, "cancel what is still pending or running"}};
+}
 
 int runFarmCommand(const std::vector<std::string>& args) {
   if (args.empty()) {

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "CommandDocs.h"
 #include "FarmJob.h"
 
 namespace cli {
+
+// The farm's own commands the user gives ("farm submit", ...), for the manual page and the
+// completion.
+std::vector<SubcommandEntry> farmSubcommands();
 
 int runFarmSubmit(const std::vector<std::string>& args);
 int runFarmResume(const std::vector<std::string>& args);

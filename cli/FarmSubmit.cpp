@@ -132,7 +132,12 @@ std::optional<SubmitArgs> parseSubmitArgs(const std::vector<std::string>& words)
              [&](const std::string& v) {
                a.plugin = std::filesystem::absolute(v).lexically_normal();
                a.forwarded.insert(a.forwarded.end(), {"--plugin", a.plugin->string()});
-             });
+             })
+      .examples({"dotscreen farm submit shot.####.png -o out.####.png --chunk 20 --set \"Dot "
+                 "Size=14\"",
+                 "dotscreen farm submit clip.mp4 -o dots.mp4 --time 30:00 --mem 4G --max-running 8",
+                 "dotscreen farm submit photo.jpg --frames 1-240 -o spin.mp4 --key \"Global "
+                 "Rotation@240=360\""});
   if (!options.parse(words)) return std::nullopt;
   if (!a.input) throw usageError("no INPUT given (see 'dotscreen farm submit --help')");
   if (!a.output)

@@ -1,5 +1,6 @@
 // dotscreen generate: the manual page or the bash completion, made from the commands' own
 // option tables and the effect's parameters, so that neither can fall behind the help.
+#include <algorithm>
 #include <cstdio>
 
 #include "AtomicFile.h"
@@ -47,8 +48,7 @@ std::vector<ParamDoc> paramDocs(const ParamTable& table) {
 CommandDoc describeCommand(const SubcommandEntry& command) {
   OptionCapture capture;
   command.run({});
-  if (!capture.table()) throw failure(std::string("command ") + command.name + " has no options");
-  return {command.name, command.summary, *capture.table()};
+  return {command.name, command.summary, capture.table()};
 }
 
 int runGenerateCommand(const std::vector<std::string>& args,
@@ -75,7 +75,15 @@ int runGenerateCommand(const std::vector<std::string>& args,
 
   CommandSet set;
   set.version = version;
-  for (const SubcommandEntry& command : commands) set.commands.push_back(describeCommand(command));
+  for (const SubcommandEntry& command : commands) {
+    // A group ("farm") is followed by its commands ("farm submit"); it has no table to take.
+    const std::string group = std::string(command.name) + " ";
+    const bool isGroup = std::any_of(commands.begin(), commands.end(), [&](const auto& c) {
+      return std::string(c.name).starts_with(group);
+    });
+    set.commands.push_back(isGroup ? CommandDoc{command.name, command.summary, std::nullopt}
+                                   : describeCommand(command));
+  }
   const EffectSession session(locatePlugin(plugin), nullptr);
   set.params = paramDocs(session.table());
   const LookLibrary looks = LookLibrary::installed();

@@ -62,7 +62,8 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 void commandSection(std::string& out, const CommandDoc& command) {
-  const OptionTable& table = command.table;
+  if (!command.table) return;
+  const OptionTable& table = *command.table;
   std::string title = command.name;
   for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   out += ".SH \"DOTSCREEN " + title + "\"\n";

@@ -11,6 +11,7 @@
 #include "CommandDocs.h"
 #include "Commands.h"
 #include "DotscreenVersion.h"
+#include "FarmCommand.h"
 #include "HostError.h"
 #include "ParamsCommand.h"
 #include "UserError.h"
@@ -48,8 +49,9 @@ void printUsage(std::FILE* to) {
 
 // Not listed: the build runs it to make the manual page and the completion.
 int runGenerate(const std::vector<std::string>& args) {
-  return cli::runGenerateCommand(args, {std::begin(kSubcommands), std::end(kSubcommands)},
-                                 cli::kVersion);
+  std::vector<Subcommand> commands(std::begin(kSubcommands), std::end(kSubcommands));
+  for (const Subcommand& s : cli::farmSubcommands()) commands.push_back(s);
+  return cli::runGenerateCommand(args, commands, cli::kVersion);
 }
 constexpr Subcommand kGenerate = {"generate", runGenerate, "the manual page or the completion"};
 

@@ -80,7 +80,8 @@ CliResult runIn(const std::string& dir, std::vector<std::string> env,
   return runDotscreen(args, prefix);
 }
 
-const std::set<std::string> kServing = {"studio"};
+// Commands that serve until stopped, or need a cluster: their examples are only parsed.
+const std::set<std::string> kServing = {"studio", "farm"};
 
 class SelfDocumentation : public ScratchFolder {
  protected:
@@ -189,8 +190,11 @@ TEST_F(SelfDocumentation, ManualPageRendersWithEveryCommandOptionAndParameter) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
       }
     }
-    for (const std::string& example : examplesOf(help.out))
-      EXPECT_NE(text.find(example), std::string::npos) << example;
+    // A group's usage is its own; its commands have sections.
+    if (help.out.find(" <command>") == std::string::npos) {
+      for (const std::string& example : examplesOf(help.out))
+        EXPECT_NE(text.find(example), std::string::npos) << example;
+    }
   }
   EXPECT_NE(text.find("Dot Distance X (slider; pixels)"), std::string::npos);
   EXPECT_NE(text.find("LOOKS"), std::string::npos);
@@ -233,6 +237,8 @@ TEST_F(SelfDocumentation, CompletionOffersCommandsOptionsAndParameterNames) {
       {"dotscreen params 'Ratio Si'", {"Ratio\\ Size\\ 1", "Ratio\\ Size\\ 2", "Ratio\\ Size\\ 3"}},
       {"dotscreen options --pr", {"--press", "--preset"}},
       {"dotscreen render in.png --look news", {"newsprint"}},
+      {"dotscreen farm ''", {"submit", "status", "wait", "resume", "cancel", "--help"}},
+      {"dotscreen farm submit in.png --ch", {"--chunk"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
