@@ -264,8 +264,10 @@ TEST_F(SelfDocumentation, CompletionOffersCommandsOptionsAndParameterNames) {
 }
 
 TEST_F(SelfDocumentation, InstallPutsTheCommandItsLibrariesManualAndCompletionUnderThePrefix) {
-  const std::string prefix = path("prefix");
-  frontend::Subprocess install({"cmake", "--install", DOTSCREEN_BINARY_DIR, "--prefix", prefix},
+  // Under DESTDIR, so that a rule with an absolute destination stays in the scratch folder too.
+  const std::string prefix = path("root") + "/usr/local";
+  frontend::Subprocess install({"/usr/bin/env", "DESTDIR=" + path("root"), "cmake", "--install",
+                                DOTSCREEN_BINARY_DIR, "--prefix", "/usr/local"},
                                frontend::Subprocess::Pipe::None);
   ASSERT_EQ(install.wait(), 0) << install.errorOutput();
   for (const char* file :
