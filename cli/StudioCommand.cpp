@@ -37,6 +37,10 @@ int runStudioCommand(const std::vector<std::string>& args) {
              [&](const std::string& v) { options.port = parseIntOption("--port", v, 1, 65535); })
       .flag({"--open"}, "open the address in the desktop's browser (xdg-open)",
             [&] { options.open = true; })
+      .value({"--folder"}, "DIR",
+             "the working folder: exports, projects and presets are files there,\n"
+             "chosen by name (default: the current folder)",
+             [&](const std::string& v) { options.folder = v; })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
              [&](const std::string& v) { options.plugin = v; })
       .examples({"dotscreen studio", "dotscreen studio photo.jpg --open",

@@ -34,6 +34,14 @@ class PreviewGate {
     return render();
   }
 
+  // Runs `work` with no render in flight: the one running is cancelled and waited for.
+  template <class Work>
+  auto runAlone(Work&& work) {
+    supersede();
+    std::lock_guard hold(running_);
+    return work();
+  }
+
   // True when a newer ticket was drawn (a render that failed was cancelled, not broken).
   bool superseded(std::uint64_t ticket) const { return ticket != latest_.load(); }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "EditRoutes.h"
 #include "SessionRoutes.h"
 #include "StudioServer.h"
 #include "StudioSession.h"
@@ -44,6 +45,7 @@ int runStudio(const StudioOptions& options, const std::atomic<bool>& stop) {
                         options.input.value_or(kBlankInput));
   StudioServer server(options.port);
   addSessionRoutes(server, session);
+  const EditRoutes edits(server, session, options.folder);
   std::printf("Dotscreen Studio on %s\n", server.address().c_str());
   std::printf("(open the address in a browser; Ctrl-C stops the studio)\n");
   std::fflush(stdout);

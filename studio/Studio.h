@@ -13,6 +13,7 @@ struct StudioOptions {
   int port = 0;                      // 0: a free port
   bool open = false;                 // start the desktop's browser on the address
   std::optional<std::filesystem::path> plugin;
+  std::filesystem::path folder = ".";  // where exports, projects and presets go
 };
 
 // Serves until `stop` becomes true; prints the address (with the token) on stdout first.

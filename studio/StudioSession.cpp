@@ -129,7 +129,8 @@ PreviewImage toPreview(const pfhost::World& world) {
 }  // namespace
 
 StudioSession::StudioSession(const std::filesystem::path& plugin, const std::string& input)
-    : effect_(plugin, gate_.cancelFlag()),
+    : plugin_(plugin),
+      effect_(plugin, gate_.cancelFlag(), dialogs_),
       source_(frontend::openFrameSource(input, std::nullopt, 0)),
       inputName_(input) {
   settings_.depth = source_->nativeDepth;
@@ -236,10 +237,35 @@ void StudioSession::setLayer(int index, pfhost::LayerAssignment::Kind kind,
       layerNames_[index] = "self";
       break;
     case pfhost::LayerAssignment::Kind::File:
+      layerPictures_[index] = picture;
       instance().setLayer(index, std::move(picture));
       layerNames_[index] = std::move(name);
-      break;
+      return;
   }
+  layerPictures_.erase(index);
+}
+
+std::map<A_long, pfhost::LayerAssignment> StudioSession::layerAssignments() {
+  std::lock_guard hold(edits_);
+  std::map<A_long, pfhost::LayerAssignment> layers;
+  for (const auto& [index, name] : layerNames_) {
+    pfhost::LayerAssignment layer;
+    if (name == "self") {
+      layer.kind = pfhost::LayerAssignment::Kind::Input;
+    } else if (name != "none") {
+      layer.kind = pfhost::LayerAssignment::Kind::File;
+      layer.path = name;
+    }
+    layers.emplace(index, std::move(layer));
+  }
+  return layers;
+}
+
+std::shared_ptr<const pfhost::World> StudioSession::layerPicture(const std::string& path) {
+  std::lock_guard hold(edits_);
+  for (const auto& [index, name] : layerNames_)
+    if (name == path && layerPictures_.count(index) != 0) return layerPictures_.at(index);
+  return nullptr;
 }
 
 frontend::Frame StudioSession::inputFrame(int frame) {

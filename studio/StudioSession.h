@@ -15,6 +15,7 @@
 #include "EffectSession.h"
 #include "FrameSource.h"
 #include "JsonDocument.h"
+#include "PageDialog.h"
 #include "PreviewGate.h"
 
 namespace studio {
@@ -45,6 +46,23 @@ class StudioSession {
   // Opens INPUT as 'dotscreen render' does (a still, a sequence, a video or solid:WxH) and makes
   // the instance on it. Throws UserError.
   StudioSession(const std::filesystem::path& plugin, const std::string& input);
+
+  const std::filesystem::path& plugin() const { return plugin_; }
+  // The window system the effect's dialogs run through.
+  frontend::PageDialog& dialogs() { return *dialogs_; }
+  // Runs `work` on the instance with no preview rendering and no other edit under way; it may
+  // change values and keyframes (the previews after it show them) or flatten the instance.
+  template <class Work>
+  auto alone(Work&& work) {
+    return gate_.runAlone([&] {
+      std::lock_guard hold(edits_);
+      return work(instance());
+    });
+  }
+  // The layers the instance shows, as a project saves them; an uploaded picture by its file.
+  std::map<A_long, pfhost::LayerAssignment> layerAssignments();
+  // The picture given to a layer parameter by file, for an instance restored from a project.
+  std::shared_ptr<const pfhost::World> layerPicture(const std::string& path);
   ~StudioSession();
 
   frontend::EffectSession& effect() { return effect_; }
@@ -82,6 +100,8 @@ class StudioSession {
   const frontend::ParamInfo& settable(int index) const;
   PreviewImage renderPreview(const PreviewRequest& request);
 
+  std::filesystem::path plugin_;
+  std::shared_ptr<frontend::PageDialog> dialogs_ = std::make_shared<frontend::PageDialog>();
   PreviewGate gate_;
   frontend::EffectSession effect_;
   std::unique_ptr<frontend::FrameSource> source_;
@@ -91,6 +111,7 @@ class StudioSession {
 
   std::mutex edits_;  // values, layers and the layer names below
   std::map<int, std::string> layerNames_;
+  std::map<int, std::shared_ptr<const pfhost::World>> layerPictures_;  // by layer parameter
 
   std::mutex frames_;  // the frames read so far
   std::map<int, frontend::Frame> frameCache_;

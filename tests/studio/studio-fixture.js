@@ -31,9 +31,11 @@ function readPng(file) {
 }
 
 // The studio's process, its address and its output.
-async function startStudio(args) {
+// `env` adds to the environment (a settings folder of the test's own, say).
+async function startStudio(args, env = {}) {
   if (!dotscreen) throw new Error('DOTSCREEN is not set: run the tests through run-tests.sh');
-  const child = spawn(dotscreen, ['studio', ...args], {stdio: ['ignore', 'pipe', 'pipe']});
+  const child = spawn(dotscreen, ['studio', ...args],
+                      {stdio: ['ignore', 'pipe', 'pipe'], env: Object.assign({}, process.env, env)});
   let out = '';
   let err = '';
   child.stderr.on('data', (d) => { err += d; });

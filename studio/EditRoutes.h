@@ -1,0 +1,54 @@
+// The routes of the studio's work beyond the controls: keyframes, the About text and the options
+// dialog, exports, projects and presets.
+//   GET  /api/keyframes        every keyframed parameter's keyframes
+//   POST /api/keyframe         {"index", "frame", "action": on|off|add|remove|linear|hold}
+//   GET  /api/about            {"text"}: the effect's About text in its interface language
+//   GET  /api/options          the options dialog as the effect sets it up (PageDialog JSON)
+//   GET  /api/options/bitmap   ?id=N: a picture of the dialog as PNG
+//   POST /api/options          {"button": 2001 | 2002 | 1 | 2}: the dialog run with that press
+//   POST /api/export           {"name"}: renders the input to that file of the working folder
+//   GET  /api/export           the export's progress; POST /api/export/cancel stops it
+//   POST /api/project/save, /api/project/load, /api/preset/save, /api/preset/load  {"name"}
+//   GET  /api/files            the projects and presets in the working folder
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "ExportJob.h"
+#include "Project.h"
+
+#include "StudioServer.h"
+#include "StudioSession.h"
+
+namespace studio {
+
+// Adds the routes to the server; exports, projects and presets are files of `folder`, chosen by
+// a plain name. Lives while the server runs: destroying it cancels an export under way.
+class EditRoutes {
+ public:
+  EditRoutes(StudioServer& server, StudioSession& session, std::filesystem::path folder);
+  ~EditRoutes();
+  EditRoutes(const EditRoutes&) = delete;
+  EditRoutes& operator=(const EditRoutes&) = delete;
+
+ private:
+  void add();
+  void keyframe(const frontend::Json& body, Response& response);
+  void options(const frontend::Json& body, Response& response);
+  void startExport(const frontend::Json& body, Response& response);
+  frontend::Json exportState();
+  void loadInto(const pfhost::Project& project);
+
+  StudioServer& server;
+  StudioSession& session;
+  std::filesystem::path folder;
+  std::mutex exportMutex;
+  // The export renders a copy of the instance in a host of its own; the job goes first.
+  std::unique_ptr<frontend::EffectSession> exportEffect;
+  std::unique_ptr<pfhost::EffectInstance> exportInstance;
+  std::unique_ptr<frontend::ExportJob> job;
+};
+
+}  // namespace studio
