@@ -130,7 +130,7 @@ void EditRoutes::keyframe(const Json& body, Response& response) {
       }
     });
   });
-  Json reply = session.alone([](pfhost::EffectInstance& i) { return keyframesJson(i); });
+  Json reply = keyframesJson(session.instance());
   reply["controls"] = session.controlState(frame)["controls"];
   replyJson(response, reply);
 }
@@ -210,20 +210,45 @@ void EditRoutes::startExport(const Json& body, Response& response) {
     }
   };
   setup.source = std::move(source);
-  job = std::make_unique<frontend::ExportJob>(std::move(setup), nullptr);
+  {
+    std::lock_guard log(eventsMutex);
+    events.clear();
+  }
+  job = std::make_unique<frontend::ExportJob>(std::move(setup),
+                                              [this](const frontend::ExportProgress& p) {
+                                                std::lock_guard log(eventsMutex);
+                                                events.push_back(p);
+                                              });
   replyJson(response, exportState());
 }
 
-Json EditRoutes::exportState() {
-  if (!job) return {{"state", "none"}};
-  const frontend::ExportProgress p = job->progress();
+namespace {
+
+Json progressJson(const frontend::ExportProgress& p) {
   static constexpr const char* kStates[] = {"running", "done", "cancelled", "failed"};
   return {{"state", kStates[static_cast<int>(p.state)]},
-          {"name", job->target().filename().string()},
           {"framesDone", p.framesDone},
           {"frameCount", p.frameCount},
           {"fps", frontend::jsonNumber(p.framesPerSecond)},
           {"message", p.message}};
+}
+
+}  // namespace
+
+// The progress now, and every report of the export from the `since`th on: a page that asks
+// less often than frames are written still sees each of them.
+Json EditRoutes::exportState(std::size_t since) {
+  if (!job) return {{"state", "none"}, {"events", Json::array()}};
+  Json state = progressJson(job->progress());
+  state["name"] = job->target().filename().string();
+  Json list = Json::array();
+  {
+    std::lock_guard log(eventsMutex);
+    for (std::size_t i = since; i < events.size(); ++i) list.push_back(progressJson(events[i]));
+    state["eventCount"] = events.size();
+  }
+  state["events"] = std::move(list);
+  return state;
 }
 
 // A saved project's values, keyframes and layer files, onto the session's instance.
@@ -264,7 +289,8 @@ void EditRoutes::loadInto(const pfhost::Project& project) {
 
 void EditRoutes::add() {
   server.get("/api/keyframes", [this](const Request&, Response& response) {
-    replyJson(response, session.alone([](pfhost::EffectInstance& i) { return keyframesJson(i); }));
+    // Read without stopping the preview in flight: the instance guards its own tracks.
+    replyJson(response, keyframesJson(session.instance()));
   });
   server.post("/api/keyframe", [this](const Request& request, Response& response) {
     keyframe(requestJson(request), response);
@@ -300,9 +326,10 @@ void EditRoutes::add() {
   server.post("/api/export", [this](const Request& request, Response& response) {
     startExport(requestJson(request), response);
   });
-  server.get("/api/export", [this](const Request&, Response& response) {
+  server.get("/api/export", [this](const Request& request, Response& response) {
     std::lock_guard hold(exportMutex);
-    replyJson(response, exportState());
+    const std::string since = request.has_param("since") ? request.get_param_value("since") : "0";
+    replyJson(response, exportState(std::strtoul(since.c_str(), nullptr, 10)));
   });
   server.post("/api/export/cancel", [this](const Request&, Response& response) {
     std::lock_guard hold(exportMutex);

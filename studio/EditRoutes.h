@@ -7,7 +7,8 @@
 //   GET  /api/options/bitmap   ?id=N: a picture of the dialog as PNG
 //   POST /api/options          {"button": 2001 | 2002 | 1 | 2}: the dialog run with that press
 //   POST /api/export           {"name"}: renders the input to that file of the working folder
-//   GET  /api/export           the export's progress; POST /api/export/cancel stops it
+//   GET  /api/export           ?since=N: the export's progress and its reports from the Nth on;
+//                              POST /api/export/cancel stops it
 //   POST /api/project/save, /api/project/load, /api/preset/save, /api/preset/load  {"name"}
 //   GET  /api/files            the projects and presets in the working folder
 #pragma once
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "ExportJob.h"
 #include "Project.h"
@@ -38,7 +40,7 @@ class EditRoutes {
   void keyframe(const frontend::Json& body, Response& response);
   void options(const frontend::Json& body, Response& response);
   void startExport(const frontend::Json& body, Response& response);
-  frontend::Json exportState();
+  frontend::Json exportState(std::size_t since = 0);
   void loadInto(const pfhost::Project& project);
 
   StudioServer& server;
@@ -49,6 +51,8 @@ class EditRoutes {
   std::unique_ptr<frontend::EffectSession> exportEffect;
   std::unique_ptr<pfhost::EffectInstance> exportInstance;
   std::unique_ptr<frontend::ExportJob> job;
+  std::mutex eventsMutex;  // the job's reports, as its thread makes them
+  std::vector<frontend::ExportProgress> events;
 };
 
 }  // namespace studio

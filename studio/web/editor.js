@@ -112,8 +112,8 @@ function addKeyframeTools(control) {
 // Every reply with control states may follow an edit that keyed a parameter, or a new frame.
 let keyframesDue = null;
 const shownState = applyState;
-applyState = (state) => {
-  shownState(state);
+applyState = (state, force) => {
+  shownState(state, force);
   clearTimeout(keyframesDue);
   keyframesDue = setTimeout(() => refreshKeyframes().catch((e) => say(e.message)), 30);
 };
@@ -202,8 +202,12 @@ function showExport() {
   const figures = element('output', {className: 'export-figures'});
   b.body.append(name, start, cancel, bar, figures);
   let polling = null;
-  const show = (p) => {
-    work.exportEvents.push(p);
+  let seen = 0;
+  // Every report of the export arrives, however fast its frames go; the bar shows the last.
+  const show = (state) => {
+    work.exportEvents.push(...state.events);
+    seen = state.eventCount ?? seen;
+    const p = state.events.length ? Object.assign({name: state.name}, state.events.at(-1)) : state;
     bar.max = p.frameCount || 1;
     bar.value = p.framesDone || 0;
     figures.textContent = p.state === 'failed' ? p.message
@@ -221,9 +225,10 @@ function showExport() {
   };
   start.addEventListener('click', async () => {
     try {
+      seen = 0;
       show(await (await postJson('/api/export', {name: name.value})).json());
       polling = setInterval(async () => {
-        try { show(await (await api('/api/export')).json()); } catch (e) { say(e.message); }
+        try { show(await (await api(`/api/export?since=${seen}`)).json()); } catch (e) { say(e.message); }
       }, 100);
     } catch (e) {
       say(e.message);
