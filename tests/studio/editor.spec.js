@@ -18,11 +18,15 @@ async function stopped(studio) {
   expect(await studio.stop(), `the studio's exit after SIGINT; stderr: ${studio.errors()}`).toBe(0);
 }
 
-// Moves the time bar to a frame and waits for its full preview.
+// Moves the time bar to a frame as a release of its knob there does (one change, no drag), and
+// waits for its full preview.
 async function goToFrame(page, position) {
   const drawn = await drawnCount(page);
-  await page.locator('#time').fill(String(position));
-  await page.locator('#time').dispatchEvent('change');
+  await page.evaluate((p) => {
+    const time = document.getElementById('time');
+    time.value = p;
+    time.dispatchEvent(new Event('change'));
+  }, position);
   await waitForFullPreview(page, drawn);
 }
 
@@ -86,7 +90,8 @@ test('two keyframes on Global Rotation: the frame between equals dotscreen rende
   }
 });
 
-test('export of a 24-frame clip with audio: progress events, 24 frames and the audio', async ({page, workDir}) => {
+test('export of a 24-frame clip with audio: progress events, 24 frames and the audio; a cancel half-way leaves no file', async ({page, workDir}) => {
+  test.setTimeout(60000);  // the cancelled export's frames are slow on purpose
   const clip = path.join(workDir, 'clip.mp4');
   execFileSync('ffmpeg', ['-nostdin', '-v', 'error', '-f', 'lavfi', '-i', 'testsrc=size=160x90:rate=24',
                           '-f', 'lavfi', '-i', 'sine=frequency=440:sample_rate=44100', '-t', '1',
@@ -108,6 +113,27 @@ test('export of a 24-frame clip with audio: progress events, 24 frames and the a
     expect(streams.find((s) => s.codec_type === 'video').nb_read_frames).toBe('24');
     expect(streams.some((s) => s.codec_type === 'audio'), 'the audio is there').toBe(true);
 
+
+    // Large stars all on one centre make each frame slow enough to cancel half-way.
+    await page.getByRole('button', {name: 'Close'}).click();
+    for (const [name, item] of [['Dot Shape', 'Star'], ['Distance Between', 'Centers']]) {
+      const drawn = await drawnCount(page);
+      await control(page, name).getByLabel(name, {exact: true}).selectOption({label: item});
+      await waitForFullPreview(page, drawn);
+    }
+    for (const [name, value] of [['Dot Size', 200], ['Dot Distance X', 0], ['Dot Distance Y', 0]]) {
+      await setNumber(page, name, value);
+    }
+    await page.evaluate(() => { window.studioWork.exportEvents = []; });
+    await page.getByRole('button', {name: 'Export\u2026'}).click();
+    await page.getByLabel('Export name').fill('cancelled.mp4');
+    await page.getByRole('button', {name: 'Start'}).click();
+    await page.waitForFunction(() => window.studioWork.exportEvents.some((e) => e.framesDone >= 2));
+    await page.getByRole('button', {name: 'Cancel export'}).click();
+    await page.waitForFunction(() => window.studioWork.exportEvents.some((e) => e.state !== 'running'));
+    const end = (await page.evaluate(() => window.studioWork.exportEvents)).at(-1);
+    expect(end.state).toBe('cancelled');
+    expect(end.framesDone).toBeLessThan(24);
     expect(fs.readdirSync(workDir).sort()).toEqual(['clip.mp4', 'out.mp4']);
   } finally {
     await stopped(studio);
