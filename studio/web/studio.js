@@ -501,6 +501,7 @@ function setupTime(input) {
   const time = $('time');
   bar.hidden = false;
   time.max = input.frames.length - 1;
+  $('frame-number').textContent = input.frames[0];
   const go = async (position, draft) => {
     studio.frame = input.frames[position];
     $('frame-number').textContent = studio.frame;
