@@ -47,6 +47,10 @@ std::optional<DerivedLayer> DerivedLayer::parse(const std::string& text) {
   std::string t;
   for (const char c : text) t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   DerivedLayer layer;
+  if (t.rfind("sqrt:", 0) == 0) {
+    layer.root = true;
+    t.erase(0, 5);
+  }
   if (t.rfind("inv:", 0) == 0) {
     layer.inverted = true;
     t.erase(0, 4);
@@ -67,7 +71,9 @@ std::optional<DerivedLayer> DerivedLayer::parse(const std::string& text) {
   return layer;
 }
 
-const char* DerivedLayer::names() { return "sep:c, sep:m, sep:y, sep:k, luma, inv:NAME"; }
+const char* DerivedLayer::names() {
+  return "sep:c, sep:m, sep:y, sep:k, luma, inv:NAME, sqrt:NAME";
+}
 
 double DerivedLayer::valueOf(double r, double g, double b) const {
   const double max = std::max({r, g, b});
@@ -80,7 +86,8 @@ double DerivedLayer::valueOf(double r, double g, double b) const {
     case Kind::Black: v = 1.0 - max; break;
     case Kind::Luma: v = std::min(0.298912 * r + 0.586611 * g + 0.114478 * b, 1.0); break;
   }
-  return inverted ? 1.0 - v : v;
+  if (inverted) v = 1.0 - v;
+  return root ? std::sqrt(v) : v;
 }
 
 pfhost::World DerivedLayer::make(const pfhost::World& input) const {

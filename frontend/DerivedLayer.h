@@ -9,7 +9,9 @@
 // (c, m and y are 0 where max is 0). Inks printed with these amounts and multiplied over white
 // give the picture back: (1 - c)(1 - k) = r, and likewise for green and blue.
 // Brightness is 0.298912 r + 0.586611 g + 0.114478 b, the weights the effect reads a map
-// layer by, at most 1. Float channels are clamped to 0..1 first.
+// layer by, at most 1. Float channels are clamped to 0..1 first. The square root suits dots
+// sized by a map: a dot's area, not its width, then follows the value, as a printed screen's
+// coverage follows its ink.
 #pragma once
 
 #include <algorithm>
@@ -27,9 +29,10 @@ struct DerivedLayer {
 
   Kind kind = Kind::Luma;
   bool inverted = false;  // 1 - value
+  bool root = false;      // the square root, taken last
 
-  // "sep:c", "sep:m", "sep:y", "sep:k", "luma", each also behind "inv:" (any case); nothing
-  // for other text.
+  // "sep:c", "sep:m", "sep:y", "sep:k", "luma", each also behind "inv:", and any of those
+  // behind "sqrt:" (any case); nothing for other text.
   static std::optional<DerivedLayer> parse(const std::string& text);
   // The names parse() takes, for messages and help.
   static const char* names();

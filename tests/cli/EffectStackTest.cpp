@@ -58,7 +58,10 @@ TEST(DerivedLayer, BrightnessInversesAndAlpha) {
   EXPECT_EQ(derived8("luma", {255, 255, 255, 255}), 255);
   // The input's alpha scales the value: 192/255 x 90 = 67.8.
   EXPECT_EQ(derived8("inv:sep:k", {90, 64, 128, 192}), 68);
-  for (const char* other : {"sep:x", "luma2", "inv:", "self", "map.png"})
+  // The root comes last: sqrt(127/255) = 0.706, and sqrt(1 - 124.17/255) = 0.716.
+  EXPECT_EQ(derived8("sqrt:sep:k", {255, 128, 128, 128}), 180);
+  EXPECT_EQ(derived8("sqrt:inv:luma", {255, 200, 100, 50}), 183);
+  for (const char* other : {"sep:x", "luma2", "inv:", "self", "map.png", "inv:sqrt:luma"})
     EXPECT_FALSE(DerivedLayer::parse(other)) << other;
 }
 
