@@ -2,6 +2,7 @@
 #include "LoadedEffect.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -62,6 +63,11 @@ bool EffectRegistry::init(std::string& error) {
   Registry& r = registry();
   std::lock_guard guard(r.mutex);
   if (!r.effect) {
+    // Every frame makes and frees a few frame-sized worlds. Kept in the process, as the
+    // command keeps them, freed memory is reused as it is; handed back, the kernel must map
+    // and clear it again for the next frame, which costs more than the frame's drawing at 4K.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     try {
       r.effect = std::make_shared<const LoadedEffect>(LoadedEffect::locate());
     } catch (const std::exception& e) {

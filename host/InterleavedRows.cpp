@@ -3,6 +3,9 @@
 #include "InterleavedRows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -31,6 +34,28 @@ const typename ChannelMap<P>::Channel* channelTable() {
   return table.data();
 }
 
+// 8-bit RGBA and the 8-bit world's ARGB hold the same bytes turned by one: a pixel is one
+// 32-bit rotation, which the compiler turns into vector shuffles (frei0r frames, PNG rows).
+constexpr bool kRotatesRgba = std::endian::native == std::endian::little;
+
+inline void rgbaIntoArgb(const std::uint8_t* in, AEUtil::Pixel8* out, A_long width) {
+  for (A_long x = 0; x < width; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 4 * static_cast<std::size_t>(x), 4);
+    v = std::rotl(v, 8);
+    std::memcpy(out + x, &v, 4);
+  }
+}
+
+inline void argbIntoRgba(const AEUtil::Pixel8* in, std::uint8_t* out, A_long width) {
+  for (A_long x = 0; x < width; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + x, 4);
+    v = std::rotr(v, 8);
+    std::memcpy(out + 4 * static_cast<std::size_t>(x), &v, 4);
+  }
+}
+
 // kChannels 0: the layout's count, read at run time; 3 and 4 let the compiler unroll.
 template <int kChannels, FileChannel F, AEUtil::HostPixel P, ChannelRoute kRoute>
 void rowInto(const F* in, const InterleavedLayout& layout, P* out, A_long width) {
@@ -47,6 +72,10 @@ void rowInto(const F* in, const InterleavedLayout& layout, P* out, A_long width)
     else
       return table[v];
   };
+  if constexpr (kChannels == 4 && kRotatesRgba && std::is_same_v<F, std::uint8_t> &&
+                std::is_same_v<P, AEUtil::Pixel8>) {
+    return rgbaIntoArgb(in, out, width);
+  }
   const int n = kChannels != 0 ? kChannels : layout.channels;
   const bool grey = n < 3;
   const int alpha = layout.alpha;
@@ -78,6 +107,10 @@ void intoWorld(const F* rows, std::size_t rowStride, const InterleavedLayout& la
 
 template <int kChannels, FileChannel F, AEUtil::HostPixel P>
 void rowFrom(const P* in, A_long width, F* out) {
+  if constexpr (kChannels == 4 && kRotatesRgba && std::is_same_v<F, std::uint8_t> &&
+                std::is_same_v<P, AEUtil::Pixel8>) {
+    return argbIntoRgba(in, out, width);
+  }
   using Map = ChannelMap<P>;
   for (A_long x = 0; x < width; ++x, out += kChannels) {
     const P& p = in[x];
