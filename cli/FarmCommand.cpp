@@ -11,6 +11,7 @@
 #include "FrameSink.h"
 #include "FrameSource.h"
 #include "OptionTable.h"
+#include "ParamValueParser.h"
 #include "ProgressBar.h"
 #include "SlurmClient.h"
 #include "UserError.h"
@@ -176,6 +177,11 @@ removes them.
   }
   settings.warn = [](const std::string& message) {
     std::fprintf(stderr, "dotscreen farm: warning: %s\n", message.c_str());
+  };
+  if (!job.background.empty()) settings.background = *parseColorText(job.background);
+  // The frames of a look on paper were laid over it by the tasks already.
+  settings.note = [](const std::string& message) {
+    std::fprintf(stderr, "dotscreen farm encode: note: %s\n", message.c_str());
   };
   auto sink = openFrameSink(job.output.string(), settings);
   const auto depth = static_cast<pfhost::Depth>(job.depth);

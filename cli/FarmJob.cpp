@@ -104,6 +104,7 @@ void FarmJob::save() const {
                  {"fps", frontend::jsonNumber(fps)},
                  {"audio", audio ? Json(audio->string()) : Json()},
                  {"compression", compression},
+                 {"background", background},
                  {"nodeCommand", nodeCommand},
                  {"renderOptions", renderOptions},
                  {"sbatchOptions", sbatchOptions},
@@ -155,6 +156,7 @@ FarmJob FarmJob::open(const std::filesystem::path& given) {
   if (const Json& audio = doc.member(root, "audio"); !audio.is_null())
     job.audio = doc.string(audio, "audio");
   job.compression = text("compression");
+  job.background = text("background");
   job.nodeCommand = text("nodeCommand");
   job.renderOptions = words("renderOptions");
   job.sbatchOptions = words("sbatchOptions");

@@ -40,6 +40,7 @@ class FarmJob {
   double fps = 30.0;                           // of the video output
   std::optional<std::filesystem::path> audio;  // copied into the video output
   std::string compression;                     // of the video output
+  std::string background;                      // --background as given; empty: white
   std::string nodeCommand;                     // dotscreen as the nodes run it
   std::vector<std::string> renderOptions;      // given to every task's render after the fixed ones
   std::vector<std::string> sbatchOptions;      // --partition=..., --time=..., --mem=...
@@ -74,6 +75,8 @@ class FarmJob {
   std::vector<std::string> jobIds() const;
 
   std::filesystem::path projectFile() const { return folder / "project.dsproj"; }
+  // The paper of the look or preset submitted, for the tasks (a project holds none).
+  std::filesystem::path paperPreset() const { return folder / "paper.json"; }
   std::filesystem::path renderScript() const { return folder / "render.sh"; }
   std::filesystem::path encodeScript() const { return folder / "encode.sh"; }
   std::filesystem::path resultsFolder() const { return folder / "results"; }

@@ -4,14 +4,19 @@
 #include <optional>
 #include <system_error>
 
+#include "AtomicFile.h"
 #include "Commands.h"
 #include "EffectSession.h"
+#include "EffectStack.h"
 #include "FarmCommand.h"
 #include "FarmScripts.h"
 #include "FarmStatus.h"
 #include "FrameSink.h"
 #include "FrameSource.h"
+#include "JsonDocument.h"
+#include "LookLibrary.h"
 #include "OptionTable.h"
+#include "ParamValueParser.h"
 #include "Preset.h"
 #include "ProjectSettings.h"
 #include "SlurmClient.h"
@@ -45,6 +50,9 @@ struct SubmitArgs {
   std::optional<std::string> input;
   std::optional<std::string> output;
   std::vector<std::string> sets, keys, presets;
+  std::optional<std::string> look;
+  std::optional<std::string> background;
+  std::string colorSpace;
   std::optional<std::string> project;
   std::optional<pfhost::Depth> depth;
   std::optional<FrameRange> frames;
@@ -101,8 +109,18 @@ std::optional<SubmitArgs> parseSubmitArgs(const std::vector<std::string>& words)
              into(a.nodeCommand))
       .value({"--set"}, "\"NAME=VALUE\"", "a parameter's value (repeatable)", onto(a.sets))
       .value({"--key"}, "\"NAME@FRAME=VALUE\"", "a keyframe (repeatable)", onto(a.keys))
+      .value({"--look"}, "NAME", "start from a built-in look ('dotscreen looks' lists them)",
+             into(a.look))
       .value({"--preset"}, "FILE.json", "values and keyframes by name (repeatable)",
              onto(a.presets))
+      .value({"--background"}, "COLOR",
+             "#RRGGBB or R,G,B under the render's transparency in outputs\n"
+             "without alpha (default white), and the paper of a look",
+             [&](const std::string& v) {
+               if (!parseColorText(v))
+                 throw usageError("bad --background '" + v + "' (give #RRGGBB or R,G,B)");
+               a.background = v;
+             })
       .value({"--project"}, "FILE", "start from a saved instance", into(a.project))
       .value({"--frames"}, "A-B", "the frames to render (default: every frame of the input)",
              [&](const std::string& v) { a.frames = parseFrameRange(v); })
@@ -123,6 +141,8 @@ std::optional<SubmitArgs> parseSubmitArgs(const std::vector<std::string>& words)
                a.forwarded.insert(a.forwarded.end(), {"--fps", v});
              })
       .value({"--compression"}, "VALUE", "as 'dotscreen render' takes it", into(a.compression))
+      .value({"--colorspace"}, "NAME", "of a sequence's frames, as 'dotscreen render' takes it",
+             into(a.colorSpace))
       .value({"--path"}, "smart|classic", "render path (default smart)", forward("--path"))
       .value({"--downsample"}, "N | X,Y", "render at 1/N of the size", forward("--downsample"))
       .value({"--quality"}, "high|draft", "(default high)", forward("--quality"))
@@ -220,14 +240,23 @@ int submit(const SubmitArgs& a) {
                                                                             : "frame.######.png")
                      : job.output;
   job.renderOptions = a.forwarded;
+  if (a.background) {
+    job.background = *a.background;
+    job.renderOptions.insert(job.renderOptions.end(), {"--background", *a.background});
+  }
+  // A video's settings are the encoding's; its frames in the job folder are kept as rendered.
   if (video) {
     job.compression = a.compression;
-  } else if (!a.compression.empty()) {
-    job.renderOptions.insert(job.renderOptions.end(), {"--compression", a.compression});
+  } else {
+    if (!a.compression.empty())
+      job.renderOptions.insert(job.renderOptions.end(), {"--compression", a.compression});
+    if (!a.colorSpace.empty())
+      job.renderOptions.insert(job.renderOptions.end(), {"--colorspace", a.colorSpace});
   }
   SinkSettings sink;
   sink.frameCount = job.frameCount();
   sink.compression = a.compression;
+  sink.colorSpace = a.colorSpace;
   openFrameSink(job.output.string(), sink);
   std::error_code ec;
   job.nodeCommand =
@@ -239,17 +268,40 @@ int submit(const SubmitArgs& a) {
                         .count();
 
   EffectSession session(locatePlugin(a.plugin), nullptr);
-  ParamSettings values(session.table());
+  ParamSettings values(session.table(), LayerSize{source->width, source->height});
   std::vector<std::uint8_t> sequenceData;
   if (a.project)
     sequenceData = loadProject(*a.project, session.host(), values, source->width, source->height);
-  for (const std::string& preset : a.presets) loadPreset(preset, values);
+  // The paper of the last look or preset that names one: a project holds no paper, so the
+  // tasks get it from a preset of its own.
+  std::optional<PF_Pixel> paper;
+  const auto load = [&](const std::filesystem::path& file) {
+    if (const PresetInfo info = loadPreset(file, values); info.background) paper = info.background;
+  };
+  if (a.look) {
+    const std::filesystem::path file = LookLibrary::installed().find(*a.look).file;
+    if (isStackFile(file)) {
+      throw usageError("--look " + *a.look +
+                       " is a stack of several instances: the farm renders one instance, saved "
+                       "as a project (give a look that is not a stack)");
+    }
+    load(file);
+  }
+  for (const std::string& preset : a.presets) load(preset);
   for (const std::string& set : a.sets) values.setFromText(set);
   for (const std::string& key : a.keys) values.keyFromText(key);
   session.configure(values, source->width, source->height, depth,
                     a.project ? &sequenceData : nullptr);
   source.reset();
   saveProject(job.projectFile(), session, values);
+  if (paper) {
+    char color[8];
+    std::snprintf(color, sizeof color, "#%02X%02X%02X", paper->red, paper->green, paper->blue);
+    const Json preset = {{"description", "the paper of the look or preset the job was given"},
+                         {"background", color}};
+    AtomicFile::write(job.paperPreset(), preset.dump(2) + "\n");
+    job.renderOptions.insert(job.renderOptions.end(), {"--preset", job.paperPreset().string()});
+  }
   writeFarmScripts(job);
   job.save();
 

@@ -58,9 +58,15 @@ class Farm : public ScratchFolder {
   std::unique_ptr<SlurmCluster> cluster;
 };
 
-const std::vector<std::string> kKeyframed = {
-    "--key", "Global Rotation@0=0", "--key", "Global Rotation@47=90", "--key", "Dot Size@0=6",
-    "--key", "Dot Size@47=20",      "--set", "Dot Shape=Star"};
+// A look on paper over a half-transparent input (the paper shows only where the render is
+// transparent, and a project holds no paper), a point in percent of the layer, keyframes.
+const std::vector<std::string> kKeyframed = {"--look", "newsprint",
+                                             "--set",  "Dot Shape=Star",
+                                             "--set",  "Center Position=25%,50%",
+                                             "--key",  "Global Rotation@0=0",
+                                             "--key",  "Global Rotation@47=90",
+                                             "--key",  "Dot Size@0=6",
+                                             "--key",  "Dot Size@47=20"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -73,7 +79,7 @@ TEST_F(Farm, KeyframedSequenceMatchesALocalRender) {
   std::filesystem::create_directories(shots);
   const std::string pattern = (shots / "dots.####.png").string();
   const CliResult submitted =
-      runDotscreen(joined({"farm", "submit", "solid:64x36:#FF3080C0", "--frames", "0-47", "--chunk",
+      runDotscreen(joined({"farm", "submit", "solid:64x36:#803080C0", "--frames", "0-47", "--chunk",
                            "8", "-o", pattern},
                           kKeyframed));
   ASSERT_EQ(submitted.exitCode, 0) << submitted.err;
@@ -87,7 +93,7 @@ TEST_F(Farm, KeyframedSequenceMatchesALocalRender) {
   EXPECT_NE(waited.out.find("48/48"), std::string::npos) << waited.out;
 
   const CliResult local = runDotscreen(joined(
-      {"render", "solid:64x36:#FF3080C0", "--frames", "0-47", "-o", path("local.####.png"), "-q"},
+      {"render", "solid:64x36:#803080C0", "--frames", "0-47", "-o", path("local.####.png"), "-q"},
       kKeyframed));
   ASSERT_EQ(local.exitCode, 0) << local.err;
   expectSameFrames(pattern, path("local.####.png"), 0, 47);
@@ -246,6 +252,12 @@ TEST_F(Farm, RefusedSubmissionsSubmitNothing) {
        "the job folder '" + path("taken.png.farm") + "' of this output exists already",
        "taken.png.farm"},
       {"a single image cannot take frames", {}, "one.png", 2, "image sequence", ""},
+      {"a look of several instances",
+       {"--look", "cmyk-newsprint"},
+       "c.####.png",
+       2,
+       "--look cmyk-newsprint is a stack",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
