@@ -311,7 +311,12 @@ int render(const RenderArgs& a) {
     for (const std::string& set : a.sets) target->setFromText(set);
     for (const std::string& key : a.keys) target->keyFromText(key);
   }
-  if (a.savePreset) savePreset(*a.savePreset, values, source->width, source->height);
+  // A saved preset keeps the paper it was made on, so it renders as it did here.
+  if (a.savePreset) {
+    PresetInfo saved;
+    if (paper) saved.background = a.background.value_or(*paper);
+    savePreset(*a.savePreset, values, source->width, source->height, saved);
+  }
   std::unique_ptr<FrameSink> sink;
   if (a.output) {
     SinkSettings sinkSettings;

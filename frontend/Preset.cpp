@@ -1,6 +1,8 @@
 // Reading and writing preset files.
 #include "Preset.h"
 
+#include <cstdio>
+
 #include "AtomicFile.h"
 #include "JsonDocument.h"
 #include "ParamValueParser.h"
@@ -108,7 +110,7 @@ void applyPreset(const JsonDocument& doc, const Json& root, ParamSettings& setti
 }
 
 void savePreset(const std::filesystem::path& path, const ParamSettings& settings, int layerWidth,
-                int layerHeight) {
+                int layerHeight, const PresetInfo& info) {
   const LayerSize layer{layerWidth, layerHeight};
   Json values = Json::object();
   Json keyframes = Json::object();
@@ -127,8 +129,16 @@ void savePreset(const std::filesystem::path& path, const ParamSettings& settings
       list.push_back(std::move(key));
     }
   }
-  Json doc = {{"values", std::move(values)}};
+  Json doc = Json::object();
+  if (!info.description.empty()) doc["description"] = info.description;
+  doc["values"] = std::move(values);
   if (!keyframes.empty()) doc["keyframes"] = std::move(keyframes);
+  if (info.background) {
+    char color[8];
+    std::snprintf(color, sizeof color, "#%02X%02X%02X", info.background->red,
+                  info.background->green, info.background->blue);
+    doc["background"] = color;
+  }
   AtomicFile::write(path, doc.dump(2) + "\n");
 }
 

@@ -35,8 +35,9 @@ PresetInfo loadPreset(const std::filesystem::path& path, ParamSettings& settings
 void applyPreset(const JsonDocument& doc, const Json& object, ParamSettings& settings);
 
 // Writes the value in force of every parameter (set, else the default; points in percent of a
-// layer of that size) and every keyframe. The file appears whole or not at all.
+// layer of that size) and every keyframe, with the description and background of `info` when
+// it has them. The file appears whole or not at all.
 void savePreset(const std::filesystem::path& path, const ParamSettings& settings, int layerWidth,
-                int layerHeight);
+                int layerHeight, const PresetInfo& info = {});
 
 }  // namespace frontend

@@ -159,11 +159,12 @@ TEST_F(Looks, PresetsAndSetsGoOnTopOfTheLook) {
       runDotscreen({"render", "solid:40x40", "--look", "newsprint", "--preset", path("p.json"),
                     "--set", "Dot Size=6", "--save-preset", path("saved.json")});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const frontend::Json values =
-      frontend::Json::parse(std::ifstream(path("saved.json"))).at("values");
-  EXPECT_EQ(values.at("Dot Size"), 6);          // --set over the preset
-  EXPECT_EQ(values.at("Dot Shape"), "Star");    // the preset over the look
-  EXPECT_EQ(values.at("Global Rotation"), 45);  // the look's own
+  const frontend::Json saved = frontend::Json::parse(std::ifstream(path("saved.json")));
+  const frontend::Json& values = saved.at("values");
+  EXPECT_EQ(values.at("Dot Size"), 6);           // --set over the preset
+  EXPECT_EQ(values.at("Dot Shape"), "Star");     // the preset over the look
+  EXPECT_EQ(values.at("Global Rotation"), 45);   // the look's own
+  EXPECT_EQ(saved.at("background"), "#F2EEE3");  // and its paper, so it renders the same
 }
 
 // One square dot of side 10 on a cleared background, from a preset placing it.
