@@ -78,6 +78,21 @@ TEST_F(Looks, EachRendersAVisibleResultAtEveryDepth) {
   }
 }
 
+TEST_F(Looks, DriftMovesOverTimeWhileStillLooksHold) {
+  frontend::writeImageFile(path("photo.png"), cli::demoPicture(120, 80));
+  for (const auto& [look, moves] : {std::pair{"drift", true}, std::pair{"newsprint", false}}) {
+    SCOPED_TRACE(look);
+    for (const char* frame : {"0", "150"}) {
+      const CliResult r =
+          runDotscreen({"render", path("photo.png"), "-o", path(std::string("f") + frame + ".png"),
+                        "--look", look, "--frame", frame, "--quiet"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    EXPECT_EQ(frontend::readImageFile(path("f0.png")) == frontend::readImageFile(path("f150.png")),
+              !moves);
+  }
+}
+
 // A grey ramp from black on the left to white on the right.
 Image ramp(A_long width, A_long height) {
   Image image(width, height, Depth::Bits8);
