@@ -333,6 +333,8 @@ int render(const RenderArgs& a) {
       std::fprintf(stderr, "dotscreen render: note: %s\n", message.c_str());
     };
     sinkSettings.video = source->video;
+    // A rate asked for replaces the input's own timing.
+    if (a.fps && sinkSettings.video) sinkSettings.video->frameTimes.clear();
     sinkSettings.subtitles = source->subtitles;
     sinkSettings.warn = [](const std::string& message) {
       std::fprintf(stderr, "dotscreen render: warning: %s\n", message.c_str());

@@ -1,6 +1,8 @@
 // The three kinds of output.
 #include "FrameSink.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <mutex>
 
@@ -107,17 +109,33 @@ class VideoSink : public FrameSink {
       VideoWriter::Settings video;
       video.fps = settings.fps;
       video.depth = world.depth();
+      // The output's first frame is the input's frame `firstFrame`, at `offset` after the
+      // input's first, for `duration`.
+      const std::size_t first = static_cast<std::size_t>(std::max(0, settings.firstFrame));
+      const std::size_t count = static_cast<std::size_t>(std::max(0, settings.frameCount));
+      double offset = settings.firstFrame / settings.fps;
+      double duration = settings.frameCount / settings.fps;
       if (settings.video) {
         video.tags = *settings.video;
-        // The output's first frame is the input's frame `firstFrame`.
         video.tags.timecode = timecodeAfter(video.tags.timecode, settings.firstFrame, settings.fps);
+        const std::vector<double>& times = settings.video->frameTimes;
+        video.tags.frameTimes.clear();
+        if (count > 0 && first + count <= times.size()) {
+          for (std::size_t i = first; i < first + count; ++i)
+            video.tags.frameTimes.push_back(times[i] - times[first]);
+          offset = times[first] - times.front();
+          // The last frame lasts until the next, or as long as the one before it.
+          const double last = first + count < times.size() ? times[first + count]
+                              : count > 1 ? 2 * times[first + count - 1] - times[first + count - 2]
+                                          : times[first] + 1.0 / settings.fps;
+          duration = last - times[first];
+        }
       }
       if (settings.audio || settings.subtitles) {
         VideoWriter::Streams streams;
         streams.source = settings.audio ? *settings.audio : *settings.subtitles;
-        streams.startSeconds =
-            (settings.video ? settings.video->start : 0.0) + settings.firstFrame / settings.fps;
-        streams.durationSeconds = settings.frameCount / settings.fps;
+        streams.startSeconds = (settings.video ? settings.video->start : 0.0) + offset;
+        streams.durationSeconds = duration;
         streams.fromFirstFrame = settings.firstFrame == 0;
         streams.audio = settings.audio.has_value();
         streams.subtitles = settings.subtitles.has_value();

@@ -8,6 +8,7 @@
 
 #include "InterleavedRows.h"
 #include "JsonDocument.h"
+#include "RawMatroska.h"
 #include "UserError.h"
 
 namespace frontend {
@@ -65,6 +66,53 @@ bool writeFrame(Subprocess& ffmpeg, const pfhost::World& frame) {
     const A_long count = std::min(band.rows(), frame.height() - y);
     band.from(frame, y, count);
     if (!ffmpeg.writeAll(band.data(), band.bytes(count))) return false;
+  }
+  return true;
+}
+
+// The presentation times of the video's packets in order, those the demuxer marks as
+// discarded (before an edit list's start) left out. False when ffprobe fails.
+bool packetTimes(const std::filesystem::path& path, std::vector<double>& times) {
+  Subprocess probe({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                    "packet=pts_time,flags", "-of", "csv=p=0", fileArg(path)},
+                   Subprocess::Pipe::FromChild);
+  std::string text;
+  char buffer[65536];
+  for (std::size_t got = 0;;) {
+    const bool more = probe.readAll(buffer, sizeof buffer, got);
+    text.append(buffer, got);
+    if (!more) break;
+  }
+  if (probe.wait() != 0) return false;
+  bool timed = true;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.empty()) continue;
+    const std::size_t comma = line.find(',');
+    const std::string flags = comma == std::string::npos ? "" : line.substr(comma + 1);
+    if (flags.find('D') != std::string::npos) continue;
+    char* parsed = nullptr;
+    const double t = std::strtod(line.c_str(), &parsed);
+    if (parsed == line.c_str()) timed = false;  // N/A: counted, but no time to keep
+    times.push_back(t);
+  }
+  if (!timed) {
+    times.assign(times.size(), 0.0);
+    return true;
+  }
+  std::sort(times.begin(), times.end());
+  return true;
+}
+
+// Whether every frame follows the one before by the frame duration, within a quarter of it:
+// the rounding of container time bases stays well inside that, a skipped frame does not.
+bool steady(const std::vector<double>& times, double fps) {
+  if (fps <= 0.0) return true;
+  for (std::size_t i = 1; i < times.size(); ++i) {
+    if (std::fabs((times[i] - times[i - 1]) * fps - 1.0) > 0.25) return false;
   }
   return true;
 }
@@ -209,18 +257,14 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   if (!video || info.width <= 0 || info.height <= 0) {
     throw failure("cannot read '" + path.string() + "': no video stream in the file");
   }
-  // Containers such as Matroska do not record the count: count the packets instead.
-  if (info.frameCount <= 0) {
-    Subprocess count({"ffprobe", "-v", "error", "-select_streams", "v:0", "-count_packets",
-                      "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", fileArg(path)},
-                     Subprocess::Pipe::FromChild);
-    char digits[64] = {};
-    std::size_t got = 0;
-    count.readAll(digits, sizeof digits - 1, got);
-    if (count.wait() == 0) {
-      const long long packets = std::strtoll(digits, nullptr, 10);
-      if (packets > 0) info.frameCount = packets;
-    }
+  // The packets give the count where the container does not record it (Matroska), and each
+  // frame's time, kept frame by frame when the rate varies.
+  std::vector<double> times;
+  if (packetTimes(path, times)) {
+    if (info.frameCount <= 0 && !times.empty())
+      info.frameCount = static_cast<std::int64_t>(times.size());
+    if (static_cast<std::int64_t>(times.size()) == info.frameCount && !steady(times, info.fps))
+      info.tags.frameTimes = std::move(times);
   }
   return info;
 }
@@ -267,6 +311,7 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
                      "' (use .mp4, .mov, .mkv or .webm)");
   }
   const VideoTags& tags = settings.tags;
+  const bool timed = !tags.frameTimes.empty();
   const auto warn = [&](const std::string& message) {
     if (settings.warn) settings.warn("'" + path.string() + "': " + message);
   };
@@ -277,13 +322,14 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   // -xerror: without it ffmpeg can report a failed write of the file's end (a full disk)
   // with exit status 0, leaving a file that does not play.
-  std::vector<std::string> args{"ffmpeg",     "-nostdin",
-                                "-v",         "error",
-                                "-xerror",    "-y",
-                                "-f",         "rawvideo",
-                                "-pix_fmt",   deep_ ? "rgba64le" : "rgba",
-                                "-s",         size,
-                                "-framerate", rateArg(settings.fps)};
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-xerror", "-y"};
+  if (timed) {
+    // Frames at varying times go over the pipe as Matroska, each with its timestamp.
+    args.insert(args.end(), {"-f", "matroska"});
+  } else {
+    args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", deep_ ? "rgba64le" : "rgba", "-s", size,
+                             "-framerate", rateArg(settings.fps)});
+  }
   args.insert(args.end(), {"-i", "pipe:0"});
   const auto& streams = settings.streams;
   // From the input's first frame on, the copied streams are taken from the file's start and
@@ -303,8 +349,15 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
     const double duration =
         streams->durationSeconds + (fromFileStart ? streams->startSeconds : 0.0);
     args.insert(args.end(), {"-t", numberArg(duration), "-i", fileArg(streams->source)});
-    if (streams->audio)
-      streamArgs.insert(streamArgs.end(), {"-map", "1:a", "-c:a", webm ? "libopus" : "copy"});
+    // Copied packets start at the seek point of the whole file (a video key frame), so audio
+    // from a later frame on is decoded and encoded again, cut where the frames start.
+    if (streams->audio && webm) {
+      streamArgs.insert(streamArgs.end(), {"-map", "1:a", "-c:a", "libopus"});
+    } else if (streams->audio && fromFileStart) {
+      streamArgs.insert(streamArgs.end(), {"-map", "1:a", "-c:a", "copy"});
+    } else if (streams->audio) {
+      streamArgs.insert(streamArgs.end(), {"-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
+    }
     bool anySubtitles = false;
     for (std::size_t i = 0; streams->subtitles && i < tags.subtitles.size(); ++i) {
       const std::string& codec = tags.subtitles[i];
@@ -404,6 +457,8 @@ VideoWriter::VideoWriter(const std::filesystem::path& path, std::int32_t width, 
       args.insert(args.end(), {"-timecode", tags.timecode});
     }
   }
+  // Each frame's own time: passed through, in a time base fine enough to hold it.
+  if (timed) args.insert(args.end(), {"-fps_mode", "passthrough", "-enc_time_base", "1:90000"});
   args.push_back(fileArg(encoded_ ? encoded_->tempPath() : file_.tempPath()));
   ffmpeg_ = std::make_unique<Subprocess>(args, Subprocess::Pipe::ToChild);
 }
@@ -455,9 +510,22 @@ void VideoWriter::write(const pfhost::World& frame) {
     throw failure("cannot write '" + path_.string() + "': frames of a video must all be " +
                   std::to_string(width_) + "x" + std::to_string(height_));
   }
+  const std::vector<double>& times = settings_.tags.frameTimes;
+  if (!times.empty()) {
+    std::string header;
+    if (written_ == 0) header = rawMatroskaHeader(width_, height_, deep_);
+    // Past the times given (not expected), frames follow at the nominal rate.
+    const double seconds = written_ < times.size()
+                               ? times[written_]
+                               : times.back() + (written_ - times.size() + 1) / settings_.fps;
+    header += rawMatroskaFrame(std::llround(seconds * 1e6),
+                               static_cast<std::size_t>(width_) * height_ * 4 * (deep_ ? 2 : 1));
+    if (!ffmpeg_->writeAll(header.data(), header.size())) fail();
+  }
   const bool sent = deep_ ? writeFrame<std::uint16_t>(*ffmpeg_, frame)
                           : writeFrame<std::uint8_t>(*ffmpeg_, frame);
   if (!sent) fail();
+  ++written_;
 }
 
 void VideoWriter::finish() {

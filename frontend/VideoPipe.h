@@ -60,7 +60,8 @@ class VideoReader {
 // codec follows the extension and the depth: .mp4 and .mkv H.264 4:2:0 at 8 bits and HEVC
 // Main 10 for deeper frames, .mov ProRes 4444 (keeps alpha, 10 bits), .webm VP9 4:2:0 with
 // alpha at 8 bits. The input's colour matrix and range code the frames, and its colour tags,
-// field order, timecode and display rotation go on the output.
+// field order, timecode and display rotation go on the output. Frames with times of their own
+// (tags.frameTimes, seconds from the first) keep them; the others follow at `fps`.
 class VideoWriter {
  public:
   // The streams copied from the input, over the part the frames cover.
@@ -69,8 +70,10 @@ class VideoWriter {
     double startSeconds = 0.0;  // the first frame's time in the source
     double durationSeconds = 0.0;
     bool fromFirstFrame = true;  // the frames begin with the source's first
-    bool audio = false;          // re-encoded to Opus for .webm, copied otherwise
-    bool subtitles = false;      // the codecs are the tags' subtitles
+    // Copied; encoded again (AAC) when the frames begin after the source's first, and as Opus
+    // for .webm.
+    bool audio = false;
+    bool subtitles = false;  // the codecs are the tags' subtitles
   };
   struct Settings {
     double fps = 30.0;
@@ -102,6 +105,7 @@ class VideoWriter {
   Settings settings_;
   AtomicFile file_;
   std::optional<AtomicFile> encoded_;  // the encoder's output when a copy follows
+  std::size_t written_ = 0;            // frames sent so far
   std::unique_ptr<Subprocess> ffmpeg_;
 };
 

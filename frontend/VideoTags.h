@@ -19,6 +19,8 @@ struct VideoTags {
   int rotation = 0;        // of the display matrix, degrees counter-clockwise: 0, 90, 180, 270
   double start = 0.0;      // of the first frame after the file's start, seconds
   std::vector<std::string> subtitles;  // the codec of each subtitle stream, in order
+  // Each frame's presentation time [s] when the rate varies; empty at a steady rate.
+  std::vector<double> frameTimes;
 
   // What a video made from RGB pictures (stills, sequences, solids) is coded and tagged as:
   // BT.709 in limited range, the video convention for sRGB-like pictures.

@@ -422,6 +422,58 @@ TEST_F(VideoFiles, AudioKeepsItsPacketsAndItsPlace) {
   }
 }
 
+// Presentation times of a stream's packets, in order.
+std::vector<double> packetTimes(const Json& doc, int stream) {
+  std::vector<double> times;
+  for (const Json& p : doc["packets"]) {
+    if (p.value("stream_index", -1) == stream)
+      times.push_back(std::strtod(p.value("pts_time", "0").c_str(), nullptr));
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+// Ten frames with a second's gap after the fifth, and two seconds of audio: each output frame
+// keeps its time from the first (the whole clip, or frames 3-7 from frame 3), and the audio
+// starts with the first frame rendered.
+TEST_F(VideoFiles, VariableRateKeepsEachFrameTime) {
+  const std::string pictures = path("vfr-video.mp4");
+  ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x36:rate=10", "-frames:v", "10", "-vf",
+          "setpts='(N/10+if(gte(N,5),0.9,0))/TB'", "-fps_mode", "vfr", "-c:v", "libx264",
+          pictures});
+  const std::string input = path("vfr.mp4");
+  ffmpeg({"-i", "file:" + pictures, "-f", "lavfi", "-i", "sine=sample_rate=48000:duration=2",
+          "-c:v", "copy", "-c:a", "aac", input});
+  const std::vector<double> in = packetTimes(probe(input, "packet=stream_index,pts_time"), 0);
+  ASSERT_EQ(in.size(), 10u);
+  ASSERT_GT(in[5] - in[4], 0.5);  // the gap the test is about
+
+  const struct {
+    const char* output;
+    std::vector<std::string> extra;
+    std::size_t first, count;
+  } cases[] = {{"vfr.mp4", {}, 0, 10},
+               {"vfr.mkv", {}, 0, 10},
+               {"vfr.mov", {}, 0, 10},
+               {"vfr-3-7.mp4", {"--frames", "3-7"}, 3, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string out = path(std::string("out-") + c.output);
+    const CliResult r = passThrough(input, out, c.extra);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json doc = probe(out, "packet=stream_index,pts_time");
+    const std::vector<double> times = packetTimes(doc, 0);
+    ASSERT_EQ(times.size(), c.count);
+    for (std::size_t i = 0; i < c.count; ++i) {
+      EXPECT_NEAR(times[i] - times[0], in[c.first + i] - in[c.first], 0.0015) << "frame " << i;
+    }
+    const std::vector<double> audio = packetTimes(doc, 1);
+    ASSERT_FALSE(audio.empty());
+    // Within the codec's priming (1024 samples) of the first frame, not a range's start early.
+    EXPECT_NEAR(audio.front(), times.front(), 0.03);
+  }
+}
+
 // An MP4 whose index names 20 frames but whose data stops after a few: the frames before the
 // end are written, whole, and the run fails unless --allow-partial accepts it.
 TEST_F(VideoFiles, InputCutShortIsSaidAndKept) {
