@@ -41,6 +41,13 @@ int runStudioCommand(const std::vector<std::string>& args) {
              "the working folder: exports, projects and presets are files there,\n"
              "chosen by name (default: the current folder)",
              [&](const std::string& v) { options.folder = v; })
+      .value({"--max-upload"}, "MB",
+             "the largest picture the page may upload, in MiB (default 256);\n"
+             "uploads are kept in dotscreen-uploads/ of the working folder",
+             [&](const std::string& v) {
+               options.maxUploadBytes =
+                   static_cast<std::size_t>(parseIntOption("--max-upload", v, 1, 4096)) << 20;
+             })
       .value({"--plugin"}, "PATH", "the effect to load (default: libdotscreen.so of this build)",
              [&](const std::string& v) { options.plugin = v; })
       .examples({"dotscreen studio", "dotscreen studio photo.jpg --open",

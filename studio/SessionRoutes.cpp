@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "ImageFile.h"
+#include "UploadCheck.h"
 #include "UserError.h"
 #include "WebAssets.h"
 
@@ -54,35 +56,28 @@ PreviewView viewOf(const Request& request) {
   throw frontend::usageError("bad view '" + view + "' (give result, source or dots)");
 }
 
-// The uploaded picture, read through a private temporary file (the image reader takes files).
-std::shared_ptr<const pfhost::World> readUpload(const std::string& bytes, const std::string& name,
-                                                pfhost::Depth depth) {
-  if (bytes.size() > kMaxUploadBytes) {
-    throw frontend::usageError("'" + name + "' is larger than the " +
-                               std::to_string(kMaxUploadBytes >> 20) + " MiB a layer may have");
+// The uploaded picture, checked by its content and kept in the session's upload folder (so that
+// a project saved with it finds it again).
+std::pair<std::shared_ptr<const pfhost::World>, std::string> readUpload(const std::string& bytes,
+                                                                        const std::string& name,
+                                                                        StudioSession& session,
+                                                                        int index) {
+  std::error_code ec;
+  std::filesystem::create_directories(session.uploadFolder(), ec);
+  if (ec)
+    throw frontend::failure("cannot keep uploads in '" + session.uploadFolder().string() +
+                            "': " + ec.message());
+  static std::atomic<int> uploads{0};
+  const frontend::UploadedMedia media = frontend::checkUpload(
+      bytes, name, session.uploadFolder(),
+      "layer-" + std::to_string(index) + "-" + std::to_string(++uploads), session.maxUploadBytes());
+  if (media.kind != frontend::UploadedMedia::Kind::Picture) {
+    std::filesystem::remove(media.file, ec);
+    throw frontend::usageError("'" + name + "' is a clip: a layer takes a picture");
   }
-  const std::string extension = std::filesystem::path(name).extension().string();
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "dotscreen-layer-XXXXXX").string();
-  pattern += extension;
-  const int fd = mkstemps(pattern.data(), static_cast<int>(extension.size()));
-  if (fd < 0) throw frontend::failure("cannot make a temporary file for '" + name + "'");
-  close(fd);
-  struct Remove {
-    std::string path;
-    ~Remove() { std::remove(path.c_str()); }
-  } remove{pattern};
-  {
-    std::ofstream out(pattern, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw frontend::failure("cannot write a temporary file for '" + name + "'");
-  }
-  try {
-    frontend::ImageFileReader file(pattern);
-    return std::make_shared<const pfhost::World>(file.read(depth));
-  } catch (const frontend::UserError&) {
-    throw frontend::usageError("'" + name + "' is not a picture the studio can read");
-  }
+  return {std::make_shared<const pfhost::World>(
+              frontend::readImageFile(media.file, session.renderSettings().depth)),
+          media.file.string()};
 }
 
 PreviewRequest previewRequestOf(const Request& request, const StudioSession& session) {
@@ -181,8 +176,8 @@ void addSessionRoutes(StudioServer& server, StudioSession& session) {
     const std::string name = request.has_param("name") ? request.get_param_value("name") : "";
     const std::string base = std::filesystem::path(name).filename().string();
     const int index = std::atoi(request.get_param_value("index").c_str());
-    session.setLayer(index, pfhost::LayerAssignment::Kind::File,
-                     readUpload(request.body, base, session.renderSettings().depth), base);
+    auto [picture, kept] = readUpload(request.body, base, session, index);
+    session.setLayer(index, pfhost::LayerAssignment::Kind::File, std::move(picture), kept);
     replyJson(response, session.controlState(session.source().frames.front()));
   });
   server.get("/api/preview", [&session](const Request& request, Response& response) {

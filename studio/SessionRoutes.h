@@ -7,7 +7,8 @@
 //                          with ?preview=1&draft=0|1&view=... the controls then the preview (as
 //                          below, the controls' length in X-Controls-Length)
 //   POST /api/layer        {"index", "layer": "none" | "self"}; replies the controls
-//   POST /api/layer-file   ?index=N&name=FILE, the picture as the body; replies the controls
+//   POST /api/layer-file   ?index=N&name=FILE, the picture as the body (checked by its content,
+//                          at most the session's upload limit); replies the controls
 //   GET  /api/preview      ?frame=N&draft=0|1&view=result|source|dots: 8-bit RGBA rows, the
 //                          size in X-Width and X-Height; 204 when a newer request superseded it
 #pragma once
@@ -16,9 +17,6 @@
 #include "StudioSession.h"
 
 namespace studio {
-
-// The largest picture the page may send as a layer, in bytes.
-inline constexpr std::size_t kMaxUploadBytes = 256u << 20;
 
 void addSessionRoutes(StudioServer& server, StudioSession& session);
 

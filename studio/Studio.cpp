@@ -44,6 +44,7 @@ int runStudio(const StudioOptions& options, const std::atomic<bool>& stop) {
   StudioSession session(frontend::locatePlugin(options.plugin),
                         options.input.value_or(kBlankInput));
   StudioServer server(options.port);
+  session.setUploads(options.folder / "dotscreen-uploads", options.maxUploadBytes);
   addSessionRoutes(server, session);
   const EditRoutes edits(server, session, options.folder);
   std::printf("Dotscreen Studio on %s\n", server.address().c_str());

@@ -14,6 +14,7 @@ struct StudioOptions {
   bool open = false;                 // start the desktop's browser on the address
   std::optional<std::filesystem::path> plugin;
   std::filesystem::path folder = ".";  // where exports, projects and presets go
+  std::size_t maxUploadBytes = 256u << 20;
 };
 
 // Serves until `stop` becomes true; prints the address (with the token) on stdout first.

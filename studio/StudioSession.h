@@ -17,6 +17,7 @@
 #include "JsonDocument.h"
 #include "PageDialog.h"
 #include "PreviewGate.h"
+#include "UploadCheck.h"
 
 namespace studio {
 
@@ -48,6 +49,13 @@ class StudioSession {
   StudioSession(const std::filesystem::path& plugin, const std::string& input);
 
   const std::filesystem::path& plugin() const { return plugin_; }
+  // Where uploaded pictures are kept, and the largest upload taken.
+  void setUploads(std::filesystem::path folder, std::size_t maxBytes) {
+    uploadFolder_ = std::move(folder);
+    maxUploadBytes_ = maxBytes;
+  }
+  const std::filesystem::path& uploadFolder() const { return uploadFolder_; }
+  std::size_t maxUploadBytes() const { return maxUploadBytes_; }
   // The window system the effect's dialogs run through.
   frontend::PageDialog& dialogs() { return *dialogs_; }
   // Runs `work` on the instance with no preview rendering and no other edit under way; it may
@@ -101,6 +109,8 @@ class StudioSession {
   PreviewImage renderPreview(const PreviewRequest& request);
 
   std::filesystem::path plugin_;
+  std::filesystem::path uploadFolder_ = "dotscreen-uploads";
+  std::size_t maxUploadBytes_ = frontend::kMaxUploadBytes;
   std::shared_ptr<frontend::PageDialog> dialogs_ = std::make_shared<frontend::PageDialog>();
   PreviewGate gate_;
   frontend::EffectSession effect_;

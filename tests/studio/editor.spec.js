@@ -217,3 +217,34 @@ test('an export name with ../ or a separator is refused, and the page goes on wo
     await stopped(studio);
   }
 });
+
+test('an upload too large or not a picture is refused with the reason, and the page goes on working', async ({page, workDir}) => {
+  const picture = path.join(workDir, 'picture.png');
+  writeTestPicture(picture);
+  const studio = await startStudio([picture, '--folder', workDir, '--max-upload', '1']);
+  try {
+    await openStudio(page, studio);
+    const file = control(page, 'Mask Target Layer').getByLabel('Mask Target Layer file');
+    const refusals = [
+      [{name: 'huge.png', mimeType: 'image/png', buffer: Buffer.alloc(2 << 20, 7)},
+       "'huge.png' is 2.0 MB, more than the studio takes (uploads up to 1.0 MB)"],
+      [{name: 'notes.png', mimeType: 'image/png', buffer: Buffer.from('just words\n')},
+       "'notes.png' is neither a picture nor a clip"],
+    ];
+    for (const [upload, message] of refusals) {
+      await file.setInputFiles(upload);
+      await expect(page.locator('#message')).toContainText(message);
+    }
+    expect(fs.readdirSync(path.join(workDir, 'dotscreen-uploads'))).toEqual([]);
+    // A picture is taken, kept by what it holds, and shown as the layer.
+    await file.setInputFiles({name: 'matte.bin', mimeType: 'application/octet-stream',
+                              buffer: fs.readFileSync(picture)});
+    await expect(control(page, 'Mask Target Layer').locator('select option:checked'))
+        .toContainText('layer-');
+    expect(fs.readdirSync(path.join(workDir, 'dotscreen-uploads'))).toEqual([
+      expect.stringMatching(/^layer-\d+-\d+\.png$/)]);
+    await setNumber(page, 'Dot Size', 14);
+  } finally {
+    await stopped(studio);
+  }
+});
