@@ -32,13 +32,8 @@ std::vector<ParamDoc> paramDocs(const ParamTable& table) {
     const auto text = [&](const char* key) {
       return facts.at(key).is_string() ? facts.at(key).get<std::string>() : std::string();
     };
-    std::string items;
-    if (facts.at("items").is_array()) {
-      for (const Json& item : facts.at("items"))
-        items += (items.empty() ? "" : ", ") + item.at("number").dump() + " " +
-                 item.at("text").get<std::string>();
-    }
-    docs.push_back({p.name, text("kind"), text("units"), items, text("description")});
+    docs.push_back({p.name, text("kind"), text("units"), paramItemsText(facts.at("items")),
+                    text("description")});
   }
   return docs;
 }

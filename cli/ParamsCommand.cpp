@@ -62,14 +62,6 @@ std::string rangeCell(const Json& range) {
          (range.contains("slider") ? " / " + span(range.at("slider")) : "");
 }
 
-std::string itemsText(const Json& items) {
-  std::string text;
-  for (const Json& item : items)
-    text += (text.empty() ? "" : ", ") + item.at("number").dump() + " " +
-            item.at("text").get<std::string>();
-  return text;
-}
-
 std::string text(const Json& v) { return v.is_null() ? std::string() : v.get<std::string>(); }
 
 void printTable(const std::vector<Row>& rows) {
@@ -87,7 +79,7 @@ void printTable(const std::vector<Row>& rows) {
     if (!about.empty())
       std::printf("%s%s%s\n", indent, units.empty() ? "" : (units + ": ").c_str(), about.c_str());
     if (!f.at("items").is_null())
-      std::printf("%sitems: %s\n", indent, itemsText(f.at("items")).c_str());
+      std::printf("%sitems: %s\n", indent, paramItemsText(f.at("items")).c_str());
   }
 }
 
@@ -111,7 +103,7 @@ void printOne(const Row& r) {
     if (range.contains("decimals")) line("decimals", range.at("decimals").dump());
   }
   if (!f.at("items").is_null()) {
-    line("items", itemsText(f.at("items")));
+    line("items", paramItemsText(f.at("items")));
     line("", "(--set takes an item's text or its number)");
   }
   line("default", cell(f.at("default"), f.at("items")));

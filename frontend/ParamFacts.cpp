@@ -129,4 +129,13 @@ Json paramFacts(const ParamInfo& param) {
           {"description", about ? text(about->text) : Json()}};
 }
 
+std::string paramItemsText(const Json& items) {
+  std::string text;
+  if (!items.is_array()) return text;
+  for (const Json& item : items)
+    text += (text.empty() ? "" : ", ") + item.at("number").dump() + " " +
+            item.at("text").get<std::string>();
+  return text;
+}
+
 }  // namespace frontend

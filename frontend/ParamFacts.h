@@ -31,4 +31,7 @@ Json layerValue(const pfhost::LayerAssignment& layer);
 // null.
 Json paramFacts(const ParamInfo& param);
 
+// A popup's items of paramFacts as one line: "1 Use Custom Map, 3 Radial, ..."; "" for null.
+std::string paramItemsText(const Json& items);
+
 }  // namespace frontend
