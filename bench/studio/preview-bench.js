@@ -85,9 +85,9 @@ async function moves(page, draft) {
       const median = (key) => percentile(runs.map((t) => t[key]).sort((a, b) => a - b), 50).toFixed(1);
       console.log(`  ${draft ? 'draft' : 'full '}  median ${percentile(times, 50).toFixed(1)} ms  ` +
                   `p95 ${percentile(times, 95).toFixed(1)} ms  (min ${times[0].toFixed(1)}, ` +
-                  `max ${times[times.length - 1].toFixed(1)}); medians of its parts: edit ` +
-                  `${median('editMs')}, render ${median('renderMs')}, request ${median('fetchMs')}, ` +
-                  `draw ${median('drawMs')} ms`);
+                  `max ${times[times.length - 1].toFixed(1)}); medians of its parts: waiting ` +
+                  `${median('waitMs')}, request ${median('fetchMs')} (of which render ` +
+                  `${median('renderMs')}), draw ${median('drawMs')} ms`);
     }
   } finally {
     await browser.close();

@@ -60,7 +60,7 @@ function showPreview(image, job, asked, received) {
   studio.drawn++;
   if (job.changedAt !== null) {
     const now = performance.now();
-    studio.timings.push({draft: job.draft, ms: now - job.changedAt, editMs: asked - job.changedAt,
+    studio.timings.push({draft: job.draft, ms: now - job.changedAt, waitMs: asked - job.changedAt,
                          renderMs: image.renderMs, fetchMs: received - asked, drawMs: now - received});
   }
   setStatus(`${job.draft ? 'draft' : 'full'} ${image.width}\u00d7${image.height}, ` +
