@@ -120,6 +120,8 @@ void servePage(const Request&, Response& response, const StudioServer& server) {
     html.replace(at, mark.size(), server.token());
   }
   response.set_header("Cache-Control", "no-store");
+  // The address holds the token: no request the page makes may pass it on as a referrer.
+  response.set_header("Referrer-Policy", "no-referrer");
   response.set_header("Content-Security-Policy",
                       "default-src 'self'; img-src 'self' data: blob:; frame-ancestors 'none'");
   response.set_content(html, std::string(page->contentType));

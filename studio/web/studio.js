@@ -512,18 +512,23 @@ function setupTime(input) {
   time.addEventListener('input', () => go(+time.value, true));
   time.addEventListener('change', () => go(+time.value, false));
   let playing = null;
-  $('play').addEventListener('click', () => {
+  let stepping = false;
+  const play = $('play');
+  play.addEventListener('click', () => {
     if (playing) {
       clearInterval(playing);
       playing = null;
-      $('play').innerHTML = '&#9654;';
+      play.innerHTML = '&#9654;';
+      play.setAttribute('aria-label', 'Play');
       return;
     }
-    $('play').innerHTML = '&#10074;&#10074;';
+    play.innerHTML = '&#10074;&#10074;';
+    play.setAttribute('aria-label', 'Pause');
     playing = setInterval(() => {
-      if (preview.inFlight) return;  // each frame is drawn before the next is asked
+      if (stepping || preview.inFlight) return;  // each frame is drawn before the next is asked
+      stepping = true;
       time.value = (+time.value + 1) % input.frames.length;
-      go(+time.value, false);
+      go(+time.value, false).finally(() => { stepping = false; });
     }, 1000 / input.fps);
   });
 }

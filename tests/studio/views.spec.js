@@ -75,6 +75,17 @@ test('a sequence gets a time bar: the frame number and the preview follow it', a
     const want = readPng(path.join(workDir, 'out.0002.png'));
     const got = await previewBytes(page);
     expect(got.bytes.equals(want.data)).toBe(true);
+
+    // Play steps through the frames, each drawn before the next, and wraps round; pause stops.
+    await page.getByRole('button', {name: 'Play'}).click();
+    await expect(page.locator('#frame-number')).toHaveText('3');
+    await expect(page.locator('#frame-number')).toHaveText('1');
+    await page.getByRole('button', {name: 'Pause'}).click();
+    await page.waitForFunction(() => window.studio.busy === 0);
+    const stopped = await page.locator('#frame-number').textContent();
+    await page.waitForTimeout(300);
+    await expect(page.locator('#frame-number')).toHaveText(stopped);
+    expect(await page.evaluate(() => window.studio.lastPreview.frame)).toBe(+stopped);
   } finally {
     expect(await studio.stop()).toBe(0);
   }
