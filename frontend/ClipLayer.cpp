@@ -39,11 +39,16 @@ class SequenceLayer : public pfhost::LayerFeed {
 
 // A video decodes forwards only: frames are kept a little while after they were asked for, as
 // the renders in flight ask for neighbouring frames out of order, and the decoder starts again
-// from a frame when one further back is wanted.
+// from a frame when one further back is wanted. As many are kept as an eighth of the memory
+// holds, 4 to 64 (framesWithin counts four worlds a frame, so it is given half the memory).
 class VideoLayer : public pfhost::LayerFeed {
  public:
   VideoLayer(std::filesystem::path path, VideoInfo info, pfhost::Depth depth)
-      : path_(std::move(path)), info_(info), depth_(depth) {}
+      : path_(std::move(path)),
+        info_(info),
+        depth_(depth),
+        keep_(std::clamp<std::size_t>(
+            framesWithin(usableMemory() / 2, info.width, info.height, depth), 4, 64)) {}
 
   Layer at(A_long frame, const pfhost::World&) const override {
     std::lock_guard lock(mutex_);
@@ -66,7 +71,7 @@ class VideoLayer : public pfhost::LayerFeed {
         return std::prev(kept_.end())->second;
       }
       kept_.emplace(next_++, std::move(world));
-      while (kept_.size() > kKept) kept_.erase(kept_.begin());
+      while (kept_.size() > keep_) kept_.erase(kept_.begin());
     }
     return kept_.at(f);
   }
@@ -79,11 +84,11 @@ class VideoLayer : public pfhost::LayerFeed {
   }
 
   static constexpr int kLastFrame = 1 << 30;
-  static constexpr std::size_t kKept = 16;
 
   std::filesystem::path path_;
   VideoInfo info_;
   pfhost::Depth depth_;
+  std::size_t keep_;
   mutable std::mutex mutex_;
   mutable std::unique_ptr<VideoReader> reader_;
   mutable int next_ = 0;  // the frame the reader gives next
