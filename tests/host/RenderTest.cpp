@@ -2,6 +2,9 @@
 // time and resolution, pre-render data, cancel, concurrent renders and refused requests.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <stdexcept>
+
 #include <thread>
 
 #include "Host.h"
@@ -364,6 +367,45 @@ TEST(Render, HandsLayersAtTheRenderDepthAndResolution) {
   instance->render({.input = &input});
   EXPECT_EQ(seen.given.data, nullptr);
   EXPECT_HOST_ERROR(instance->setLayer(kSlider, given), "not a layer parameter");
+}
+
+// A layer that changes with time: its pixel (0, 0) carries the frame it was made for.
+class FrameFeed : public pfhost::LayerFeed {
+ public:
+  std::shared_ptr<const World> at(A_long frame, const World& input) const override {
+    std::lock_guard lock(mutex);
+    asked.emplace_back(frame, &input);
+    if (frame < 0) throw std::runtime_error("no frame before the clip");
+    auto world = std::make_shared<World>(4, 4, Depth::Bits8);
+    world->at<Pixel8>(0, 0) = {255, static_cast<A_u_char>(frame), 0, 0};
+    return world;
+  }
+  mutable std::mutex mutex;
+  mutable std::vector<std::pair<A_long, const World*>> asked;
+};
+
+TEST(Render, AsksALayerFeedForEachRendersFrame) {
+  Seen seen;
+  HookedEffect effect = recordingEffect(seen);
+  Host host(effect.module);
+  auto instance = host.createInstance(8, 6);
+  auto feed = std::make_shared<FrameFeed>();
+  instance->setLayerFeed(kGivenLayer, feed);
+  const World input = gradient(8, 6);
+  for (RenderPath path : {RenderPath::Classic, RenderPath::Smart}) {
+    SCOPED_TRACE(path == RenderPath::Smart ? "smart" : "classic");
+    for (A_long frame : {7, 3}) {
+      instance->render({.frame = frame, .path = path, .input = &input});
+      EXPECT_EQ(seen.givenPixels.at<Pixel8>(0, 0),
+                (Pixel8{255, static_cast<A_u_char>(frame), 0, 0}));
+      EXPECT_EQ(feed->asked.back(), (std::pair<A_long, const World*>{frame, &input}));
+    }
+  }
+  // The feed's failure is the render's; the instance renders on afterwards.
+  EXPECT_THROW(instance->render({.frame = -1, .input = &input}), std::runtime_error);
+  instance->render({.frame = 9, .input = &input});
+  EXPECT_EQ(seen.givenPixels.at<Pixel8>(0, 0), (Pixel8{255, 9, 0, 0}));
+  EXPECT_HOST_ERROR(instance->setLayerFeed(kSlider, feed), "not a layer parameter");
 }
 
 TEST(Render, RefusesRequestsItCannotServe) {
