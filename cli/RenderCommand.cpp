@@ -43,7 +43,9 @@ OUTPUT  an image, a sequence pattern, or a video (.mp4 .mkv H.264, .mov ProRes 4
 
 constexpr const char* kRenderNotes =
     "Values: sliders a number; angles degrees; checkboxes on/off; popups an item's text or\n"
-    "number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none or a file.\n"
+    "number; colours #RRGGBB or R,G,B; points X,Y in layer pixels; layers self, none, a file, a\n"
+    "sequence or a video (moving with the frame), or sep:c, sep:m, sep:y, sep:k, luma (made from\n"
+    "the input; also after inv: and sqrt:).\n"
     "'dotscreen params' lists every parameter.\n";
 
 // The last input and its output, for an effect whose output does not depend on the time by

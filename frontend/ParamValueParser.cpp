@@ -145,7 +145,9 @@ std::string acceptedValues(const ParamInfo& p) {
     case PF_Param_CHECKBOX: return "on, off, true, false, 1 or 0";
     case PF_Param_COLOR: return "#RRGGBB or R,G,B with 0 to 255 each";
     case PF_Param_POINT: return "X,Y in layer pixels, or in percent of the layer (50%,25%)";
-    case PF_Param_LAYER: return "self, none or an image file";
+    case PF_Param_LAYER:
+      return "self, none, an image file, solid:WxH, a sequence pattern, a video, or sep:c, sep:m, "
+             "sep:y, sep:k, luma (each also after inv: and sqrt:)";
     case PF_Param_POPUP: {
       std::string list = "one of ";
       bool first = true;
