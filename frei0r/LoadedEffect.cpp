@@ -28,13 +28,18 @@ struct Registry {
   std::mutex mutex;
   int inits = 0;
   std::shared_ptr<const LoadedEffect> effect;
+
+  // A host that leaves without f0r_deinit (GStreamer) must not run the effect's setdown when
+  // this library is unloaded at exit, after the effect's own library may have been finalised:
+  // such an effect is left to the end of the process.
+  ~Registry() {
+    if (effect) new std::shared_ptr<const LoadedEffect>(std::move(effect));
+  }
 };
 
-// Never destroyed: a host that leaves without f0r_deinit must not run the effect's setdown
-// at exit, after the effect's own library may already have been finalised.
 Registry& registry() {
-  static Registry* const state = new Registry;
-  return *state;
+  static Registry state;
+  return state;
 }
 
 }  // namespace
