@@ -37,19 +37,6 @@ bool waiting(const std::string& slurmState) {
          slurmState == "RESV_DEL_HOLD";
 }
 
-// Chunks 0-2,5 for a list of indices.
-std::string ranges(const std::vector<int>& items) {
-  std::string text;
-  for (std::size_t i = 0; i < items.size();) {
-    std::size_t j = i;
-    while (j + 1 < items.size() && items[j + 1] == items[j] + 1) ++j;
-    text += (text.empty() ? "" : ",") + std::to_string(items[i]);
-    if (j > i) text += "-" + std::to_string(items[j]);
-    i = j + 1;
-  }
-  return text;
-}
-
 // Why a chunk that Slurm no longer holds has no whole frames.
 std::string failureOf(const FarmJob& job, int chunk, const std::string& task,
                       const std::optional<SlurmStates>& accounting) {
@@ -73,6 +60,18 @@ std::string failureOf(const FarmJob& job, int chunk, const std::string& task,
 }
 
 }  // namespace
+
+std::string chunkRanges(const std::vector<int>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size();) {
+    std::size_t j = i;
+    while (j + 1 < items.size() && items[j + 1] == items[j] + 1) ++j;
+    text += (text.empty() ? "" : ",") + std::to_string(items[i]);
+    if (j > i) text += "-" + std::to_string(items[j]);
+    i = j + 1;
+  }
+  return text;
+}
 
 int FarmReport::count(ChunkState state) const {
   int n = 0;
@@ -182,7 +181,7 @@ std::string describeFarmReport(const FarmJob& job, const FarmReport& report, dou
       if (c.state == state) indices.push_back(c.chunk.index);
     text += std::string(name) + std::string(8 - std::string(name).size(), ' ') +
             std::to_string(indices.size()) +
-            (indices.empty() ? "" : "  chunks " + ranges(indices)) + "\n";
+            (indices.empty() ? "" : "  chunks " + chunkRanges(indices)) + "\n";
   }
   for (const ChunkReport& c : report.chunks) {
     if (c.state != ChunkState::Failed) continue;

@@ -34,6 +34,9 @@ struct FarmReport {
   bool complete() const;
 };
 
+// "0-2,5" for chunks 0, 1, 2 and 5 in order, as sbatch --array takes them.
+std::string chunkRanges(const std::vector<int>& items);
+
 // `decode` reads every frame present to its end (resume); without it a frame counts as whole
 // when its file opens as an image of its kind (a PNG is walked to its end chunk).
 FarmReport surveyFarmJob(const FarmJob& job, const SlurmClient& slurm, bool decode);

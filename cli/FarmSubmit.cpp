@@ -184,12 +184,6 @@ class FolderUndo {
   bool kept = false;
 };
 
-std::string list(const std::vector<int>& items) {
-  std::string text;
-  for (const int i : items) text += (text.empty() ? "" : ",") + std::to_string(i);
-  return text;
-}
-
 std::string escapedForSlurm(const std::string& path) {
   std::string out;
   for (const char c : path) out += c == '%' ? std::string("%%") : std::string(1, c);
@@ -330,7 +324,7 @@ int submit(const SubmitArgs& a) {
 
 void submitChunks(FarmJob& job, const std::vector<int>& chunks) {
   std::vector<std::string> options = commonOptions(job);
-  options.push_back("--array=" + list(chunks) +
+  options.push_back("--array=" + chunkRanges(chunks) +
                     (job.maxRunning > 0 ? "%" + std::to_string(job.maxRunning) : ""));
   options.push_back("--output=" + escapedForSlurm(job.logsFolder().string()) + "/chunk-%a.%A.log");
   job.submissions.push_back({SlurmClient().submit(options, job.renderScript()), chunks});
@@ -391,7 +385,7 @@ running.
     submitChunks(job, chunks);
     job.save();
     std::printf("submitted job %s: chunks %s\n", job.submissions.back().job.c_str(),
-                list(chunks).c_str());
+                chunkRanges(chunks).c_str());
   }
   if (job.video) {
     std::error_code ec;
