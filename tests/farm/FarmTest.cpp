@@ -105,6 +105,20 @@ TEST_F(Farm, KeyframedSequenceMatchesALocalRender) {
   const CliResult again = runDotscreen({"farm", "resume", job});
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_NE(again.out.find("nothing to resume"), std::string::npos) << again.out;
+
+  // A frame cut short and one removed: resume renders their two chunks again, and only them.
+  const auto frames = *frontend::SequencePattern::parse(pattern);
+  std::filesystem::resize_file(frames.fileFor(20),
+                               std::filesystem::file_size(frames.fileFor(20)) / 2);
+  std::filesystem::remove(frames.fileFor(41));
+  const CliResult damaged = runDotscreen({"farm", "status", job});
+  EXPECT_NE(damaged.out.find("failed  2  chunks 2,5"), std::string::npos) << damaged.out;
+  const CliResult resumed = runDotscreen({"farm", "resume", job});
+  ASSERT_EQ(resumed.exitCode, 0) << resumed.err;
+  EXPECT_NE(resumed.out.find(": chunks 2,5\n"), std::string::npos) << resumed.out;
+  const CliResult repaired = runDotscreen({"farm", "wait", job, "--interval", "0.5"});
+  ASSERT_EQ(repaired.exitCode, 0) << repaired.out << repaired.err;
+  expectSameFrames(pattern, path("local.####.png"), 0, 47);
 }
 
 TEST_F(Farm, VideoIsEncodedWithItsAudioAfterTheChunks) {
