@@ -156,13 +156,14 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw failure("cannot read '" + path.string() + "': no such file (give an existing video)");
   }
-  Subprocess probe({"ffprobe", "-v", "error", "-show_entries",
-                    "stream=codec_type,codec_name,width,height,avg_frame_rate,r_frame_rate,"
-                    "nb_frames,pix_fmt,color_space,color_range,color_primaries,color_transfer,"
-                    "field_order,start_time:stream_tags=timecode:stream_side_data=rotation:"
-                    "format=start_time:format_tags=timecode",
-                    "-of", "json", fileArg(path)},
-                   Subprocess::Pipe::FromChild);
+  Subprocess probe(
+      {"ffprobe", "-v", "error", "-show_entries",
+       "stream=codec_type,codec_name,width,height,avg_frame_rate,r_frame_rate,"
+       "nb_frames,pix_fmt,color_space,color_range,color_primaries,color_transfer,"
+       "field_order,start_time:stream_tags=timecode,alpha_mode:stream_side_data=rotation:"
+       "format=start_time:format_tags=timecode",
+       "-of", "json", fileArg(path)},
+      Subprocess::Pipe::FromChild);
   std::string text;
   char buffer[4096];
   for (std::size_t got = 0;;) {
@@ -220,6 +221,13 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       info.deep = (pix.ends_with("le") || pix.ends_with("be")) && !pix.starts_with("rgb5") &&
                   !pix.starts_with("bgr5") && !pix.starts_with("rgb4") && !pix.starts_with("bgr4");
       info.codec = stringOf(s, "codec_name");
+      const auto streamTags = s.find("tags");
+      if (streamTags != s.end() && streamTags->is_object()) {
+        for (const auto& [key, value] : streamTags->items()) {
+          if ((key == "alpha_mode" || key == "ALPHA_MODE") && value.is_string())
+            info.alphaPlane = value.get<std::string>() == "1";
+        }
+      }
       VideoTags& tags = info.tags;
       tags.matrix = stringOf(s, "color_space");
       tags.range = stringOf(s, "color_range");
@@ -273,8 +281,10 @@ VideoReader::VideoReader(const std::filesystem::path& path, const VideoInfo& inf
                          std::optional<FrameRange> range)
     : path_(path), info_(info) {
   // The frames as stored: a display rotation is kept as a tag on the output, not applied.
-  std::vector<std::string> args{"ffmpeg", "-nostdin",    "-v",   "error", "-noautorotate",
-                                "-i",     fileArg(path), "-map", "0:v:0"};
+  std::vector<std::string> args{"ffmpeg", "-nostdin", "-v", "error", "-noautorotate"};
+  // ffmpeg's own VP9 decoder ignores the alpha plane that WebM carries beside the picture.
+  if (info.codec == "vp9" && info.alphaPlane) args.insert(args.end(), {"-c:v", "libvpx-vp9"});
+  args.insert(args.end(), {"-i", fileArg(path), "-map", "0:v:0"});
   std::string filters;
   if (range) {
     filters = "trim=start_frame=" + std::to_string(range->first) +

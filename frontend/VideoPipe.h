@@ -24,7 +24,8 @@ struct VideoInfo {
   std::int64_t frameCount = -1;  // -1 when the container does not say
   bool deep = false;             // more than 8 bits per channel
   bool hasAudio = false;
-  std::string codec;  // ffprobe's codec_name of the video stream
+  std::string codec;        // ffprobe's codec_name of the video stream
+  bool alphaPlane = false;  // VP9 with its alpha beside the picture (WebM alpha_mode 1)
   VideoTags tags;
 };
 

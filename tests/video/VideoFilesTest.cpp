@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageFile.h"
 #include "JsonDocument.h"
 #include "Subprocess.h"
 #include "cli/CliRunner.h"
@@ -472,6 +473,20 @@ TEST_F(VideoFiles, VariableRateKeepsEachFrameTime) {
     // Within the codec's priming (1024 samples) of the first frame, not a range's start early.
     EXPECT_NEAR(audio.front(), times.front(), 0.03);
   }
+}
+
+// VP9 in WebM carries alpha as a second picture beside the first: read through libvpx, a
+// half-transparent input stays half transparent.
+TEST_F(VideoFiles, WebmAlphaIsRead) {
+  const std::string input = path("alpha.webm");
+  ffmpeg({"-f", "lavfi", "-i", "color=c=red@0.5:size=64x36:rate=10,format=yuva420p", "-frames:v",
+          "3", "-c:v", "libvpx-vp9", "-pix_fmt", "yuva420p", input});
+  const CliResult r = passThrough(input, path("alpha.%d.png"), {"--frames", "0-0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const pfhost::World frame = frontend::readImageFile(path("alpha.0.png"));
+  const PF_Pixel& p = frame.at<PF_Pixel>(32, 18);
+  EXPECT_NEAR(p.alpha, 128, 3);
+  EXPECT_GT(p.red, 240);
 }
 
 // An MP4 whose index names 20 frames but whose data stops after a few: the frames before the
