@@ -1,12 +1,8 @@
 // The page, the controls and the previews over HTTP.
 #include "SessionRoutes.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "ImageFile.h"
 #include "UploadCheck.h"

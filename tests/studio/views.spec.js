@@ -33,6 +33,12 @@ test('the dot layer alone is the render with the background cleared, over a chec
 });
 
 test('dragging the cross-hair sets the point; 1:1 maps screen pixels to layer pixels', async ({studioPage: page, picture, workDir}) => {
+  // Fit: the whole layer in the viewer at its own aspect; 1:1: a layer pixel a screen pixel.
+  const viewer = await page.locator('#viewer').boundingBox();
+  const fitted = await page.locator('#result').boundingBox();
+  expect(fitted.width <= viewer.width + 0.5 && fitted.height <= viewer.height + 0.5).toBe(true);
+  expect(Math.min(viewer.width - fitted.width, viewer.height - fitted.height)).toBeLessThan(1);
+  expect(fitted.width / fitted.height).toBeCloseTo(240 / 160, 2);
   await page.getByRole('button', {name: '1:1'}).click();
   const canvas = await page.locator('#result').boundingBox();
   expect(canvas.width).toBe(240);
