@@ -197,16 +197,6 @@ removes them.
   return 0;
 }
 
-struct FarmSubcommand {
-  const char* name;
-  int (*run)(const std::vector<std::string>& args);
-};
-
-const FarmSubcommand kFarmSubcommands[] = {
-    {"submit", runFarmSubmit}, {"status", runStatus}, {"wait", runWait},
-    {"resume", runFarmResume}, {"cancel", runCancel}, {"encode", runEncode},
-};
-
 }  // namespace
 
 std::vector<SubcommandEntry> farmSubcommands() {
@@ -227,9 +217,12 @@ int runFarmCommand(const std::vector<std::string>& args) {
     std::fputs(kFarmUsage, stdout);
     return 0;
   }
-  for (const FarmSubcommand& s : kFarmSubcommands) {
-    if (args[0] == s.name) return s.run({args.begin() + 1, args.end()});
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  for (const SubcommandEntry& s : farmSubcommands()) {
+    if ("farm " + args[0] == s.name) return s.run(rest);
   }
+  // Not listed: the video's final job runs it.
+  if (args[0] == "encode") return runEncode(rest);
   throw usageError("unknown farm command '" + args[0] +
                    "' (give submit, status, wait, resume or cancel)");
 }
