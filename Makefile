@@ -15,7 +15,8 @@ build-asan: deps
 	cmake --preset asan-ubsan
 	cmake --build --preset asan-ubsan
 
-# ThreadSanitizer: the host, pipeline and command tests (the parts that run threads).
+# ThreadSanitizer: the host, pipeline, command and frei0r plug-in tests (the parts that run
+# threads).
 build-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan

@@ -97,10 +97,10 @@ inline Rgba testFrame(int width, int height, int seed = 0) {
 }
 
 // What 'dotscreen render' makes of `frame` at frame `index` and `fps` with the settings that
-// `fill` gives: the reference the plug-in's output must equal.
+// `fill` gives: the reference the plug-in's output must equal. Not thread-safe.
 template <class Fill>
-Rgba referenceRender(const Rgba& frame, int width, int height, int index, double fps, Fill fill) {
-  frontend::EffectSession session(effectPluginPath(), nullptr);
+Rgba referenceRender(frontend::EffectSession& session, const Rgba& frame, int width, int height,
+                     int index, double fps, Fill fill) {
   frontend::ParamSettings settings(session.table());
   fill(settings);
   session.configure(settings, width, height, pfhost::Depth::Bits8);

@@ -60,13 +60,22 @@ int countOf(const std::string& text, const std::string& part) {
 
 class PluginApi : public ::testing::Test {
  public:
+  // The reference session outlives the plug-in's host: a host that goes away sends the effect
+  // its global setdown, which would end the effect's filter object under the plug-in's host
+  // and have the next commands of its threads make it again.
   void SetUp() override {
+    reference = std::make_unique<frontend::EffectSession>(effectPluginPath(), nullptr);
     ASSERT_NE(lib.handle, nullptr);
     ASSERT_EQ(lib.init(), 1);
   }
   void TearDown() override {
     for (f0r_instance_t i : instances) lib.destruct(i);
     lib.deinit();
+    reference.reset();
+  }
+  template <class Fill>
+  Rgba referenceRender(const Rgba& in, int width, int height, int index, double fps, Fill fill) {
+    return ::referenceRender(*reference, in, width, height, index, fps, fill);
   }
   f0r_instance_t make(int width = kWidth, int height = kHeight) {
     f0r_instance_t i = lib.construct(width, height);
@@ -87,6 +96,7 @@ class PluginApi : public ::testing::Test {
     return out;
   }
 
+  std::unique_ptr<frontend::EffectSession> reference;
   Frei0rLibrary lib;
   std::vector<f0r_instance_t> instances;
   const Rgba frame = testFrame(kWidth, kHeight);
@@ -100,9 +110,8 @@ TEST_F(PluginApi, DescribesAFilterWithThePresetFirstAndTheEffectsValuesByName) {
   EXPECT_EQ(info.color_model, F0R_COLOR_MODEL_RGBA8888);
   EXPECT_EQ(info.frei0r_version, FREI0R_MAJOR_VERSION);
 
-  frontend::EffectSession session(effectPluginPath(), nullptr);
   std::vector<std::string> expected = {"preset", "frame rate"};
-  for (const frontend::ParamInfo& p : session.table().all())
+  for (const frontend::ParamInfo& p : reference->table().all())
     if (p.settable()) expected.push_back(p.name);
   ASSERT_EQ(info.num_params, static_cast<int>(expected.size()));
   for (int i = 0; i < info.num_params; ++i) {
@@ -286,7 +295,7 @@ TEST_F(PresetFolder, HostValuesOtherThanTheDefaultsWinOverThePreset) {
 }
 
 TEST_F(PresetFolder, ReadsProjectsSavedByTheCommand) {
-  frontend::EffectSession session(effectPluginPath(), nullptr);
+  frontend::EffectSession& session = *reference;
   frontend::ParamSettings settings(session.table());
   settings.setFromText("Dot Shape=Diamond");
   settings.setFromText("Mask=None");
