@@ -20,7 +20,7 @@ class Video : public ScratchFolder {
   void SetUp() override {
     ScratchFolder::SetUp();
     if (!frontend::Subprocess::available("ffmpeg") || !frontend::Subprocess::available("ffprobe")) {
-      GTEST_SKIP() << "ffmpeg or ffprobe is not installed: video tests skipped";
+      GTEST_FAIL() << "ffmpeg or ffprobe is not installed (scripts/install-deps.sh installs them)";
     }
   }
 

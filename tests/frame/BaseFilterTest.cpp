@@ -120,7 +120,7 @@ TEST(BaseFilter, DefaultsOfTheSlotsWithoutAConcept) {
 
 TEST(BaseFilter, ConstructionTakesTheUsersLocale) {
   ScopedEnv lcAll("LC_ALL", "C.UTF-8");
-  if (!std::setlocale(LC_ALL, "C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale here";
+  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr) << "no C.UTF-8 locale (libc-bin has it)";
   std::setlocale(LC_ALL, "C");
   { BaseFilter filter; }
   EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
