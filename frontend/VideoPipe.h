@@ -12,22 +12,11 @@
 #include "AtomicFile.h"
 #include "SequencePattern.h"
 #include "Subprocess.h"
+#include "VideoProbe.h"
 #include "VideoTags.h"
 #include "World.h"
 
 namespace frontend {
-
-struct VideoInfo {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  double fps = 0.0;
-  std::int64_t frameCount = -1;  // -1 when the container does not say
-  bool deep = false;             // more than 8 bits per channel
-  bool hasAudio = false;
-  std::string codec;        // ffprobe's codec_name of the video stream
-  bool alphaPlane = false;  // VP9 with its alpha beside the picture (WebM alpha_mode 1)
-  VideoTags tags;
-};
 
 // Rationals for a frame rate: 29.97 becomes 30000/1001, 25 becomes 25/1.
 std::pair<std::uint32_t, std::uint32_t> frameRateRational(double fps);
@@ -38,9 +27,6 @@ bool isWritableVideoName(const std::filesystem::path& path);
 // Whether a video written to `path` keeps transparency: ProRes 4444 and VP9 do (at any size),
 // H.264 and HEVC never.
 bool videoHoldsAlpha(const std::filesystem::path& path);
-
-// Throws UserError (exit 1) for a missing file, a missing ffprobe or a file without video.
-VideoInfo probeVideo(const std::filesystem::path& path);
 
 // Decodes frames in order; `range` selects frames first..last (0 = the first frame).
 class VideoReader {
