@@ -83,9 +83,13 @@ test('a sequence gets a time bar: the frame number and the preview follow it', a
     expect(got.bytes.equals(want.data)).toBe(true);
 
     // Play steps through the frames, each drawn before the next, and wraps round; pause stops.
+    // Watched on every animation frame: expect's own polling steps are multiples of the
+    // cycle of three frames at 30 fps and can see the same frame each time.
+    const shows = (n) => page.waitForFunction(
+        (n) => document.querySelector('#frame-number').textContent === n, n, {polling: 'raf'});
     await page.getByRole('button', {name: 'Play'}).click();
-    await expect(page.locator('#frame-number')).toHaveText('3');
-    await expect(page.locator('#frame-number')).toHaveText('1');
+    await shows('3');
+    await shows('1');
     await page.getByRole('button', {name: 'Pause'}).click();
     await page.waitForFunction(() => window.studio.busy === 0);
     const stopped = await page.locator('#frame-number').textContent();
