@@ -1,12 +1,15 @@
 // Keyframes, About, options, exports, projects and presets over HTTP.
 #include "EditRoutes.h"
 
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
+#include "EffectStack.h"
 #include "ExportJob.h"
 #include "HostError.h"
 #include "ImageFile.h"
+#include "InterleavedRows.h"
 #include "ParamValueParser.h"
 #include "Preset.h"
 #include "Project.h"
@@ -74,6 +77,15 @@ auto asRequestError(Work&& work) {
   } catch (const pfhost::HostError& e) {
     throw frontend::usageError(e.what());
   }
+}
+
+// The parameters of `settings` on an instance: every value and layer they hold, then their
+// keyframes (which replace the values of the parameters they key).
+void applySettings(pfhost::EffectInstance& instance, const frontend::ParamSettings& settings) {
+  for (const auto& [index, value] : settings.values()) instance.setValue(index, value);
+  for (const auto& [index, keys] : settings.keyframes())
+    for (const frontend::Keyframe& k : keys)
+      instance.setKeyframe(index, k.frame, k.value, k.interpolation);
 }
 
 Json keyframesJson(pfhost::EffectInstance& instance) {
@@ -287,6 +299,73 @@ void EditRoutes::loadInto(const pfhost::Project& project) {
   }
 }
 
+const frontend::LookLibrary& EditRoutes::looks() {
+  std::lock_guard hold(looksMutex);
+  if (!looks_) looks_.emplace(frontend::LookLibrary::installed());
+  return *looks_;
+}
+
+frontend::LayerSize EditRoutes::layerSize() const {
+  return {session.source().width, session.source().height};
+}
+
+// A look starts from the defaults: every value, keyframe and layer it does not give is the
+// parameter's default, as for 'dotscreen render --look'.
+frontend::ParamSettings EditRoutes::lookSettings(const frontend::Look& look) const {
+  if (frontend::isStackFile(look.file))
+    throw frontend::usageError("the look '" + look.name +
+                               "' is a stack of several instances: render it with "
+                               "'dotscreen render --look " +
+                               look.name + "'");
+  frontend::ParamSettings settings(session.table(), layerSize());
+  for (const frontend::ParamInfo& p : session.table().all()) {
+    if (!p.settable()) continue;
+    if (p.def.param_type == PF_Param_LAYER)
+      settings.setLayer(p, frontend::defaultLayer(p));
+    else
+      settings.set(p, frontend::defaultParamValue(p, layerSize().width, layerSize().height));
+  }
+  frontend::loadPreset(look.file, settings);
+  for (const auto& [index, layer] : settings.layers())
+    if (layer.kind == pfhost::LayerAssignment::Kind::File)
+      throw frontend::usageError("the look '" + look.name + "' needs the picture '" + layer.path +
+                                 "' as a layer: render it with 'dotscreen render --look'");
+  return settings;
+}
+
+// The look on the frame, small: an instance of its own on the session's host, at a
+// downsampling that keeps the longer side near 160 pixels.
+pfhost::World EditRoutes::lookThumbnail(const frontend::Look& look, int frame) {
+  const frontend::ParamSettings settings = lookSettings(look);
+  const frontend::Frame input = session.inputFrame(frame);
+  const int longest = std::max(input->width(), input->height());
+  const auto factor = static_cast<A_u_long>(std::max(1, (longest + 159) / 160));
+  return session.alone([&](pfhost::EffectInstance&) {
+    auto instance = session.effect().host().createInstance(input->width(), input->height());
+    applySettings(*instance, settings);
+    for (const auto& [index, layer] : settings.layers()) {
+      if (layer.kind == pfhost::LayerAssignment::Kind::Input) instance->useInputLayer(index);
+      if (layer.kind == pfhost::LayerAssignment::Kind::None) instance->setLayer(index, nullptr);
+    }
+    const frontend::RenderSettings& own = session.renderSettings();
+    pfhost::RenderRequest request;
+    request.frame = frame;
+    request.fpsNum = own.fpsNum;
+    request.fpsDen = own.fpsDen;
+    request.depth = own.depth;
+    request.path = own.path;
+    request.threads = own.threads;
+    request.downsampleX = request.downsampleY = PF_RationalScale{1, factor};
+    request.input = input.get();
+    try {
+      return instance->render(request);
+    } catch (const pfhost::CommandError& e) {
+      throw frontend::failure(pfhost::describeCommandError(
+          "the effect failed to render the look '" + look.name + "'", e));
+    }
+  });
+}
+
 void EditRoutes::add() {
   server.get("/api/keyframes", [this](const Request&, Response& response) {
     // Read without stopping the preview in flight: the instance guards its own tracks.
@@ -355,7 +434,7 @@ void EditRoutes::add() {
   server.post("/api/preset/save", [this](const Request& request, Response& response) {
     const auto path =
         namedFile(folder, stringMember(requestJson(request), "name"), ".json", "preset");
-    frontend::ParamSettings settings(session.table());
+    frontend::ParamSettings settings(session.table(), layerSize());
     session.alone([&](pfhost::EffectInstance& instance) {
       for (const frontend::ParamInfo& p : session.table().all()) {
         if (!p.settable() || p.def.param_type == PF_Param_LAYER) continue;
@@ -374,15 +453,47 @@ void EditRoutes::add() {
   server.post("/api/preset/load", [this](const Request& request, Response& response) {
     const auto path =
         namedFile(folder, stringMember(requestJson(request), "name"), ".json", "preset");
-    frontend::ParamSettings settings(session.table());
+    frontend::ParamSettings settings(session.table(), layerSize());
     frontend::loadPreset(path, settings);
-    session.alone([&](pfhost::EffectInstance& instance) {
-      for (const auto& [index, value] : settings.values()) instance.setValue(index, value);
-      for (const auto& [index, keys] : settings.keyframes())
-        for (const frontend::Keyframe& k : keys)
-          instance.setKeyframe(index, k.frame, k.value, k.interpolation);
-    });
+    session.alone([&](pfhost::EffectInstance& instance) { applySettings(instance, settings); });
     replyJson(response, {{"message", "Loaded the preset '" + path.filename().string() + "'."}});
+  });
+  server.get("/api/looks", [this](const Request&, Response& response) {
+    Json list = Json::array();
+    for (const frontend::Look& look : looks().all())
+      if (!frontend::isStackFile(look.file)) {
+        // The paper the command lays the look's render over, for the thumbnail's background.
+        frontend::ParamSettings scratch(session.table(), layerSize());
+        const frontend::PresetInfo info = frontend::loadPreset(look.file, scratch);
+        char paper[8] = "";
+        if (info.background)
+          std::snprintf(paper, sizeof paper, "#%02X%02X%02X", info.background->red,
+                        info.background->green, info.background->blue);
+        list.push_back(
+            {{"name", look.name}, {"description", look.description}, {"background", paper}});
+      }
+    replyJson(response, {{"looks", std::move(list)}});
+  });
+  server.get("/api/looks/thumbnail", [this](const Request& request, Response& response) {
+    const std::string name = request.has_param("name") ? request.get_param_value("name") : "";
+    const int frame = request.has_param("frame")
+                          ? std::atoi(request.get_param_value("frame").c_str())
+                          : session.source().frames.front();
+    const pfhost::World world = lookThumbnail(looks().find(name), frame);
+    std::string rgba(static_cast<std::size_t>(world.width()) * world.height() * 4, '\0');
+    pfhost::rowsFromWorld(world, 0, world.height(), reinterpret_cast<std::uint8_t*>(rgba.data()),
+                          static_cast<std::size_t>(world.width()) * 4, 4);
+    response.set_header("X-Width", std::to_string(world.width()));
+    response.set_header("X-Height", std::to_string(world.height()));
+    response.set_content(rgba, "application/octet-stream");
+  });
+  server.post("/api/look", [this](const Request& request, Response& response) {
+    const frontend::Look& look = looks().find(stringMember(requestJson(request), "name"));
+    const frontend::ParamSettings settings = lookSettings(look);
+    session.alone([&](pfhost::EffectInstance& instance) { applySettings(instance, settings); });
+    for (const auto& [index, layer] : settings.layers())
+      if (layer.kind != pfhost::LayerAssignment::Kind::File) session.setLayer(index, layer.kind);
+    replyJson(response, {{"message", "Loaded the look '" + look.name + "'."}});
   });
   server.get("/api/files", [this](const Request&, Response& response) {
     Json projects = Json::array();

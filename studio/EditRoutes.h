@@ -11,14 +11,19 @@
 //                              POST /api/export/cancel stops it
 //   POST /api/project/save, /api/project/load, /api/preset/save, /api/preset/load  {"name"}
 //   GET  /api/files            the projects and presets in the working folder
+//   GET  /api/looks            the built-in looks; /api/looks/thumbnail?name=N&frame=F one of
+//                              them on the frame, small, as RGBA rows; POST /api/look {"name"}
 #pragma once
 
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "ExportJob.h"
+#include "LookLibrary.h"
+#include "ParamSettings.h"
 #include "Project.h"
 
 #include "StudioServer.h"
@@ -42,10 +47,17 @@ class EditRoutes {
   void startExport(const frontend::Json& body, Response& response);
   frontend::Json exportState(std::size_t since = 0);
   void loadInto(const pfhost::Project& project);
+  frontend::LayerSize layerSize() const;
+  frontend::ParamSettings lookSettings(const frontend::Look& look) const;
+  pfhost::World lookThumbnail(const frontend::Look& look, int frame);
 
   StudioServer& server;
   StudioSession& session;
   std::filesystem::path folder;
+  // The built-in looks, read on first use: a studio without them still serves everything else.
+  const frontend::LookLibrary& looks();
+  std::optional<frontend::LookLibrary> looks_;
+  std::mutex looksMutex;
   std::mutex exportMutex;
   // The export renders a copy of the instance in a host of its own; the job goes first.
   std::unique_ptr<frontend::EffectSession> exportEffect;

@@ -34,11 +34,13 @@ class PreviewGate {
     return render();
   }
 
-  // Runs `work` with no render in flight: the one running is cancelled and waited for.
+  // Runs `work` with no preview in flight: the one running is cancelled and waited for. A
+  // render of `work`'s own is cancelled only by a newer request.
   template <class Work>
   auto runAlone(Work&& work) {
     supersede();
     std::lock_guard hold(running_);
+    cancel_.store(false);
     return work();
   }
 

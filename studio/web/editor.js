@@ -75,7 +75,7 @@ function addKeyframeTools(control) {
   const param = control.param;
   if (!param || param.type === 'layer' || param.animatable === false) return;
   // Labels without the parameter's name: the row already names it.
-  const watch = element('button', {type: 'button', className: 'stopwatch', textContent: '\u23f1'});
+  const watch = element('button', {type: 'button', className: 'stopwatch', textContent: '\u25d4'});
   watch.setAttribute('aria-label', 'Animate');
   watch.setAttribute('aria-pressed', 'false');
   watch.title = 'Animate: keyframes at the current frame';
@@ -91,7 +91,8 @@ function addKeyframeTools(control) {
   interpolation.append(element('option', {value: 'linear', textContent: 'Linear'}),
                        element('option', {value: 'hold', textContent: 'Hold'}));
   tools.append(prev, key, next, interpolation);
-  control.row.prepend(watch);
+  // In the name's cell, so the row keeps its columns; the tools get a line of their own.
+  control.row.querySelector('label').prepend(watch);
   control.row.append(tools);
   watch.addEventListener('click', () =>
     keyframeAction(param.index, watch.getAttribute('aria-pressed') === 'true' ? 'off' : 'on'));
@@ -276,6 +277,50 @@ async function showFiles(kind) {
   b.dialog.showModal();
 }
 
+// The built-in looks as thumbnails of the current frame; picking one loads it.
+async function showLooks() {
+  const b = box('Looks');
+  const grid = element('div', {className: 'looks-grid'});
+  b.body.append(grid);
+  b.dialog.showModal();
+  try {
+    const {looks} = await (await api('/api/looks')).json();
+    for (const look of looks) {
+      const pick = element('button', {type: 'button', className: 'look', title: look.description});
+      if (look.background) pick.style.background = look.background;
+      pick.dataset.look = look.name;
+      const canvas = element('canvas');
+      pick.append(canvas, element('span', {textContent: look.name}));
+      pick.addEventListener('click', async () => {
+        try {
+          const {message} = await (await postJson('/api/look', {name: look.name})).json();
+          b.dialog.close();
+          say(message);
+          await refreshControls(true);
+          preview.request(false);
+        } catch (e) {
+          say(e.message);
+        }
+      });
+      grid.append(pick);
+    }
+    for (const pick of grid.children) {
+      const name = encodeURIComponent(pick.dataset.look);
+      const response = await api(`/api/looks/thumbnail?name=${name}&frame=${studio.frame}`);
+      const width = +response.headers.get('X-Width');
+      const height = +response.headers.get('X-Height');
+      const canvas = pick.querySelector('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      canvas.getContext('2d').putImageData(
+          new ImageData(new Uint8ClampedArray(await response.arrayBuffer()), width, height), 0, 0);
+      pick.dataset.drawn = 'true';
+    }
+  } catch (e) {
+    say(e.message);
+  }
+}
+
 // ---------------------------------------------------------------- start
 function startWork() {
   const tools = element('div', {className: 'tools', role: 'toolbar'});
@@ -285,15 +330,18 @@ function startWork() {
     b.addEventListener('click', action);
     tools.append(b);
   };
+  button('Looks\u2026', showLooks);
   button('Export\u2026', showExport);
   button('Project\u2026', () => showFiles('project'));
   button('Preset\u2026', () => showFiles('preset'));
   button('Options\u2026', showOptions);
   button('About', showAbout);
   $('toolbar').append(tools);
+  // The marks lie along the time bar's track, under its knob.
   const time = $('time');
-  const marks = element('div', {id: 'keyframe-marks'});
-  time.parentNode.insertBefore(marks, time.nextSibling);
+  const track = element('span', {className: 'time-track'});
+  time.parentNode.insertBefore(track, time);
+  track.append(time, element('div', {id: 'keyframe-marks'}));
   for (const control of studio.controls.values()) addKeyframeTools(control);
   refreshKeyframes().catch((e) => say(e.message));
   document.body.dataset.work = 'true';

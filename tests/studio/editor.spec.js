@@ -248,3 +248,30 @@ test('an upload too large or not a picture is refused with the reason, and the p
     await stopped(studio);
   }
 });
+
+test('a look from the gallery: the preview changes and equals dotscreen render --preset of that look', async ({studioPage: page, picture, workDir}) => {
+  const before = await previewBytes(page);
+  await page.getByRole('button', {name: 'Looks\u2026'}).click();
+  const looks = page.locator('.looks-grid .look');
+  await expect(looks.first()).toBeVisible();
+  expect(await looks.count()).toBeGreaterThanOrEqual(10);
+  await expect(page.locator('.look[data-drawn="true"]')).toHaveCount(await looks.count());
+  await screenshot(page, 'studio-looks.png');
+  const drawn = await drawnCount(page);
+  await page.locator('.look[data-look="star-screen"]').click();
+  await waitForFullPreview(page, drawn);
+  await expect(control(page, 'Dot Shape').getByLabel('Dot Shape', {exact: true})).toHaveValue('5');
+  const got = await previewBytes(page);
+  expect(got.bytes.equals(before.bytes), 'the look changed the preview').toBe(false);
+
+  // The look's values as a preset; the paper it names is left out, since the preview shows the
+  // render itself and the command lays the render over the paper.
+  const lookFile = path.join(path.dirname(path.dirname(process.env.DOTSCREEN)), 'share', 'dotscreen', 'looks', 'star-screen.json');
+  const look = JSON.parse(fs.readFileSync(lookFile, 'utf8'));
+  delete look.background;
+  const preset = path.join(workDir, 'star-screen.json');
+  fs.writeFileSync(preset, JSON.stringify(look));
+  const expected = path.join(workDir, 'look.png');
+  render([picture, '-o', expected, '--preset', preset]);
+  expectPreviewEquals(got, expected);
+});
