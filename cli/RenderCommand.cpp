@@ -341,11 +341,13 @@ int render(const RenderArgs& a) {
     sinkSettings.warn = [](const std::string& message) {
       std::fprintf(stderr, "dotscreen render: warning: %s\n", message.c_str());
     };
+    sinkSettings.carryFrom = [from = source.get()](int frame) { return from->fileOf(frame); };
     sink = openFrameSink(*a.output, sinkSettings);
     if (source->still) {
+      const bool atInputSize = settings.downsampleX == 1 && settings.downsampleY == 1;
       for (const std::string& note :
-           notKeptOnWriting(*source->still, *a.output, !isVideoName(*a.output)))
-        std::fprintf(stderr, "dotscreen: note: %s\n", note.c_str());
+           notKeptOnWriting(*source->still, *a.output, !isVideoName(*a.output), atInputSize))
+        sinkSettings.note(note);
     }
   }
   if (!sink && !a.saveProject) return 0;

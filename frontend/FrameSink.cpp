@@ -59,10 +59,12 @@ class ImageSink : public FrameSink {
         flattener(path.string(), s),
         holdsAlpha(imageHoldsAlpha(path)) {}
   bool sequential() const override { return false; }
-  void write(int, const pfhost::World& world) override {
+  void write(int frame, const pfhost::World& world) override {
     pfhost::World flat;
+    const auto from = settings.carryFrom ? settings.carryFrom(frame) : std::nullopt;
     writeImageFile(path, flattener.prepare(world, holdsAlpha, flat), settings.compression,
-                   settings.still ? &*settings.still : nullptr, settings.colorSpace);
+                   settings.still ? &*settings.still : nullptr, settings.colorSpace,
+                   from ? &*from : nullptr);
   }
   void finish() override {}
 
@@ -85,9 +87,10 @@ class SequenceSink : public FrameSink {
   bool keepsWholeFrames() const override { return true; }
   void write(int frame, const pfhost::World& world) override {
     pfhost::World flat;
+    const auto from = settings.carryFrom ? settings.carryFrom(frame) : std::nullopt;
     writeImageFile(pattern.fileFor(frame), flattener.prepare(world, holdsAlpha, flat),
                    settings.compression, settings.still ? &*settings.still : nullptr,
-                   settings.colorSpace);
+                   settings.colorSpace, from ? &*from : nullptr);
   }
   void finish() override {}
 

@@ -33,6 +33,9 @@ struct SinkSettings {
   std::string compression;                     // of still files; empty: the format's default
   std::optional<StillMetadata> still;          // carried into still outputs
   std::string colorSpace;                      // still outputs converted into it; empty: none
+  // The image file each frame was read from: OpenEXR outputs carry its further channels and
+  // parts unchanged.
+  std::function<std::optional<std::filesystem::path>(int frame)> carryFrom;
   // Outputs that hold no transparency get the render laid over `background`; with
   // `flattenAll` every output does (a look printed on paper).
   PF_Pixel background{255, 255, 255, 255};

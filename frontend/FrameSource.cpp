@@ -73,6 +73,9 @@ class StillSource : public FrameSource {
       picture = std::make_shared<const pfhost::World>(make(depth));
     return picture;
   }
+  std::optional<std::filesystem::path> fileOf(int) const override { return file; }
+
+  std::optional<std::filesystem::path> file;  // the image file, when the still is one
 
  private:
   std::mutex mutex;
@@ -107,6 +110,9 @@ class SequenceSource : public FrameSource {
                     " (every frame must have the size of the first)");
     }
     return std::make_shared<const pfhost::World>(file->read(depth));
+  }
+  std::optional<std::filesystem::path> fileOf(int frame) const override {
+    return std::filesystem::path(pattern.fileFor(frame));
   }
 
  private:
@@ -212,6 +218,7 @@ std::unique_ptr<FrameSource> openFrameSource(const std::string& input,
                                     [file](pfhost::Depth depth) { return file->read(depth); });
   source->frames = framesOf(range, stillFrame);
   source->still = file->metadata();
+  source->file = input;
   return source;
 }
 

@@ -40,6 +40,12 @@ class FrameSource {
   // The frame at `depth`, read straight into a world. Throws UserError (exit 1) when the
   // frame cannot be read.
   virtual Frame read(int frame, pfhost::Depth depth) = 0;
+  // The image file `frame` is read from, for what an output carries of it beyond the render's
+  // pixels; nothing for videos and solids.
+  virtual std::optional<std::filesystem::path> fileOf(int frame) const {
+    static_cast<void>(frame);
+    return std::nullopt;
+  }
 };
 
 // Opens INPUT as the command line gives it. `range` is --frames; a still or solid input

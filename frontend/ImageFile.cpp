@@ -178,20 +178,73 @@ void convertRows(F* values, std::size_t pixels, int channels, const OIIO::ColorP
   }
 }
 
+// What an OpenEXR output carries of its input unchanged: the first part's channels beyond
+// colour and alpha, and the further parts.
+struct CarriedExtras {
+  std::unique_ptr<OIIO::ImageInput> source;
+  int channels = 0;           // appended after colour and alpha
+  int firstChannel = 0;       // where they start in the source
+  std::vector<float> values;  // `channels` a pixel, the first part's rows
+  std::vector<OIIO::ImageSpec> parts;
+};
+
+// The extras of `from` for a world of its first part's size; nothing when it has none, is no
+// longer readable as it was, or was rendered at another size.
+std::optional<CarriedExtras> carriedExtras(const std::filesystem::path& from, const World& world,
+                                           const StillMetadata& carried) {
+  CarriedExtras extras;
+  extras.source = OIIO::ImageInput::open(from.string());
+  if (!extras.source) return std::nullopt;
+  const OIIO::ImageSpec& first = extras.source->spec();
+  if (first.width != world.width() || first.height != world.height()) return std::nullopt;
+  // The channels beyond colour and alpha come last, as OpenImageIO orders OpenEXR's.
+  const int count = static_cast<int>(carried.otherChannels.size());
+  const int start = first.nchannels - count;
+  const bool tail = count > 0 && start >= carried.channels &&
+                    std::equal(carried.otherChannels.begin(), carried.otherChannels.end(),
+                               first.channelnames.begin() + start);
+  if (tail) {
+    extras.channels = count;
+    extras.firstChannel = start;
+    extras.values.resize(first.image_pixels() * static_cast<std::size_t>(count));
+    if (!extras.source->read_image(0, 0, start, first.nchannels, OIIO::TypeDesc::FLOAT,
+                                   extras.values.data()))
+      return std::nullopt;
+  }
+  for (int part = 1; extras.source->seek_subimage(part, 0); ++part) {
+    // Deep parts hold a list of samples a pixel, which only the deep calls move.
+    if (extras.source->spec().deep) {
+      extras.parts.clear();
+      break;
+    }
+    extras.parts.push_back(extras.source->spec());
+  }
+  if (extras.channels == 0 && extras.parts.empty()) return std::nullopt;
+  return extras;
+}
+
 // Bands of interleaved rows to the encoder, premultiplied on the way for a format that holds
-// premultiplied colour.
+// premultiplied colour; with `extras`, their channels beside each row and their parts after.
 template <pfhost::FileChannel F>
 void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OIIO::ImageSpec& spec,
-             const World& world, bool premultiplied, const OIIO::ColorProcessor* convert) {
+             const World& world, bool premultiplied, const OIIO::ColorProcessor* convert,
+             const CarriedExtras* extras) {
   const auto encode = [&](const std::string& name) {
     const auto fail = [&] {
       return failure("cannot write '" + path.string() + "': " + out.geterror());
     };
-    if (!out.open(name, spec)) throw fail();
+    std::vector<OIIO::ImageSpec> specs{spec};
+    if (extras) specs.insert(specs.end(), extras->parts.begin(), extras->parts.end());
+    if (!(specs.size() > 1 ? out.open(name, static_cast<int>(specs.size()), specs.data())
+                           : out.open(name, spec)))
+      throw fail();
+    const int extraChannels = extras ? extras->channels : 0;
+    const int channels = spec.nchannels - extraChannels;
     // Grey files take the red of red, green and blue rows, packed in place.
     const bool alpha = spec.alpha_channel >= 0;
-    const bool grey = spec.nchannels - (alpha ? 1 : 0) == 1;
-    const int rowChannels = grey ? spec.nchannels + 2 : spec.nchannels;
+    const bool grey = channels - (alpha ? 1 : 0) == 1;
+    const int rowChannels = grey ? channels + 2 : channels;
+    std::vector<F> wide;
     InterleavedRows<F> band(InterleavedLayout{rowChannels, alpha ? 3 : -1}, world.width(),
                             world.height(), bandRowsFor(out.format_name()));
     for (A_long y = 0; y < world.height(); y += band.rows()) {
@@ -201,28 +254,52 @@ void writeAs(OIIO::ImageOutput& out, const std::filesystem::path& path, const OI
         convertRows(band.data(), static_cast<std::size_t>(world.width()) * count, rowChannels,
                     *convert);
       }
+      const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
       if (grey) {
         F* values = band.data();
-        const std::size_t pixels = static_cast<std::size_t>(world.width()) * count;
         for (std::size_t p = 0; p < pixels; ++p) {
-          values[p * spec.nchannels] = values[p * rowChannels];
-          if (alpha) values[p * spec.nchannels + 1] = values[p * rowChannels + 3];
+          values[p * channels] = values[p * rowChannels];
+          if (alpha) values[p * channels + 1] = values[p * rowChannels + 3];
         }
       }
       if constexpr (std::is_same_v<F, float>) {
-        if (premultiplied && alpha) {
-          premultiplyRows(band.data(), static_cast<std::size_t>(world.width()) * count,
-                          spec.nchannels, spec.alpha_channel);
+        if (premultiplied && alpha)
+          premultiplyRows(band.data(), pixels, channels, spec.alpha_channel);
+      }
+      const F* rows = band.data();
+      if (extraChannels > 0) {
+        if constexpr (std::is_same_v<F, float>) {
+          wide.resize(pixels * spec.nchannels);
+          const float* carried =
+              extras->values.data() + static_cast<std::size_t>(y) * world.width() * extraChannels;
+          for (std::size_t p = 0; p < pixels; ++p) {
+            std::copy_n(band.data() + p * channels, channels, wide.data() + p * spec.nchannels);
+            std::copy_n(carried + p * extraChannels, extraChannels,
+                        wide.data() + p * spec.nchannels + channels);
+          }
+          rows = wide.data();
         }
       }
-      if (!out.write_scanlines(spec.y + y, spec.y + y + count, 0, spec.format, band.data()))
+      if (!out.write_scanlines(spec.y + y, spec.y + y + count, 0, spec.format, rows)) throw fail();
+    }
+    // Further parts go across as the file holds them, in their own channel types.
+    for (std::size_t part = 1; part < specs.size(); ++part) {
+      std::vector<unsigned char> values(specs[part].image_bytes(true));
+      if (!extras->source->read_image(static_cast<int>(part), 0, 0, specs[part].nchannels,
+                                      OIIO::TypeUnknown, values.data()))
+        throw failure("cannot carry part " + std::to_string(part + 1) + " into '" + path.string() +
+                      "': " + extras->source->geterror());
+      if (!out.open(name, specs[part], OIIO::ImageOutput::AppendSubimage) ||
+          !out.write_image(OIIO::TypeUnknown, values.data()))
         throw fail();
     }
     if (!out.close()) throw fail();
   };
   // Encoded in memory where the format allows it, then written with every write checked: an
   // image library's own buffered file writes can lose a full disk's error at the close.
-  if (out.supports("ioproxy")) {
+  // OpenEXR's multi-part writer puts its parts together only in a file of its own.
+  const bool multiPart = extras && !extras->parts.empty();
+  if (out.supports("ioproxy") && !multiPart) {
     std::vector<unsigned char> encoded;
     OIIO::Filesystem::IOVecOutput proxy(encoded);
     out.set_ioproxy(&proxy);
@@ -358,11 +435,14 @@ bool isWritableImageName(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> notKeptOnWriting(const StillMetadata& carried,
-                                          const std::filesystem::path& output, bool stillOutput) {
+                                          const std::filesystem::path& output, bool stillOutput,
+                                          bool atInputSize) {
   std::vector<std::string> notes;
   auto out =
       stillOutput && output.has_extension() ? OIIO::ImageOutput::create(output.string()) : nullptr;
   const bool exr = out && isOpenExr(out->format_name());
+  // OpenEXR takes the further channels and parts along when the render has the input's size.
+  const bool carriesAlong = exr && atInputSize;
   if (carried.windows && !exr) {
     const auto& w = *carried.windows;
     notes.push_back("the data window at " + std::to_string(w.x) + "," + std::to_string(w.y) +
@@ -372,14 +452,14 @@ std::vector<std::string> notKeptOnWriting(const StillMetadata& carried,
                     " is not kept: the output holds the data window's pixels (write .exr to "
                     "keep both windows)");
   }
-  if (!carried.otherChannels.empty()) {
+  if (!carried.otherChannels.empty() && !carriesAlong) {
     std::string names;
     for (const auto& name : carried.otherChannels) names += (names.empty() ? "" : ", ") + name;
     notes.push_back("the channel" + std::string(carried.otherChannels.size() > 1 ? "s " : " ") +
                     names + " beyond colour and alpha " +
                     (carried.otherChannels.size() > 1 ? "are" : "is") + " not written");
   }
-  if (carried.parts > 1) {
+  if (carried.parts > 1 && !carriesAlong) {
     notes.push_back("only the first of the input's " + std::to_string(carried.parts) +
                     " parts is rendered and written");
   }
@@ -402,7 +482,7 @@ bool imageHoldsAlpha(const std::filesystem::path& path) {
 
 void writeImageFile(const std::filesystem::path& path, const World& world,
                     const std::string& compression, const StillMetadata* carried,
-                    const std::string& convertTo) {
+                    const std::string& convertTo, const std::filesystem::path* carryFrom) {
   auto out = path.has_extension() ? OIIO::ImageOutput::create(path.string()) : nullptr;
   if (!out) {
     throw usageError("cannot write '" + path.string() + "': unknown image extension '" +
@@ -487,12 +567,28 @@ void writeImageFile(const std::filesystem::path& path, const World& world,
     }
     tagColorSpace(spec, out->format_name(), to);
   }
+  std::optional<CarriedExtras> extras;
+  if (carried && carryFrom && isOpenExr(out->format_name()) &&
+      (!carried->otherChannels.empty() || carried->parts > 1))
+    extras = carriedExtras(*carryFrom, world, *carried);
+  if (extras && extras->channels > 0) {
+    const OIIO::ImageSpec& from = extras->source->spec(0, 0);
+    std::vector<OIIO::TypeDesc> formats(static_cast<std::size_t>(spec.nchannels), type);
+    for (int c = extras->firstChannel; c < from.nchannels; ++c) {
+      spec.channelnames.push_back(from.channelnames[c]);
+      formats.push_back(from.channelformat(c));
+      if (c == from.z_channel) spec.z_channel = spec.nchannels;
+      ++spec.nchannels;
+    }
+    spec.channelformats = formats;
+  }
+  const CarriedExtras* carriedAlong = extras ? &*extras : nullptr;
   if (type == OIIO::TypeDesc::UINT8) {
-    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied, convert.get());
+    writeAs<std::uint8_t>(*out, path, spec, world, premultiplied, convert.get(), carriedAlong);
   } else if (type == OIIO::TypeDesc::UINT16) {
-    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied, convert.get());
+    writeAs<std::uint16_t>(*out, path, spec, world, premultiplied, convert.get(), carriedAlong);
   } else {
-    writeAs<float>(*out, path, spec, world, premultiplied, convert.get());
+    writeAs<float>(*out, path, spec, world, premultiplied, convert.get(), carriedAlong);
   }
 }
 

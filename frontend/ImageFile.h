@@ -85,7 +85,8 @@ pfhost::World readImageFile(const std::filesystem::path& path,
 // What writing `output` with `carried` cannot keep of the input, a line each ("the depth
 // channel Z is not written"): for the user to be told once before the work starts.
 std::vector<std::string> notKeptOnWriting(const StillMetadata& carried,
-                                          const std::filesystem::path& output, bool stillOutput);
+                                          const std::filesystem::path& output, bool stillOutput,
+                                          bool atInputSize);
 
 // Whether OpenImageIO converts between `name` and the usual spaces (its own: linear, sRGB,
 // Rec709; more with an OpenColorIO configuration in $OCIO).
@@ -100,12 +101,15 @@ std::string knownColorSpaces();
 // `carried`, an input's metadata goes along where the format holds it: resolution, gamma and
 // ICC profile; a grey input stays grey while the render is grey, and an input without alpha gets
 // none while the render is opaque; its colour space tag and, into OpenEXR, its data and display
-// windows. With `convertTo`, colour is converted from the input's space (sRGB when it names
+// windows; with `carryFrom`, the file the world was rendered from, also that file's channels
+// beyond colour and alpha and its further parts, unchanged, while the world has the size of its
+// first part. With `convertTo`, colour is converted from the input's space (sRGB when it names
 // none) into that one and tagged so. The file appears whole or not at all. Throws UserError: exit 2
 // for an unknown extension, 1 for a failed write.
 void writeImageFile(const std::filesystem::path& path, const pfhost::World& world,
                     const std::string& compression = {}, const StillMetadata* carried = nullptr,
-                    const std::string& convertTo = {});
+                    const std::string& convertTo = {},
+                    const std::filesystem::path* carryFrom = nullptr);
 
 // True when OpenImageIO has a writer for the path's extension.
 bool isWritableImageName(const std::filesystem::path& path);

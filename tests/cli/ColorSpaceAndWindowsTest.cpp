@@ -101,7 +101,18 @@ TEST_F(ColorSpaceAndWindows, ColorspaceConvertsTheValuesAndTheTag) {
       << video.err;
 }
 
-TEST_F(ColorSpaceAndWindows, DataAndDisplayWindowsAndWhatIsNotKept) {
+// The first part's channels after colour and alpha, as float values.
+std::vector<float> depthOf(const std::string& file) {
+  auto in = OIIO::ImageInput::open(file);
+  const OIIO::ImageSpec& spec = in->spec();
+  std::vector<float> z(spec.image_pixels());
+  if (spec.z_channel < 0 ||
+      !in->read_image(0, 0, spec.z_channel, spec.z_channel + 1, OIIO::TypeDesc::FLOAT, z.data()))
+    return {};
+  return z;
+}
+
+TEST_F(ColorSpaceAndWindows, WindowsAndDepthGoIntoOpenExrAndAreNamedWhereTheyCannot) {
   write("win.exr", OIIO::ImageSpec(40, 20, 5, OIIO::TypeDesc::HALF), 0.5f, [](OIIO::ImageSpec& s) {
     s.channelnames = {"R", "G", "B", "A", "Z"};
     s.alpha_channel = 3;
@@ -111,52 +122,87 @@ TEST_F(ColorSpaceAndWindows, DataAndDisplayWindowsAndWhatIsNotKept) {
     s.full_width = 64;
     s.full_height = 36;
   });
+  const std::string z = "note: the channel Z beyond colour and alpha is not written";
+  const std::string windows =
+      "note: the data window at 10,-5 of the display window 64 x 36 at 0,0 is not kept";
   struct Case {
     const char* out;
-    bool windowsKept;
+    std::vector<std::string> extra;
+    bool kept;  // windows and the depth channel
     std::vector<std::string> notes;
   };
-  const std::string z = "dotscreen: note: the channel Z beyond colour and alpha is not written";
   const Case cases[] = {
-      {"win-out.exr", true, {z}},
-      {"win-out.png",
-       false,
-       {"dotscreen: note: the data window at 10,-5 of the display window 64 x 36 at 0,0 is not "
-        "kept",
-        z}},
+      {"win-out.exr", {}, true, {}},
+      {"win-out.png", {}, false, {windows, z}},
+      // At another size than the input's the depth no longer lines up with the pixels.
+      {"small.exr", {"--downsample", "2"}, false, {z}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     std::vector<std::string> args = {"render", path("win.exr"), "-o", path(c.out), "-q"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
     const CliResult r = runDotscreen(args);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const auto& note : c.notes) EXPECT_NE(r.err.find(note), std::string::npos) << r.err;
-    const OIIO::ImageSpec out = specOf(c.out);
-    EXPECT_EQ(out.width, 40);
-    EXPECT_EQ(out.height, 20);
-    EXPECT_EQ(out.x, c.windowsKept ? 10 : 0);
-    EXPECT_EQ(out.y, c.windowsKept ? -5 : 0);
-    EXPECT_EQ(out.full_width, c.windowsKept ? 64 : 40);
-    EXPECT_EQ(out.full_height, c.windowsKept ? 36 : 20);
+    if (c.notes.empty()) EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
+    if (c.extra.empty()) {
+      const OIIO::ImageSpec out = specOf(c.out);
+      EXPECT_EQ(out.width, 40);
+      EXPECT_EQ(out.height, 20);
+      EXPECT_EQ(out.x, c.kept ? 10 : 0);
+      EXPECT_EQ(out.y, c.kept ? -5 : 0);
+      EXPECT_EQ(out.full_width, c.kept ? 64 : 40);
+      EXPECT_EQ(out.full_height, c.kept ? 36 : 20);
+    }
+    if (c.kept) {
+      const OIIO::ImageSpec out = specOf(c.out);
+      ASSERT_EQ(out.nchannels, 5);
+      EXPECT_EQ(out.channelnames[4], "Z");
+      EXPECT_EQ(out.channelformat(4), OIIO::TypeDesc::HALF);
+      EXPECT_EQ(depthOf(path(c.out)), depthOf(path("win.exr")));
+    }
   }
 }
 
-TEST_F(ColorSpaceAndWindows, FurtherPartsAreNamedAsNotRendered) {
-  OIIO::ImageSpec spec(8, 4, 4, OIIO::TypeDesc::HALF);
-  const OIIO::ImageSpec specs[] = {spec, spec};
+TEST_F(ColorSpaceAndWindows, FurtherPartsGoAlongIntoOpenExrUnchanged) {
+  OIIO::ImageSpec first(8, 4, 4, OIIO::TypeDesc::HALF);
+  OIIO::ImageSpec second(6, 3, 1, OIIO::TypeDesc::FLOAT);
+  second.channelnames = {"mask"};
+  // Parts of one file share its display window.
+  second.full_width = 8;
+  second.full_height = 4;
+  second.attribute("name", "matte");
+  first.attribute("name", "beauty");
+  const OIIO::ImageSpec specs[] = {first, second};
   std::vector<float> pixels(8 * 4 * 4, 0.25f);
+  std::vector<float> matte(6 * 3);
+  for (std::size_t i = 0; i < matte.size(); ++i) matte[i] = 0.1f * static_cast<float>(i);
   auto out = OIIO::ImageOutput::create(path("parts.exr"));
   ASSERT_TRUE(out->supports("multiimage"));
-  ASSERT_TRUE(out->open(path("parts.exr"), 2, specs));
+  ASSERT_TRUE(out->open(path("parts.exr"), 2, specs)) << out->geterror();
   ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()));
   ASSERT_TRUE(out->open(path("parts.exr"), specs[1], OIIO::ImageOutput::AppendSubimage));
-  ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, pixels.data()));
+  ASSERT_TRUE(out->write_image(OIIO::TypeDesc::FLOAT, matte.data()));
   ASSERT_TRUE(out->close());
-  const CliResult r = runDotscreen({"render", path("parts.exr"), "-o", path("one.exr"), "-q"});
+
+  const CliResult r = runDotscreen({"render", path("parts.exr"), "-o", path("both.exr"), "-q"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.err.find("note: only the first of the input's 2 parts is rendered and written"),
+  EXPECT_EQ(r.err.find("note:"), std::string::npos) << r.err;
+  auto in = OIIO::ImageInput::open(path("both.exr"));
+  ASSERT_TRUE(in) << OIIO::geterror();
+  ASSERT_TRUE(in->seek_subimage(1, 0));
+  EXPECT_EQ(in->spec().width, 6);
+  EXPECT_EQ(in->spec().channelnames, std::vector<std::string>{"mask"});
+  std::vector<float> carried(matte.size());
+  ASSERT_TRUE(in->read_image(1, 0, 0, 1, OIIO::TypeDesc::FLOAT, carried.data()));
+  EXPECT_EQ(carried, matte);
+  EXPECT_FALSE(in->seek_subimage(2, 0));
+
+  const CliResult png = runDotscreen({"render", path("parts.exr"), "-o", path("one.png"), "-q"});
+  ASSERT_EQ(png.exitCode, 0) << png.err;
+  EXPECT_NE(png.err.find("note: only the first of the input's 2 parts is rendered and written"),
             std::string::npos)
-      << r.err;
+      << png.err;
 }
 
 }  // namespace
