@@ -64,6 +64,23 @@ bool packetTimes(const std::filesystem::path& path, std::vector<double>& times) 
 
 // Whether every frame follows the one before by the frame duration, within a quarter of it:
 // the rounding of container time bases stays well inside that, a skipped frame does not.
+// A Matroska track's DURATION tag ("00:00:03.023000000") in seconds, or 0.
+double taggedDuration(const Json& stream) {
+  const auto tags = stream.find("tags");
+  if (tags == stream.end() || !tags->is_object()) return 0.0;
+  for (const auto& [key, value] : tags->items()) {
+    if (key != "DURATION" && key != "duration") continue;
+    if (!value.is_string()) return 0.0;
+    int hours = 0, minutes = 0;
+    double seconds = 0.0;
+    if (std::sscanf(value.get_ref<const std::string&>().c_str(), "%d:%d:%lf", &hours, &minutes,
+                    &seconds) != 3)
+      return 0.0;
+    return hours * 3600.0 + minutes * 60.0 + seconds;
+  }
+  return 0.0;
+}
+
 bool steady(const std::vector<double>& times, double fps) {
   if (fps <= 0.0) return true;
   for (std::size_t i = 1; i < times.size(); ++i) {
@@ -79,14 +96,14 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw failure("cannot read '" + path.string() + "': no such file (give an existing video)");
   }
-  Subprocess probe(
-      {"ffprobe", "-v", "error", "-show_entries",
-       "stream=codec_type,codec_name,width,height,avg_frame_rate,r_frame_rate,"
-       "nb_frames,pix_fmt,color_space,color_range,color_primaries,color_transfer,"
-       "field_order,start_time:stream_tags=timecode,alpha_mode:stream_side_data=rotation:"
-       "format=start_time:format_tags=timecode",
-       "-of", "json", fileArg(path)},
-      Subprocess::Pipe::FromChild);
+  Subprocess probe({"ffprobe", "-v", "error", "-show_entries",
+                    "stream=codec_type,codec_name,width,height,avg_frame_rate,r_frame_rate,"
+                    "nb_frames,pix_fmt,color_space,color_range,color_primaries,color_transfer,"
+                    "field_order,start_time:stream_tags=timecode,alpha_mode,duration:"
+                    "stream_side_data=rotation:"
+                    "format=start_time:format_tags=timecode",
+                    "-of", "json", fileArg(path)},
+                   Subprocess::Pipe::FromChild);
   std::string text;
   char buffer[4096];
   for (std::size_t got = 0;;) {
@@ -99,6 +116,7 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   }
   VideoInfo info;
   bool video = false;
+  double trackDuration = 0.0;  // the video track's DURATION tag, where the container has one
   try {
     const Json doc = Json::parse(text);
     const auto stringOf = [](const Json& object, const char* key) {
@@ -138,6 +156,7 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
       if (info.fps <= 0.0) info.fps = parseRate(stringOf(s, "r_frame_rate"));
       info.frameCount =
           s.contains("nb_frames") ? static_cast<std::int64_t>(number("nb_frames")) : -1;
+      trackDuration = taggedDuration(s);
       const std::string pix = stringOf(s, "pix_fmt");
       // Formats deeper than 8 bits carry their byte order ("yuv420p10le", "rgba64be"); the
       // packed 16-bit RGB formats that also do hold fewer bits per channel.
@@ -192,8 +211,13 @@ VideoInfo probeVideo(const std::filesystem::path& path) {
   // frame's time, kept frame by frame when the rate varies.
   std::vector<double> times;
   if (packetTimes(path, times)) {
-    if (info.frameCount <= 0 && !times.empty())
+    if (info.frameCount <= 0 && !times.empty()) {
       info.frameCount = static_cast<std::int64_t>(times.size());
+      // Matroska writes the track's length into its header, so a file cut short has fewer
+      // packets than that length holds frames: counted by the length, its reader ends early.
+      const auto byLength = static_cast<std::int64_t>(std::llround(trackDuration * info.fps));
+      if (info.fps > 0.0 && byLength > info.frameCount + 1) info.frameCount = byLength;
+    }
     if (static_cast<std::int64_t>(times.size()) == info.frameCount && !steady(times, info.fps))
       info.tags.frameTimes = std::move(times);
   }

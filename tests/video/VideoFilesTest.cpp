@@ -489,34 +489,58 @@ TEST_F(VideoFiles, WebmAlphaIsRead) {
   EXPECT_GT(p.red, 240);
 }
 
-// An MP4 whose index names 20 frames but whose data stops after a few: the frames before the
-// end are written, whole, and the run fails unless --allow-partial accepts it.
+// Files whose header names 20 frames but whose data stops after a few: an MP4's index counts
+// them, a Matroska track's DURATION tag gives their length. The frames before the end are
+// written, whole, and the run fails unless --allow-partial accepts it.
 TEST_F(VideoFiles, InputCutShortIsSaidAndKept) {
-  const std::string whole = clip("whole.mp4", "64x36", 10, 2.0,
-                                 {"-c:v", "libx264", "-g", "5", "-movflags", "+faststart"});
-  const std::string cut = path("cut.mp4");
-  {
-    std::ifstream in(whole, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 3000u);
-    std::ofstream(cut, std::ios::binary) << bytes.substr(0, 3000);
-  }
-  const auto frames = [](const std::string& file) {
-    const Json doc = probe(file, "stream=nb_frames");
-    return std::atoi(doc["streams"][0].value("nb_frames", "0").c_str());
+  struct Case {
+    const char* name;
+    std::vector<std::string> encode;
+    double keep;  // of the file's bytes
   };
-  const CliResult failed = passThrough(cut, path("strict.mp4"));
-  EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_NE(failed.err.find("'" + cut + "' ends after"), std::string::npos) << failed.err;
-  EXPECT_NE(failed.err.find("--allow-partial"), std::string::npos) << failed.err;
-  const int kept = frames(path("strict.mp4"));
-  EXPECT_GT(kept, 0);
-  EXPECT_LT(kept, 20);
+  const Case cases[] = {
+      {"mp4", {"-c:v", "libx264", "-g", "5", "-movflags", "+faststart"}, 0.0},
+      {"mkv", {"-c:v", "libx264", "-g", "5"}, 0.55},
+  };
+  // Frames as the video packets of a file.
+  const auto frames = [](const std::string& file) {
+    const Json doc = probe(file, "packet=codec_type");
+    int n = 0;
+    for (const Json& packet : doc.value("packets", Json::array()))
+      n += packet.value("codec_type", "") == "video";
+    return n;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string ext = std::string(".") + c.name;
+    const std::string whole = clip("whole" + ext, "64x36", 10, 2.0, c.encode);
+    const std::string cut = path("cut" + ext);
+    {
+      std::ifstream in(whole, std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      ASSERT_GT(bytes.size(), 3000u);
+      const std::size_t kept = c.keep > 0 ? static_cast<std::size_t>(bytes.size() * c.keep) : 3000;
+      std::ofstream(cut, std::ios::binary) << bytes.substr(0, kept);
+    }
+    const CliResult failed = passThrough(cut, path("strict" + ext));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("'" + cut + "' ends after"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("of 20 frames"), std::string::npos) << failed.err;
+    EXPECT_NE(failed.err.find("--allow-partial"), std::string::npos) << failed.err;
+    const int kept = frames(path("strict" + ext));
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 20);
 
-  const CliResult allowed = passThrough(cut, path("allowed.mp4"), {"--allow-partial"});
-  EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
-  EXPECT_NE(allowed.err.find("warning"), std::string::npos) << allowed.err;
-  EXPECT_EQ(frames(path("allowed.mp4")), kept);
+    const CliResult allowed = passThrough(cut, path("allowed" + ext), {"--allow-partial"});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err;
+    EXPECT_NE(allowed.err.find("warning"), std::string::npos) << allowed.err;
+    EXPECT_EQ(frames(path("allowed" + ext)), kept);
+
+    // The whole file is no partial one.
+    const CliResult full = passThrough(whole, path("full" + ext));
+    EXPECT_EQ(full.exitCode, 0) << full.err;
+    EXPECT_EQ(full.err.find("ends after"), std::string::npos) << full.err;
+  }
 }
 
 }  // namespace
