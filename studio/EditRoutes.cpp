@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "ClipLayer.h"
 #include "EffectStack.h"
 #include "ExportJob.h"
 #include "HostError.h"
@@ -199,6 +200,11 @@ void EditRoutes::startExport(const Json& body, Response& response) {
       pfhost::restoreProject(exportEffect->host(), snapshot, source->width, source->height,
                              [&](const std::string& path) { return session.layerPicture(path); });
   frontend::RenderSettings settings = session.renderSettings();
+  // A clip layer moves with the export's frames through a decoder of its own.
+  for (const auto& [index, layer] : snapshot.layers) {
+    if (layer.kind == pfhost::LayerAssignment::Kind::File && frontend::isClipName(layer.path))
+      exportInstance->setLayerFeed(index, frontend::openClipLayer(layer.path, settings.depth));
+  }
   setup.depth = settings.depth;
   setup.fps = static_cast<double>(settings.fpsNum) / settings.fpsDen;
   setup.jobs = 2;
@@ -288,10 +294,14 @@ void EditRoutes::loadInto(const pfhost::Project& project) {
   });
   for (const auto& [index, layer] : project.layers) {
     if (layer.kind == pfhost::LayerAssignment::Kind::File) {
+      const pfhost::Depth depth = session.renderSettings().depth;
+      if (frontend::isClipName(layer.path)) {
+        session.setLayerClip(index, frontend::openClipLayer(layer.path, depth), layer.path);
+        continue;
+      }
       std::shared_ptr<const pfhost::World> picture = session.layerPicture(layer.path);
       if (!picture)
-        picture = std::make_shared<const pfhost::World>(
-            frontend::readImageFile(layer.path, session.renderSettings().depth));
+        picture = std::make_shared<const pfhost::World>(frontend::readImageFile(layer.path, depth));
       session.setLayer(index, layer.kind, std::move(picture), layer.path);
     } else {
       session.setLayer(index, layer.kind);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 
+#include "ClipLayer.h"
 #include "ImageFile.h"
 #include "UploadCheck.h"
 #include "UserError.h"
@@ -52,12 +53,10 @@ PreviewView viewOf(const Request& request) {
   throw frontend::usageError("bad view '" + view + "' (give result, source or dots)");
 }
 
-// The uploaded picture, checked by its content and kept in the session's upload folder (so that
-// a project saved with it finds it again).
-std::pair<std::shared_ptr<const pfhost::World>, std::string> readUpload(const std::string& bytes,
-                                                                        const std::string& name,
-                                                                        StudioSession& session,
-                                                                        int index) {
+// The uploaded picture or clip, checked by its content and kept in the session's upload folder
+// (so that a project saved with it finds it again), given to layer parameter `index`.
+void takeUpload(const std::string& bytes, const std::string& name, StudioSession& session,
+                int index) {
   std::error_code ec;
   std::filesystem::create_directories(session.uploadFolder(), ec);
   if (ec)
@@ -67,13 +66,16 @@ std::pair<std::shared_ptr<const pfhost::World>, std::string> readUpload(const st
   const frontend::UploadedMedia media = frontend::checkUpload(
       bytes, name, session.uploadFolder(),
       "layer-" + std::to_string(index) + "-" + std::to_string(++uploads), session.maxUploadBytes());
-  if (media.kind != frontend::UploadedMedia::Kind::Picture) {
-    std::filesystem::remove(media.file, ec);
-    throw frontend::usageError("'" + name + "' is a clip: a layer takes a picture");
+  const pfhost::Depth depth = session.renderSettings().depth;
+  if (media.kind == frontend::UploadedMedia::Kind::Picture) {
+    session.setLayer(
+        index, pfhost::LayerAssignment::Kind::File,
+        std::make_shared<const pfhost::World>(frontend::readImageFile(media.file, depth)),
+        media.file.string());
+  } else {
+    session.setLayerClip(index, frontend::openClipLayer(media.file.string(), depth),
+                         media.file.string());
   }
-  return {std::make_shared<const pfhost::World>(
-              frontend::readImageFile(media.file, session.renderSettings().depth)),
-          media.file.string()};
 }
 
 PreviewRequest previewRequestOf(const Request& request, const StudioSession& session) {
@@ -174,8 +176,7 @@ void addSessionRoutes(StudioServer& server, StudioSession& session) {
     const std::string name = request.has_param("name") ? request.get_param_value("name") : "";
     const std::string base = std::filesystem::path(name).filename().string();
     const int index = std::atoi(request.get_param_value("index").c_str());
-    auto [picture, kept] = readUpload(request.body, base, session, index);
-    session.setLayer(index, pfhost::LayerAssignment::Kind::File, std::move(picture), kept);
+    takeUpload(request.body, base, session, index);
     replyJson(response, session.controlState(session.source().frames.front()));
   });
   server.get("/api/preview", [&session](const Request& request, Response& response) {

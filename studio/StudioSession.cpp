@@ -245,6 +245,19 @@ void StudioSession::setLayer(int index, pfhost::LayerAssignment::Kind kind,
   layerPictures_.erase(index);
 }
 
+void StudioSession::setLayerClip(int index, std::shared_ptr<const pfhost::LayerFeed> clip,
+                                 std::string name) {
+  const frontend::ParamInfo& p = settable(index);
+  if (p.def.param_type != PF_Param_LAYER) {
+    throw frontend::usageError("'" + p.name + "' is not a layer parameter");
+  }
+  gate_.supersede();
+  std::lock_guard hold(edits_);
+  instance().setLayerFeed(index, std::move(clip));
+  layerNames_[index] = std::move(name);
+  layerPictures_.erase(index);
+}
+
 std::map<A_long, pfhost::LayerAssignment> StudioSession::layerAssignments() {
   std::lock_guard hold(edits_);
   std::map<A_long, pfhost::LayerAssignment> layers;

@@ -15,6 +15,7 @@
 #include "EffectSession.h"
 #include "FrameSource.h"
 #include "JsonDocument.h"
+#include "LayerFeed.h"
 #include "PageDialog.h"
 #include "PreviewGate.h"
 #include "UploadCheck.h"
@@ -93,6 +94,9 @@ class StudioSession {
   // A layer parameter: none, the input, or a picture of its own.
   void setLayer(int index, pfhost::LayerAssignment::Kind kind,
                 std::shared_ptr<const pfhost::World> picture = nullptr, std::string name = "");
+  // A layer parameter given a clip (a video file), which moves with the frame rendered;
+  // `name` is its file, as a project saves it.
+  void setLayerClip(int index, std::shared_ptr<const pfhost::LayerFeed> clip, std::string name);
 
   // The preview, or nothing when a newer request or an edit superseded it before it was done.
   // Renders run one at a time, the newest request first (PreviewGate); the input view renders

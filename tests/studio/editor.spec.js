@@ -3,6 +3,7 @@
 const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
+const {PNG} = require('pngjs');
 const {
   test, expect, startStudio, writeTestPicture, readPng, render, previewBytes, waitForFullPreview,
   drawnCount, screenshot, control,
@@ -244,6 +245,58 @@ test('an upload too large or not a picture is refused with the reason, and the p
     expect(fs.readdirSync(path.join(workDir, 'dotscreen-uploads'))).toEqual([
       expect.stringMatching(/^layer-\d+-\d+\.png$/)]);
     await setNumber(page, 'Dot Size', 14);
+  } finally {
+    await stopped(studio);
+  }
+});
+
+test('a clip dropped on a layer moves with the frame: each frame equals dotscreen render of it', async ({page, workDir}) => {
+  const picture = path.join(workDir, 'picture.png');
+  writeTestPicture(picture);
+  for (let f = 0; f < 3; f++) {
+    fs.copyFileSync(picture, path.join(workDir, `seq.${String(f).padStart(4, '0')}.png`));
+  }
+  // A lossless clip whose frames uncover other parts of the picture.
+  const {width, height} = readPng(picture);
+  for (let f = 0; f < 3; f++) {
+    const png = new PNG({width, height});
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const inside = Math.floor((x * 3) / width) === f;
+        png.data.set([255, 255, 255, inside ? 255 : 0], (y * width + x) * 4);
+      }
+    }
+    fs.writeFileSync(path.join(workDir, `matte${f}.png`), PNG.sync.write(png));
+  }
+  const clip = path.join(workDir, 'matte.mkv');
+  execFileSync('ffmpeg', ['-v', 'error', '-y', '-framerate', '30', '-i',
+                          path.join(workDir, 'matte%d.png'), '-c:v', 'ffv1', '-pix_fmt', 'bgra',
+                          clip]);
+  const sequence = path.join(workDir, 'seq.####.png');
+  const studio = await startStudio([sequence, '--folder', workDir]);
+  try {
+    await openStudio(page, studio);
+    const drawn = await drawnCount(page);
+    await control(page, 'Mask').getByLabel('Mask', {exact: true}).selectOption({label: 'Layer'});
+    await waitForFullPreview(page, drawn);
+    const uploaded = await drawnCount(page);
+    await control(page, 'Mask Target Layer').getByLabel('Mask Target Layer file')
+        .setInputFiles({name: 'matte.mkv', mimeType: 'video/x-matroska',
+                        buffer: fs.readFileSync(clip)});
+    await expect(control(page, 'Mask Target Layer').locator('select option:checked'))
+        .toContainText('layer-');
+    await waitForFullPreview(page, uploaded);
+    const previews = [];
+    for (const frame of [2, 0]) {
+      await goToFrame(page, frame);
+      const want = path.join(workDir, `want.####.png`);
+      render([sequence, '--frames', `${frame}-${frame}`, '-o', want, '--set', 'Mask=Layer',
+              '--set', `Mask Target Layer=${clip}`]);
+      const got = await previewBytes(page);
+      expectPreviewEquals(got, path.join(workDir, `want.${String(frame).padStart(4, '0')}.png`));
+      previews.push(got.bytes);
+    }
+    expect(previews[0].equals(previews[1]), 'the clip\'s frames differ').toBe(false);
   } finally {
     await stopped(studio);
   }
