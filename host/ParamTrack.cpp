@@ -47,6 +47,18 @@ bool ParamValue::operator==(const ParamValue& o) const noexcept {
          pixel.blue == o.pixel.blue;
 }
 
+ParamValue ParamValue::of(PF_ParamType type, const PF_ParamDefUnion& u) {
+  switch (type) {
+    case PF_Param_SLIDER: return slider(u.sd.value);
+    case PF_Param_POPUP: return popup(u.pd.value);
+    case PF_Param_CHECKBOX: return checkbox(u.bd.value != 0);
+    case PF_Param_FLOAT_SLIDER: return floatSlider(u.fs_d.value);
+    case PF_Param_ANGLE: return angle(u.ad.value);
+    case PF_Param_POINT: return point(u.td.x_value, u.td.y_value);
+    default: return color(u.cd.value);
+  }
+}
+
 ParamValue ParamValue::slider(A_long value) {
   ParamValue v;
   v.type = PF_Param_SLIDER;

@@ -25,6 +25,10 @@ struct ParamValue {
   static ParamValue angle(PF_Fixed degrees);
   static ParamValue point(PF_Fixed x, PF_Fixed y);
   static ParamValue color(PF_Pixel value);
+  // The value a definition of one of those kinds holds (`u` of that type); other types read
+  // as colours.
+  static ParamValue of(PF_ParamType type, const PF_ParamDefUnion& u);
+  static ParamValue of(const PF_ParamDef& def) { return of(def.param_type, def.u); }
 
   // Same kind and same fields (PF_Pixel, a C record, has no comparison of its own).
   bool operator==(const ParamValue& other) const noexcept;

@@ -20,18 +20,6 @@ constexpr KindName kKinds[] = {
     {PF_Param_COLOR, "color"},
 };
 
-ParamValue valueOf(PF_ParamType type, const PF_ParamDefUnion& u) {
-  switch (type) {
-    case PF_Param_SLIDER: return ParamValue::slider(u.sd.value);
-    case PF_Param_POPUP: return ParamValue::popup(u.pd.value);
-    case PF_Param_CHECKBOX: return ParamValue::checkbox(u.bd.value != 0);
-    case PF_Param_FLOAT_SLIDER: return ParamValue::floatSlider(u.fs_d.value);
-    case PF_Param_ANGLE: return ParamValue::angle(u.ad.value);
-    case PF_Param_POINT: return ParamValue::point(u.td.x_value, u.td.y_value);
-    default: return ParamValue::color(u.cd.value);
-  }
-}
-
 std::string typeName(const PF_ParamDef& def) {
   if (const char* word = valueKindName(def.param_type)) return word;
   return def.param_type == PF_Param_LAYER ? "layer" : "parameter without a value";
@@ -60,9 +48,9 @@ Project captureProject(const Host& host, EffectInstance& instance,
     param.index = static_cast<A_long>(i);
     param.id = def.uu.id;
     param.name.assign(def.name, strnlen(def.name, sizeof def.name));
-    param.value = valueOf(def.param_type, def.u);
+    param.value = ParamValue::of(def);
     for (const auto& [frame, u] : track.keyframes()) {
-      param.keyframes.emplace(frame, valueOf(def.param_type, u));
+      param.keyframes.emplace(frame, ParamValue::of(def.param_type, u));
       if (track.interpolationAt(frame) == Interpolation::Hold) param.holds.insert(frame);
     }
     project.params.push_back(std::move(param));

@@ -24,19 +24,6 @@ using frontend::Json;
 
 namespace {
 
-pfhost::ParamValue valueOf(const PF_ParamDef& def) {
-  const PF_ParamDefUnion& u = def.u;
-  switch (def.param_type) {
-    case PF_Param_SLIDER: return pfhost::ParamValue::slider(u.sd.value);
-    case PF_Param_POPUP: return pfhost::ParamValue::popup(u.pd.value);
-    case PF_Param_CHECKBOX: return pfhost::ParamValue::checkbox(u.bd.value != 0);
-    case PF_Param_FLOAT_SLIDER: return pfhost::ParamValue::floatSlider(u.fs_d.value);
-    case PF_Param_ANGLE: return pfhost::ParamValue::angle(u.ad.value);
-    case PF_Param_POINT: return pfhost::ParamValue::point(u.td.x_value, u.td.y_value);
-    default: return pfhost::ParamValue::color(u.cd.value);
-  }
-}
-
 int integerMember(const Json& body, const char* name) {
   const auto at = body.find(name);
   if (at == body.end() || !at->is_number_integer())
@@ -124,7 +111,7 @@ void EditRoutes::keyframe(const Json& body, Response& response) {
     throw frontend::usageError("no parameter with keyframes at index " + std::to_string(index));
   session.alone([&](pfhost::EffectInstance& instance) {
     asRequestError([&] {
-      const pfhost::ParamValue now = valueOf(instance.valueAt(index, frame));
+      const pfhost::ParamValue now = pfhost::ParamValue::of(instance.valueAt(index, frame));
       if (action == "on" || action == "add") {
         instance.setKeyframe(index, frame, now);
       } else if (action == "off") {
@@ -449,11 +436,11 @@ void EditRoutes::add() {
       for (const frontend::ParamInfo& p : session.table().all()) {
         if (!p.settable() || p.def.param_type == PF_Param_LAYER) continue;
         const pfhost::ParamTrack track = instance.trackAt(p.index);
-        settings.set(p, valueOf(track.definition()));
+        settings.set(p, pfhost::ParamValue::of(track.definition()));
         for (const auto& [frame, u] : track.keyframes()) {
           PF_ParamDef def = track.definition();
           def.u = u;
-          settings.key(p, frame, valueOf(def), track.interpolationAt(frame));
+          settings.key(p, frame, pfhost::ParamValue::of(def), track.interpolationAt(frame));
         }
       }
     });

@@ -22,19 +22,6 @@ constexpr int kDraftLongestSide = 640;
 
 double degrees(PF_Fixed v) { return v / 65536.0; }
 
-pfhost::ParamValue valueOf(const PF_ParamDef& def) {
-  const PF_ParamDefUnion& u = def.u;
-  switch (def.param_type) {
-    case PF_Param_SLIDER: return pfhost::ParamValue::slider(u.sd.value);
-    case PF_Param_POPUP: return pfhost::ParamValue::popup(u.pd.value);
-    case PF_Param_CHECKBOX: return pfhost::ParamValue::checkbox(u.bd.value != 0);
-    case PF_Param_FLOAT_SLIDER: return pfhost::ParamValue::floatSlider(u.fs_d.value);
-    case PF_Param_ANGLE: return pfhost::ParamValue::angle(u.ad.value);
-    case PF_Param_POINT: return pfhost::ParamValue::point(u.td.x_value, u.td.y_value);
-    default: return pfhost::ParamValue::color(u.cd.value);
-  }
-}
-
 const char* typeName(PF_ParamType type) {
   switch (type) {
     case PF_Param_LAYER: return "layer";
@@ -201,7 +188,8 @@ Json StudioSession::controlState(int frame) {
     if (p.def.param_type == PF_Param_LAYER) {
       c["value"] = layerNames_[p.index];
     } else if (p.settable()) {
-      c["value"] = frontend::formatParamValue(p, valueOf(inst.valueAt(p.index, frame)));
+      c["value"] =
+          frontend::formatParamValue(p, pfhost::ParamValue::of(inst.valueAt(p.index, frame)));
     }
     controls.push_back(c);
   }
@@ -316,7 +304,8 @@ PreviewImage StudioSession::renderPreview(const PreviewRequest& request) {
     // The dot layer alone is the output with the background cleared; the instance goes back to
     // the user's value before any edit is taken.
     std::lock_guard hold(edits_);
-    const pfhost::ParamValue own = valueOf(instance().valueAt(clearBackground_, request.frame));
+    const pfhost::ParamValue own =
+        pfhost::ParamValue::of(instance().valueAt(clearBackground_, request.frame));
     instance().setValue(clearBackground_, pfhost::ParamValue::checkbox(true));
     try {
       output = effect_.render(*input, request.frame, settings);

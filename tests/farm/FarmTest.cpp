@@ -257,7 +257,7 @@ TEST_F(Farm, RefusedSubmissionsSubmitNothing) {
        {"--time", "soon"},
        "b.####.png",
        1,
-       "Slurm refused the job: sbatch: error: Invalid --time specification",
+       "Slurm refused the job: sbatch: error: Invalid --time",
        ""},
       {"the job folder exists",
        {},

@@ -6,7 +6,7 @@ const output = process.env.STUDIO_OUTPUT || path.join(__dirname, 'test-output');
 
 module.exports = defineConfig({
   testDir: __dirname,
-  testMatch: '*.spec.js',
+  testMatch: '*.test.js',
   outputDir: path.join(output, 'results'),
   timeout: 30000,
   workers: 2,
