@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto path = fuzz::writeScratchFile("preset.json", data, size);
-  frontend::ParamSettings loaded(fuzz::table());
+  frontend::ParamSettings loaded(fuzz::table(), frontend::LayerSize{kLayerWidth, kLayerHeight});
   try {
     frontend::loadPreset(path, loaded);
   } catch (const frontend::UserError&) {
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto saved = fuzz::scratchFolder() / "saved.json";
   frontend::savePreset(saved, loaded, kLayerWidth, kLayerHeight);
-  frontend::ParamSettings reread(fuzz::table());
+  frontend::ParamSettings reread(fuzz::table(), frontend::LayerSize{kLayerWidth, kLayerHeight});
   try {
     frontend::loadPreset(saved, reread);
   } catch (const frontend::UserError& e) {

@@ -19,7 +19,8 @@ void checkPresetOfDefaults(const pfhost::Host& host) {
   const frontend::ParamTable table(host.params());
   const auto path = fuzz::scratchFolder() / "defaults.json";
   frontend::savePreset(path, frontend::ParamSettings(table), 16, 16);
-  frontend::ParamSettings reread(table);
+  // Points are saved in percent of the layer, which reading them back needs.
+  frontend::ParamSettings reread(table, frontend::LayerSize{16, 16});
   try {
     frontend::loadPreset(path, reread);
   } catch (const frontend::UserError& e) {
