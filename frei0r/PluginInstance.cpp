@@ -1,9 +1,12 @@
 // Parameters, rebuilds and renders of one frei0r instance.
 #include "PluginInstance.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <thread>
+#include <vector>
 
 #include "Flattening.h"
 #include "InterleavedRows.h"
@@ -19,6 +22,36 @@ namespace {
 constexpr pfhost::InterleavedLayout kRgba{4, 3};
 
 int renderThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// Frame-sized row conversions are split into this many bands at most, each on a thread of its
+// own: one core does not reach the memory's speed, and more threads cost more to start than
+// their share of a frame takes.
+constexpr int kConversionBands = 4;
+constexpr int kMinBandRows = 64;
+
+// Calls `rows(first, count)` for bands of rows that together cover 0..height-1, the first on the
+// calling thread; a band's failure is rethrown after every band is done.
+template <class Rows>
+void inBands(int height, const Rows& rows) {
+  const int bands = std::clamp(height / kMinBandRows, 1, kConversionBands);
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
+  const auto band = [&](int b) {
+    const int first = height * b / bands;
+    try {
+      rows(first, height * (b + 1) / bands - first);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> workers;
+    workers.reserve(static_cast<std::size_t>(bands - 1));
+    for (int b = 1; b < bands; ++b) workers.emplace_back(band, b);
+    band(0);
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
 
 }  // namespace
 
@@ -94,8 +127,11 @@ void PluginInstance::update(double time, TimeUnit unit, const std::uint32_t* in,
 
 void PluginInstance::render(int frame, const std::uint32_t* in, std::uint32_t* out) {
   const auto rowChannels = static_cast<std::size_t>(width) * 4;
-  pfhost::rowsIntoWorld(reinterpret_cast<const std::uint8_t*>(in), rowChannels, kRgba, input, 0,
-                        height, pfhost::ChannelRoute::Direct);
+  const auto* from = reinterpret_cast<const std::uint8_t*>(in);
+  inBands(height, [&](int first, int count) {
+    pfhost::rowsIntoWorld(from + first * rowChannels, rowChannels, kRgba, input, first, count,
+                          pfhost::ChannelRoute::Direct);
+  });
   frontend::RenderSettings settings;
   settings.depth = pfhost::Depth::Bits8;
   settings.path = pfhost::RenderPath::Smart;
@@ -104,7 +140,10 @@ void PluginInstance::render(int frame, const std::uint32_t* in, std::uint32_t* o
   pfhost::World output = effect->session().render(*instance, input, frame, settings);
   // A look printed on paper, as the command writes it.
   if (paper) output = frontend::flattenedOver(output, *paper);
-  pfhost::rowsFromWorld(output, 0, height, reinterpret_cast<std::uint8_t*>(out), rowChannels, 4);
+  auto* to = reinterpret_cast<std::uint8_t*>(out);
+  inBands(height, [&](int first, int count) {
+    pfhost::rowsFromWorld(output, first, count, to + first * rowChannels, rowChannels, 4);
+  });
 }
 
 void PluginInstance::passThrough(const std::uint32_t* in, std::uint32_t* out) const {
