@@ -40,6 +40,21 @@ inline CliResult runDotscreen(const std::vector<std::string>& args,
   return result;
 }
 
+// A clip of ffmpeg's test pattern with a 440 Hz tone: `size` ("64x48"), `rate` frames a second,
+// `seconds` long, in H.264 and AAC. Fails the calling test when ffmpeg cannot make it.
+inline void makeTestClip(const std::string& file, const std::string& size, int rate,
+                         const std::string& seconds) {
+  frontend::Subprocess ffmpeg(
+      {"ffmpeg",    "-nostdin",    "-v",   "error",
+       "-f",        "lavfi",       "-i",   "testsrc=size=" + size + ":rate=" + std::to_string(rate),
+       "-f",        "lavfi",       "-i",   "sine=frequency=440:sample_rate=44100",
+       "-t",        seconds,       "-c:v", "libx264",
+       "-pix_fmt",  "yuv420p",     "-c:a", "aac",
+       "-shortest", "file:" + file},
+      frontend::Subprocess::Pipe::None);
+  ASSERT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
+}
+
 // A fresh empty folder per test, removed afterwards.
 class ScratchFolder : public ::testing::Test {
  protected:

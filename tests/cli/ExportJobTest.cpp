@@ -75,15 +75,7 @@ class Export : public ScratchFolder {
   // 24 frames of a test pattern at 24 fps with a tone, 160 x 90.
   std::string makeClip() {
     const std::string file = path("clip.mp4");
-    frontend::Subprocess ffmpeg(
-        {"ffmpeg",    "-nostdin",    "-v",   "error",
-         "-f",        "lavfi",       "-i",   "testsrc=size=160x90:rate=24",
-         "-f",        "lavfi",       "-i",   "sine=frequency=440:sample_rate=44100",
-         "-t",        "1",           "-c:v", "libx264",
-         "-pix_fmt",  "yuv420p",     "-c:a", "aac",
-         "-shortest", "file:" + file},
-        frontend::Subprocess::Pipe::None);
-    EXPECT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
+    makeTestClip(file, "160x90", 24, "1");
     return file;
   }
 

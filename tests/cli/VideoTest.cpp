@@ -27,15 +27,7 @@ class Video : public ScratchFolder {
   // Ten frames of a test pattern at 10 fps with a tone, 64 x 48.
   std::string makeInput() {
     const std::string file = path("in.mp4");
-    frontend::Subprocess ffmpeg(
-        {"ffmpeg",    "-nostdin",    "-v",   "error",
-         "-f",        "lavfi",       "-i",   "testsrc=size=64x48:rate=10",
-         "-f",        "lavfi",       "-i",   "sine=frequency=440:sample_rate=44100",
-         "-t",        "1",           "-c:v", "libx264",
-         "-pix_fmt",  "yuv420p",     "-c:a", "aac",
-         "-shortest", "file:" + file},
-        frontend::Subprocess::Pipe::None);
-    EXPECT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
+    makeTestClip(file, "64x48", 10, "1");
     return file;
   }
 };

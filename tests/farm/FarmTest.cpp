@@ -123,15 +123,7 @@ TEST_F(Farm, KeyframedSequenceMatchesALocalRender) {
 
 TEST_F(Farm, VideoIsEncodedWithItsAudioAfterTheChunks) {
   const std::string input = path("in.mp4");
-  frontend::Subprocess ffmpeg(
-      {"ffmpeg",    "-nostdin",     "-v",   "error",
-       "-f",        "lavfi",        "-i",   "testsrc=size=64x36:rate=10",
-       "-f",        "lavfi",        "-i",   "sine=frequency=440:sample_rate=44100",
-       "-t",        "1.2",          "-c:v", "libx264",
-       "-pix_fmt",  "yuv420p",      "-c:a", "aac",
-       "-shortest", "file:" + input},
-      frontend::Subprocess::Pipe::None);
-  ASSERT_EQ(ffmpeg.wait(), 0) << ffmpeg.errorOutput();
+  ASSERT_NO_FATAL_FAILURE(makeTestClip(input, "64x36", 10, "1.2"));
   const std::vector<std::string> look = {
       "--set", "Dot Size=9", "--key", "Global Rotation@0=0", "--key", "Global Rotation@11=45"};
   const CliResult submitted =
