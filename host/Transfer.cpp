@@ -3,6 +3,8 @@
 // per-pixel double arithmetic below gives; the rows only skip work whose outcome is known.
 #include "Transfer.h"
 
+#include "OpaqueOver.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -321,6 +323,10 @@ void composeOver(const P& s, P& d, double factor) {
       d = {alpha, s.red, s.green, s.blue};
       return;
     }
+    if (d.alpha == Traits::kFull) {
+      d = overOpaque(alpha, s, d);
+      return;
+    }
   }
   const double b = unitOf<P>(d.alpha) * (1.0 - a);
   const double outAlpha = a + b;
@@ -349,31 +355,40 @@ std::uint32_t alphaBits(const P& p) {
   }
 }
 
-// The 64-bit words of `count` pixels at p, every `stride`-th from the first, folded into
-// `start` by `op` in one expression, so that the test compiles to straight-line code.
-template <class P, std::size_t count, std::size_t stride = 1, class Op>
-[[gnu::always_inline]] inline std::uint64_t foldWords(const P* p, std::uint64_t start, Op op) {
-  constexpr std::size_t kWords = count * sizeof(P) / 8;
-  std::uint64_t words[kWords];
-  std::memcpy(words, p, sizeof words);
-  return [&]<std::size_t... k>(std::index_sequence<k...>) {
-    std::uint64_t folded = start;
-    ((folded = op(folded, words[k * stride])), ...);
-    return folded;
+// How foldWords combines words.
+enum class Fold { kOr, kAnd };
+
+// The 64-bit words of `count` pixels at p, every `stride`-th from the first, each exclusive-or'd
+// with `flip` and all folded by `fold`; in 16-byte vectors, so that the test compiles to a few
+// straight-line loads and logic operations.
+template <class P, std::size_t count, Fold fold, std::size_t stride = 1>
+[[gnu::always_inline]] inline std::uint64_t foldWords(const P* p, std::uint64_t flip = 0) {
+  using Words [[gnu::vector_size(16)]] = std::uint64_t;
+  constexpr std::size_t kVectors = count * sizeof(P) / sizeof(Words);
+  static_assert(kVectors > 0 && (stride == 1 || stride == 2));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(p);
+  Words folded;
+  std::memcpy(&folded, bytes, sizeof folded);
+  folded ^= flip;
+  for (std::size_t k = 1; k < kVectors; ++k) {
+    Words w;
+    std::memcpy(&w, bytes + k * sizeof w, sizeof w);
+    w ^= flip;
+    folded = fold == Fold::kOr ? folded | w : folded & w;
   }
-  (std::make_index_sequence<kWords / stride>{});
+  if constexpr (stride == 2) return folded[0];
+  return fold == Fold::kOr ? folded[0] | folded[1] : folded[0] & folded[1];
 }
 
 // Whether `count` pixels are all transparent: alpha comes first in every pixel, so one mask
 // over the union of their words keeps the alpha bits only (of a float, all but the sign).
 template <class P, std::size_t count>
 [[gnu::always_inline]] inline bool allTransparent(const P* p) {
-  const auto either = [](std::uint64_t a, std::uint64_t b) { return a | b; };
   if constexpr (sizeof(P) == 16) {
-    return (foldWords<P, count, 2>(p, 0, either) & 0x7fffffffull) == 0;
+    return (foldWords<P, count, Fold::kOr, 2>(p) & 0x7fffffffull) == 0;
   } else {
     constexpr std::uint64_t kAlphas = sizeof(P) == 4 ? 0x000000ff000000ffull : 0xffffull;
-    return (foldWords<P, count>(p, 0, either) & kAlphas) == 0;
+    return (foldWords<P, count, Fold::kOr>(p) & kAlphas) == 0;
   }
 }
 
@@ -392,8 +407,7 @@ template <class P, std::size_t count>
     return opaque;
   } else {
     constexpr std::uint64_t kAlphas = sizeof(P) == 4 ? 0x000000ff000000ffull : 0x8000ull;
-    const auto both = [](std::uint64_t a, std::uint64_t b) { return a & b; };
-    return (foldWords<P, count>(p, ~std::uint64_t{0}, both) & kAlphas) == kAlphas;
+    return (foldWords<P, count, Fold::kAnd>(p) & kAlphas) == kAlphas;
   }
 }
 
@@ -411,22 +425,41 @@ template <class M, std::size_t count>
 // (finiteFrom) and all exactly 1 (fullFrom). Scaled by a finite factor a transparent source
 // pixel leaves its destination as it is, and at full strength an opaque one replaces it, so
 // such runs are passed over or copied eight at a time; copied only when `separate`, because a
-// world composited onto itself must see each pixel written before it reads the next.
+// world composited onto itself must see each pixel written before it reads the next. Other
+// blocks at full strength over an exactly opaque integer destination gather into runs
+// composited in integers, side by side.
 template <class P, class Span>
 void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate) {
   constexpr A_long kBlock = 8;
   A_long i = 0;
   while (i < n) {
+    A_long run = i;  // the first pixel of the run gathered so far
+    const auto endRun = [&] {
+      if constexpr (!PixelTraits<P>::kIsFloat)
+        if (run < i) overOpaqueRun(in + run, out + run, static_cast<std::size_t>(i - run));
+    };
     while (i + kBlock <= n) {
       if (allTransparent<P, kBlock>(in + i) && span.finiteFrom(i)) {
+        endRun();
         i += kBlock;
-      } else if (separate && allOpaque<P, kBlock>(in + i) && span.fullFrom(i)) {
-        std::memcpy(out + i, in + i, kBlock * sizeof(P));
-        i += kBlock;
+        run = i;
+      } else if (separate && span.fullFrom(i)) {
+        if (allOpaque<P, kBlock>(in + i)) {
+          endRun();
+          std::memcpy(out + i, in + i, kBlock * sizeof(P));
+          i += kBlock;
+          run = i;
+        } else if constexpr (!PixelTraits<P>::kIsFloat) {
+          if (!allExactlyOpaque<P, kBlock>(out + i)) break;
+          i += kBlock;
+        } else {
+          break;
+        }
       } else {
         break;
       }
     }
+    endRun();
     const A_long end = std::min(i + kBlock, n);
     for (; i < end; ++i) {
       if (alphaBits(in[i]) == 0 && (Span::kFinite || std::isfinite(span.factorAt(i)))) continue;
@@ -492,8 +525,7 @@ struct MaskSpan {
       constexpr std::uint64_t kAlphas = sizeof(M) == 4 ? 0x000000ff000000ffull : 0xffffull;
       const std::uint64_t want =
           static_cast<std::uint64_t>(fullAlpha) * (sizeof(M) == 4 ? 0x0000000100000001ull : 1);
-      const auto differs = [want](std::uint64_t a, std::uint64_t b) { return a | (b ^ want); };
-      return (foldWords<M, 8>(alphas + i, 0, differs) & kAlphas) == 0;
+      return (foldWords<M, 8, Fold::kOr>(alphas + i, want) & kAlphas) == 0;
     } else {
       bool full = true;
       for (A_long k = 0; k < 8; ++k) full &= factorAt(i + k) == 1.0;

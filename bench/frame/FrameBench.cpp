@@ -1,8 +1,10 @@
 // A whole frame through the host library and the effect's smart render, against the same
 // frame's dot layout and drawing alone and one copy of the frame's bytes.
 //
-//   frame_bench [--plugin PATH] [--only WORKLOAD] [--depth 8|16|32] [--system-malloc]
+//   frame_bench [--plugin PATH] [--only WORKLOAD] [--depth 8|16|32] [--threads N]
+//               [--system-malloc]
 //
+// --threads N times only that many threads (1 gives the table alone), for a profile of one.
 // The allocator keeps freed memory as the dotscreen command has it do, so that frame-sized
 // buffers are reused rather than mapped and cleared by the kernel anew for every frame;
 // --system-malloc leaves the allocator as it starts.
@@ -208,6 +210,7 @@ int main(int argc, char** argv) {
   std::string only;
   int onlyDepth = 0;
   bool systemMalloc = false;
+  A_long onlyThreads = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--plugin") == 0 && i + 1 < argc) {
       pluginPath = argv[++i];
@@ -217,12 +220,15 @@ int main(int argc, char** argv) {
                (std::strcmp(argv[i + 1], "8") == 0 || std::strcmp(argv[i + 1], "16") == 0 ||
                 std::strcmp(argv[i + 1], "32") == 0)) {
       onlyDepth = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc &&
+               std::atoi(argv[i + 1]) > 0) {
+      onlyThreads = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--system-malloc") == 0) {
       systemMalloc = true;
     } else {
       std::fprintf(stderr,
                    "frame_bench: unknown option '%s' (accepted: --plugin PATH, --only WORKLOAD, "
-                   "--depth 8, 16 or 32, --system-malloc)\n",
+                   "--depth 8, 16 or 32, --threads N above 0, --system-malloc)\n",
                    argv[i]);
       return 1;
     }
@@ -249,6 +255,12 @@ int main(int argc, char** argv) {
       for (Depth depth : kDepths) {
         if (onlyDepth != 0 && static_cast<int>(depth) != onlyDepth) continue;
         const double copy = memcpyMs(w, depth);
+        if (onlyThreads > 1) {
+          rows.push_back(Row{w.name, static_cast<int>(depth), onlyThreads,
+                             frameMs(host, w, depth, onlyThreads), dotsMs(w, depth, onlyThreads),
+                             copy});
+          continue;
+        }
         const Row row{
             w.name, static_cast<int>(depth), 1, frameMs(host, w, depth, 1), dotsMs(w, depth, 1),
             copy};
@@ -256,6 +268,7 @@ int main(int argc, char** argv) {
                     row.dots, row.memcpy, (row.frame - row.dots) / row.memcpy);
         std::fflush(stdout);
         rows.push_back(row);
+        if (onlyThreads == 1) continue;
         for (const A_long threads : kMoreThreads) {
           rows.push_back(Row{w.name, row.depth, threads, frameMs(host, w, depth, threads),
                              dotsMs(w, depth, threads), copy});

@@ -121,10 +121,9 @@ void BM_resample(benchmark::State& state) {
   bytesOf(state, src);
 }
 
-// The effect's composite: its dot layer in front of the picture, masked by the picture.
-void BM_transferDots(benchmark::State& state) {
+// The effect's composite: a layer in front of the picture, masked by the picture.
+void transferOf(benchmark::State& state, const World& dots) {
   const World input = picture(depthOf(state));
-  const World dots = dotLayer(input.depth());
   World out = input;
   PF_MaskWorld mask{};
   mask.mask = input.effectWorld();
@@ -138,6 +137,24 @@ void BM_transferDots(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   bytesOf(state, out);
+}
+
+// The default frame's dot layer.
+void BM_transferDots(benchmark::State& state) { transferOf(state, dotLayer(depthOf(state))); }
+
+// Layers at either end: nothing to composite, everything opaque, everything half covered.
+void BM_transferClear(benchmark::State& state) {
+  transferOf(state, World(kWidth, kHeight, depthOf(state)));
+}
+void BM_transferOpaque(benchmark::State& state) {
+  World layer = picture(depthOf(state));
+  transfer::fill(PF_Pixel{255, 200, 100, 50}, nullptr, layer.effectWorld());
+  transferOf(state, layer);
+}
+void BM_transferHalf(benchmark::State& state) {
+  World layer = picture(depthOf(state));
+  transfer::fill(PF_Pixel{128, 200, 100, 50}, nullptr, layer.effectWorld());
+  transferOf(state, layer);
 }
 
 void depths(benchmark::internal::Benchmark* b) {
@@ -154,5 +171,8 @@ BENCHMARK(BM_copyBilinearHalf)->Apply(depths);
 BENCHMARK(BM_convertTo8)->Apply(depths);
 BENCHMARK(BM_resample)->Apply(depths);
 BENCHMARK(BM_transferDots)->Apply(depths);
+BENCHMARK(BM_transferClear)->Apply(depths);
+BENCHMARK(BM_transferOpaque)->Apply(depths);
+BENCHMARK(BM_transferHalf)->Apply(depths);
 
 BENCHMARK_MAIN();

@@ -447,6 +447,35 @@ TEST(TransferEquivalence, EightBitOverOneMaskValueExhaustively) {
   }
 }
 
+// Every source alpha, source colour and destination colour over an opaque 8-bit destination,
+// the case a dot layer over a decoded picture takes most: red runs through every pair, green
+// and blue through others.
+TEST(TransferEquivalence, EightBitOverOpaqueEveryColourPair) {
+  World src(256, 256, Depth::Bits8), start(256, 256, Depth::Bits8);
+  for (A_long y = 0; y < 256; ++y)
+    for (A_long x = 0; x < 256; ++x)
+      start.at<Pixel8>(x, y) = {255, static_cast<A_u_char>(y), static_cast<A_u_char>(255 - x),
+                                static_cast<A_u_char>(x ^ y)};
+  PF_CompositeMode mode{};
+  mode.xfer = PF_Xfer_IN_FRONT;
+  mode.opacity = 255;
+  for (int alpha = 0; alpha < 256; ++alpha) {
+    SCOPED_TRACE(::testing::Message() << "source alpha " << alpha);
+    for (A_long y = 0; y < 256; ++y)
+      for (A_long x = 0; x < 256; ++x)
+        src.at<Pixel8>(x, y) = {static_cast<A_u_char>(alpha), static_cast<A_u_char>(x),
+                                static_cast<A_u_char>(y), static_cast<A_u_char>(x + 3 * y)};
+    World fast = start, slow = start;
+    ASSERT_EQ(transfer::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                     nullptr, 0, 0, fast.effectWorld()),
+              PF_Err_NONE);
+    ASSERT_EQ(reference::transferRect(PF_MF_Alpha_STRAIGHT, nullptr, src.effectWorld(), mode,
+                                      nullptr, 0, 0, slow.effectWorld()),
+              PF_Err_NONE);
+    ASSERT_EQ(firstDifference(fast, slow), "");
+  }
+}
+
 TEST(TransferEquivalence, ResampleMatchesTheReferenceCopy) {
   for (unsigned n = 0; n < 300; ++n) {
     SCOPED_TRACE(n);

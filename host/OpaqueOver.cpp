@@ -1,0 +1,125 @@
+// One design of the opaque "over" in vectors of channels, built for two vector widths.
+#include "OpaqueOver.h"
+
+#include <cstring>
+#include <type_traits>
+
+// Every function taking or giving vectors here is inlined into one of the two builds, so no
+// call crosses a calling convention that the vector width would change.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace pfhost::transfer::opaque_over {
+
+namespace {
+
+// `bytes` of pixels and the same channels in lanes wide enough for their products.
+template <class P, std::size_t bytes>
+struct Lanes {
+  using Channel = typename AEUtil::PixelTraits<P>::Channel;
+  using Wide = std::conditional_t<sizeof(Channel) == 1, std::uint16_t, std::uint32_t>;
+  using Narrow [[gnu::vector_size(bytes)]] = Channel;
+  using Vector [[gnu::vector_size(2 * bytes)]] = Wide;
+  static constexpr std::size_t kPixels = bytes / sizeof(P);
+  static constexpr std::size_t kLanes = bytes / sizeof(Channel);
+};
+
+// Lane i of each pixel's four, repeated for every pixel of a vector.
+template <class V, std::size_t lanes, std::size_t... k>
+[[gnu::always_inline]] inline void spreadAlpha(const V& v, V& spread, std::index_sequence<k...>) {
+  spread = __builtin_shufflevector(v, v, (k & ~std::size_t{3})...);
+}
+
+template <class V, std::size_t lanes>
+constexpr V alphaLanes() {
+  using Wide = std::remove_cvref_t<decltype(V{}[0])>;
+  return [&]<std::size_t... k>(std::index_sequence<k...>) {
+    return V{static_cast<Wide>(k % 4 == 0 ? ~Wide{0} : 0)...};
+  }
+  (std::make_index_sequence<lanes>{});
+}
+
+template <class V, class M>
+[[gnu::always_inline]] inline V select(const M& mask, const V& yes, const V& no) {
+  V m;
+  std::memcpy(&m, &mask, sizeof m);
+  return (yes & m) | (no & ~m);
+}
+
+template <class P, std::size_t bytes>
+[[gnu::always_inline]] inline void over(const typename Lanes<P, bytes>::Vector& s,
+                                        typename Lanes<P, bytes>::Vector& d) {
+  using L = Lanes<P, bytes>;
+  using V = typename L::Vector;
+  constexpr auto kFull = static_cast<typename L::Wide>(AEUtil::PixelTraits<P>::kFull);
+  constexpr V kAlphas = alphaLanes<V, L::kLanes>();
+  V a;
+  spreadAlpha<V, L::kLanes>(s, a, std::make_index_sequence<L::kLanes>{});
+  const V sum = s * a + d * (kFull - a);
+  if constexpr (sizeof(typename L::Channel) == 1) {
+    // sum / 255 rounded, for every sum up to 255 * 255; transparent and opaque sources give
+    // the destination and the source.
+    const V t = sum + 128;
+    d = ((t + (t >> 8)) >> 8) | (kAlphas & kFull);
+  } else {
+    constexpr typename L::Wide kTop = std::uint32_t{1} << 30;
+    const V clamped = select(sum > kTop, V{} + kTop, sum);
+    const V mixed = ((clamped + kFull / 2) >> 15 & ~kAlphas) | (kAlphas & kFull);
+    d = select(a == 0, d, select(a >= kFull, s, mixed));
+  }
+}
+
+template <class P, std::size_t bytes>
+[[gnu::always_inline]] inline void run(const P* in, P* out, std::size_t count) {
+  using L = Lanes<P, bytes>;
+  for (std::size_t k = 0; k < count; k += L::kPixels) {
+    typename L::Narrow s, d;
+    std::memcpy(&s, in + k, sizeof s);
+    std::memcpy(&d, out + k, sizeof d);
+    const auto wideS = __builtin_convertvector(s, typename L::Vector);
+    auto wideD = __builtin_convertvector(d, typename L::Vector);
+    over<P, bytes>(wideS, wideD);
+    d = __builtin_convertvector(wideD, typename L::Narrow);
+    std::memcpy(out + k, &d, sizeof d);
+  }
+}
+
+}  // namespace
+
+void portableRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
+  run<PF_Pixel, 8>(in, out, count);
+}
+void portableRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
+  run<PF_Pixel16, 8>(in, out, count);
+}
+
+#if defined(__x86_64__)
+bool wideRuns() { return __builtin_cpu_supports("avx2"); }
+[[gnu::target("avx2")]] void wideRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
+  run<PF_Pixel, 16>(in, out, count);
+}
+[[gnu::target("avx2")]] void wideRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
+  run<PF_Pixel16, 16>(in, out, count);
+}
+#else
+bool wideRuns() { return false; }
+void wideRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) { portableRun(in, out, count); }
+void wideRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
+  portableRun(in, out, count);
+}
+#endif
+
+}  // namespace pfhost::transfer::opaque_over
+
+namespace pfhost::transfer {
+
+void overOpaqueRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
+  static const bool wide = opaque_over::wideRuns();
+  wide ? opaque_over::wideRun(in, out, count) : opaque_over::portableRun(in, out, count);
+}
+
+void overOpaqueRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
+  static const bool wide = opaque_over::wideRuns();
+  wide ? opaque_over::wideRun(in, out, count) : opaque_over::portableRun(in, out, count);
+}
+
+}  // namespace pfhost::transfer
