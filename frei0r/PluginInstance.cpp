@@ -13,6 +13,7 @@
 #include "PresetOrProject.h"
 #include "UserError.h"
 #include "VideoPipe.h"
+#include "WorkerPool.h"
 
 namespace f0r {
 
@@ -23,14 +24,14 @@ constexpr pfhost::InterleavedLayout kRgba{4, 3};
 
 int renderThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-// Frame-sized row conversions are split into this many bands at most, each on a thread of its
-// own: one core does not reach the memory's speed, and more threads cost more to start than
-// their share of a frame takes.
+// Frame-sized row conversions are split into this many bands at most, on kept threads: one core
+// does not reach the memory's speed, and more bands gain nothing.
 constexpr int kConversionBands = 4;
 constexpr int kMinBandRows = 64;
 
 // Calls `rows(first, count)` for bands of rows that together cover 0..height-1, the first on the
-// calling thread; a band's failure is rethrown after every band is done.
+// calling thread and the others on kept threads; a band's failure is rethrown after every band is
+// done.
 template <class Rows>
 void inBands(int height, const Rows& rows) {
   const int bands = std::clamp(height / kMinBandRows, 1, kConversionBands);
@@ -43,12 +44,8 @@ void inBands(int height, const Rows& rows) {
       failures[static_cast<std::size_t>(b)] = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (int b = 1; b < bands; ++b) workers.emplace_back(band, b);
-    band(0);
-  }
+  AEUtil::WorkerPool::shared().run(static_cast<std::size_t>(bands),
+                                   [&](std::size_t b) { band(static_cast<int>(b)); });
   for (const std::exception_ptr& failure : failures)
     if (failure) std::rethrow_exception(failure);
 }

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "Transfer.h"
+#include "WorkerPool.h"
 #include "World.h"
 
 namespace pfhost::transfer {
@@ -56,8 +56,8 @@ A_long bandsFor(A_long threads, A_long rows, A_long width) {
 }
 
 // Rows [top, bottom) split into `bands` runs of work(first, end), the first on the calling
-// thread. Returns the first non-zero result in band order; a failure is rethrown once every
-// band is done.
+// thread and the others on the kept threads. Returns the first non-zero result in band order; a
+// failure is rethrown once every band is done.
 template <class Work>
 PF_Err runBands(A_long bands, A_long top, A_long bottom, const Work& work) {
   const auto edge = [&](A_long k) {
@@ -72,12 +72,8 @@ PF_Err runBands(A_long bands, A_long top, A_long bottom, const Work& work) {
       failures[static_cast<std::size_t>(k)] = std::current_exception();
     }
   };
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(bands - 1));
-    for (A_long k = 1; k < bands; ++k) workers.emplace_back(run, k);
-    run(0);
-  }
+  AEUtil::WorkerPool::shared().run(static_cast<std::size_t>(bands),
+                                   [&](std::size_t k) { run(static_cast<A_long>(k)); });
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }

@@ -16,10 +16,15 @@ namespace pfhost {
 
 namespace {
 
+// A render's threads share large rectangles, in bands of rows.
+A_long threadsOf(const CallContext& context) {
+  return context.render != nullptr ? context.render->threads : 1;
+}
+
 PF_Err newWorld(PF_ProgPtr ref, A_long width, A_long height, Depth depth, PF_EffectWorld* world) {
   CallContext* context = CallContext::from(ref);
   if (context == nullptr || world == nullptr) return PF_Err_BAD_CALLBACK_PARAM;
-  return context->worlds.make(width, height, depth, *world);
+  return context->worlds.make(width, height, depth, *world, threadsOf(*context));
 }
 
 PF_Err disposeWorld(PF_ProgPtr ref, PF_EffectWorld* world) {
@@ -46,11 +51,6 @@ PF_Err getPixelFormat(const PF_EffectWorld* world, PF_PixelFormat* format) {
   const auto depth = depthOf(*world);
   *format = depth ? pixelFormatOf(*depth) : PF_PixelFormat_INVALID;
   return depth ? PF_Err_NONE : PF_Err_BAD_CALLBACK_PARAM;
-}
-
-// A render's threads share large rectangles, in bands of rows.
-A_long threadsOf(const CallContext& context) {
-  return context.render != nullptr ? context.render->threads : 1;
 }
 
 PF_Err copyWith(PF_ProgPtr ref, PF_EffectWorld* src, PF_EffectWorld* dst, PF_Rect* srcRect,

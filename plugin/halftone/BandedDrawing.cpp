@@ -1,4 +1,4 @@
-// Bands drawn on threads of their own; progress and the first band on the calling thread.
+// Bands drawn on kept threads; progress and the first band on the calling thread.
 #include "halftone/BandedDrawing.h"
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "WorkerPool.h"
 #include "halftone/DotLayout.h"
 #include "raster/DotCanvas.h"
 
@@ -26,7 +26,7 @@ constexpr std::int64_t kDotsBetweenLooks = 32;
 constexpr std::chrono::milliseconds kWaitBetweenLooks{2};
 
 // One band's drawing on one frame, shared by its threads:
-//   1. run() starts a thread for every band but the first and draws the first itself;
+//   1. run() hands every band but the first to the kept threads and draws the first itself;
 //   2. every band goes through all records, drawing those that may touch it, and publishes
 //      how many it has passed;
 //   3. the calling thread reports progress for the dots every band has passed, then waits
@@ -75,18 +75,16 @@ class BandedDrawing {
 template <AEUtil::HostPixel P>
 PF_Err BandedDrawing<P>::run() {
   PF_Err err = PF_Err_NONE;
-  {
-    std::vector<std::jthread> workers;
+  AEUtil::WorkerPool::shared().run(static_cast<std::size_t>(count), [&](std::size_t k) {
+    if (k > 0) return drawBand(static_cast<std::int32_t>(k));
     try {
-      workers.reserve(static_cast<std::size_t>(count - 1));
-      for (std::int32_t k = 1; k < count; ++k) workers.emplace_back([this, k] { drawBand(k); });
       err = drawFirstBandAndReport();
     } catch (...) {
+      bands[0].failure = std::current_exception();
       stop.store(true);
-      throw;  // after the threads have stopped and joined, as `workers` goes
     }
-  }
-  for (std::int32_t k = 1; k < count; ++k) {
+  });
+  for (std::int32_t k = 0; k < count; ++k) {
     if (bands[k].failure) std::rethrow_exception(bands[k].failure);
   }
   return err;

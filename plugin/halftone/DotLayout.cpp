@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <thread>
 
+#include "WorkerPool.h"
 #include "halftone/ParamColor.h"
 #include "halftone/RandomColor.h"
 #include "params/PopupItems.h"
@@ -111,20 +111,13 @@ void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t t
     }
   };
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
-  {
-    std::vector<std::jthread> workers;
-    workers.reserve(static_cast<std::size_t>(parts - 1));
-    for (std::int32_t k = 1; k < parts; ++k) {
-      workers.emplace_back([&, k] {
-        try {
-          layOutPart(k);
-        } catch (...) {
-          failures[static_cast<std::size_t>(k)] = std::current_exception();
-        }
-      });
+  AEUtil::WorkerPool::shared().run(static_cast<std::size_t>(parts), [&](std::size_t k) {
+    try {
+      layOutPart(static_cast<std::int32_t>(k));
+    } catch (...) {
+      failures[k] = std::current_exception();
     }
-    layOutPart(0);
-  }
+  });
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
@@ -219,13 +212,11 @@ bool scanBefore(const DotRecord<P>& a, const DotRecord<P>& b) {
   return a.y < b.y || (a.y == b.y && a.x < b.x);
 }
 
-// Runs part(k) for k = 0 .. count - 1, the first on the calling thread.
+// Runs part(k) for k = 0 .. count - 1, the first on the calling thread and the others on kept
+// threads.
 template <class Part>
 void onThreads(std::size_t count, const Part& part) {
-  std::vector<std::jthread> workers;
-  workers.reserve(count - 1);
-  for (std::size_t k = 1; k < count; ++k) workers.emplace_back(part, k);
-  part(0);
+  AEUtil::WorkerPool::shared().run(count, part);
 }
 
 // Scan order sorted in `parts` runs on threads and merged in pairs into `sorted`; false when

@@ -121,6 +121,38 @@ TEST(WorldSuite, MakesClearedWorldsAtEachDepth) {
   });
 }
 
+// A render with threads clears a new world in bands: every byte, also where a world just
+// disposed of left its pixels.
+TEST(WorldSuite, ClearsLargeWorldsOnTheRendersThreads) {
+  for (const A_long threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    bool allClear = false;
+    HookedEffect effect(
+        [&](PF_Cmd cmd, PF_InData* in, PF_OutData*, PF_ParamDef**, PF_LayerDef*, void*) -> PF_Err {
+          if (cmd != PF_Cmd_RENDER) return kHookDefault;
+          SuiteRef<PF_WorldSuite2> worlds(in, kPFWorldSuite, 2);
+          if (!worlds) return PF_Err_BAD_CALLBACK_PARAM;
+          PF_EffectWorld world;
+          for (int round = 0; round < 2; ++round) {
+            if (const PF_Err err = worlds->PF_NewWorld(in->effect_ref, 1024, 601, false,
+                                                       PF_PixelFormat_ARGB32, &world))
+              return err;
+            const auto* bytes = static_cast<std::uint8_t*>(world.data);
+            const std::size_t count = static_cast<std::size_t>(world.rowbytes) * world.height;
+            allClear = std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
+            std::memset(world.data, 0xAB, count);
+            worlds->PF_DisposeWorld(in->effect_ref, &world);
+            if (!allClear) break;
+          }
+          return PF_Err_NONE;
+        });
+    Host host(effect.module, {});
+    const World input(4, 4, Depth::Bits8);
+    host.createInstance(4, 4)->render({.input = &input, .threads = threads});
+    EXPECT_TRUE(allClear);
+  }
+}
+
 TEST(WorldSuite, OffersOnlyVersionOneWhenAskedAndMakesDeepWorlds) {
   HostOptions options;
   options.worldSuiteV1Only = true;
