@@ -7,6 +7,7 @@
 #include <exception>
 #include <vector>
 
+#include "HostError.h"
 #include "Transfer.h"
 #include "WorkerPool.h"
 #include "World.h"
@@ -170,6 +171,14 @@ PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* sr
                        s16(fromRight)};
     return transferRect(flags, &rows, src, mode, mask, destX, first, dst);
   });
+}
+
+World clearedInBands(A_long threads, A_long width, A_long height, Depth depth) {
+  if (threads <= 1) return World(width, height, depth);
+  World world(width, height, depth, UnsetPixels{});
+  if (fillInBands(threads, PF_Pixel{0, 0, 0, 0}, nullptr, world.effectWorld()) != PF_Err_NONE)
+    throw HostError("cannot clear a world of an unknown pixel format");
+  return world;
 }
 
 }  // namespace pfhost::transfer

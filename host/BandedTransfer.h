@@ -4,6 +4,7 @@
 
 #include "PF_World.h"
 #include "Transfer.h"
+#include "World.h"
 
 namespace pfhost::transfer {
 
@@ -21,5 +22,8 @@ PF_Err transferRectInBands(A_long threads, PF_ModeFlags flags, const PF_Rect* sr
                            const PF_EffectWorld& src, const PF_CompositeMode& mode,
                            const PF_MaskWorld* mask, A_long destX, A_long destY,
                            PF_EffectWorld& dst);
+
+// A new cleared world, cleared in bands on up to `threads` threads.
+World clearedInBands(A_long threads, A_long width, A_long height, Depth depth);
 
 }  // namespace pfhost::transfer

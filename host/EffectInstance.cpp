@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 
+#include "BandedTransfer.h"
 #include "HandleStore.h"
 #include "HostCallbacks.h"
 #include "HostError.h"
@@ -461,8 +462,9 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
     sequenceData = sequence;
   }
   if (serial.owns_lock()) serial.unlock();
-  frame.output = World(scaledSize(layerWidth, request.downsampleX),
-                       scaledSize(layerHeight, request.downsampleY), request.depth);
+  frame.output =
+      transfer::clearedInBands(request.threads, scaledSize(layerWidth, request.downsampleX),
+                               scaledSize(layerHeight, request.downsampleY), request.depth);
 
   // Each distinct source is brought to the render's resolution and depth once.
   frame.layers.resize(frame.params.size());

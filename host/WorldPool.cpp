@@ -12,14 +12,7 @@ PF_Err WorldPool::make(A_long width, A_long height, Depth depth, PF_EffectWorld&
   if (width < 0 || height < 0) return PF_Err_BAD_CALLBACK_PARAM;
   std::unique_ptr<World> world;
   try {
-    if (threads > 1) {
-      world = std::make_unique<World>(width, height, depth, UnsetPixels{});
-      const PF_Err err =
-          transfer::fillInBands(threads, PF_Pixel{0, 0, 0, 0}, nullptr, world->effectWorld());
-      if (err != PF_Err_NONE) return err;
-    } else {
-      world = std::make_unique<World>(width, height, depth);
-    }
+    world = std::make_unique<World>(transfer::clearedInBands(threads, width, height, depth));
   } catch (const std::bad_alloc&) {
     return PF_Err_OUT_OF_MEMORY;
   }

@@ -50,7 +50,8 @@ class WorkerPool {
           threads.emplace_back([this] { serve(); });
         for (std::size_t k = 1; k < count; ++k) queue.push_back(Task{&job, k});
       }
-      wake.notify_all();
+      // A thread for each part, not every idle one: waking costs the kernel's time.
+      for (std::size_t k = 1; k < count; ++k) wake.notify_one();
     }
     part(0);
     for (;;) {
