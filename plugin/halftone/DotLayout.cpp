@@ -18,7 +18,6 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr std::size_t kReservedRecords = 15000;
-constexpr std::uint64_t kDrawsPerKeptPoint = 9;
 // Below this many points a thread costs more to start than it saves.
 constexpr std::size_t kMinPointsPerThread = 4096;
 
@@ -130,7 +129,7 @@ void DotLayout<P>::visit(double px, double py) {
     return;
   }
   kept->push_back(KeptPoint{px, py, rng.state});
-  rng.skipDraws(kDrawsPerKeptPoint);
+  rng.skipKeptPoint();
 }
 
 template <AEUtil::HostPixel P>

@@ -10,17 +10,30 @@ namespace {
 struct AffineStep {
   std::uint32_t mul, add;
 
-  std::int32_t apply(std::int32_t x) const {
+  constexpr std::int32_t apply(std::int32_t x) const {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(x) * mul + add) & 0xFFFFu);
   }
   // The step that does `first` and then this one.
-  AffineStep after(const AffineStep& first) const {
+  constexpr AffineStep after(const AffineStep& first) const {
     return {(mul * first.mul) & 0xFFFFu, (mul * first.add + add) & 0xFFFFu};
   }
 };
 
 constexpr AffineStep kMainStep{2061, 7};
 constexpr AffineStep kCullStep{6573, 6735};
+
+// `steps` applications of `step`, composed by squaring.
+constexpr AffineStep repeated(AffineStep step, std::uint64_t steps) {
+  AffineStep total{1, 0};
+  while (steps != 0) {
+    if (steps & 1u) total = step.after(total);
+    step = step.after(step);
+    steps >>= 1;
+  }
+  return total;
+}
+
+constexpr AffineStep kKeptPointSteps = repeated(kMainStep, RandomGenerator::kDrawsPerKeptPoint);
 
 }  // namespace
 
@@ -45,25 +58,7 @@ std::int32_t RandomGenerator::draw() {
 
 void RandomGenerator::cull() { state = kCullStep.apply(state); }
 
-namespace {
-
-// `steps` applications of `step`, composed by squaring.
-AffineStep repeated(AffineStep step, std::uint64_t steps) {
-  AffineStep total{1, 0};
-  while (steps != 0) {
-    if (steps & 1u) total = step.after(total);
-    step = step.after(step);
-    steps >>= 1;
-  }
-  return total;
-}
-
-}  // namespace
-
-void RandomGenerator::skipDraws(std::uint64_t steps) {
-  if (steps == 0) return;
-  state = repeated(kMainStep, steps).apply(state);
-}
+void RandomGenerator::skipKeptPoint() { state = kKeptPointSteps.apply(state); }
 
 void RandomGenerator::cull(std::uint64_t steps) {
   if (steps == 0) return;

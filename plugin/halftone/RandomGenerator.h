@@ -16,10 +16,12 @@ class RandomGenerator {
   // variants, then warmed up by (state mod 10) main steps.
   void seedForFrame(std::int32_t randomSeed, std::int32_t randomInterval, std::int32_t randomArray,
                     A_long currentTime, A_long timeStep);
-  std::int32_t draw();                  // one main step; returns the new state 0..65535
-  void skipDraws(std::uint64_t steps);  // `steps` main steps at once, in O(log steps)
-  void cull();                          // one cull step
-  void cull(std::uint64_t steps);       // `steps` cull steps at once, in O(log steps)
+  static constexpr std::uint64_t kDrawsPerKeptPoint = 9;
+
+  std::int32_t draw();             // one main step; returns the new state 0..65535
+  void skipKeptPoint();            // a kept point's draws at once, in one step
+  void cull();                     // one cull step
+  void cull(std::uint64_t steps);  // `steps` cull steps at once, in O(log steps)
 
   std::int32_t state = 0;
 };

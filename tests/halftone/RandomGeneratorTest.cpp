@@ -140,6 +140,17 @@ TEST(RandomGenerator, BulkCullHasPeriod65536) {
   }
 }
 
+// Every state, and a negative seed's: one jump equals a kept point's nine draws.
+TEST(RandomGenerator, KeptPointJumpEqualsItsNineDraws) {
+  for (std::int32_t start = -3; start < 65536; ++start) {
+    RandomGenerator drawn, jumped;
+    drawn.state = jumped.state = start;
+    for (std::uint64_t i = 0; i < RandomGenerator::kDrawsPerKeptPoint; ++i) drawn.draw();
+    jumped.skipKeptPoint();
+    ASSERT_EQ(jumped.state, drawn.state) << "from state " << start;
+  }
+}
+
 TEST(RandomGenerator, BulkCullOfZeroStepsKeepsTheState) {
   RandomGenerator rng;
   rng.state = -3;
