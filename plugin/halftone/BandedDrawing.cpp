@@ -40,6 +40,7 @@ class BandedDrawing {
         records(dots),
         in(inData),
         count(bandCount),
+        rows(bandsFor(dots, bandCount, world.height)),
         total(static_cast<std::int64_t>(dots.size())),
         bands(std::make_unique<Band[]>(static_cast<std::size_t>(bandCount))),
         running(bandCount - 1) {}
@@ -63,6 +64,7 @@ class BandedDrawing {
   const std::vector<DotRecord<P>>& records;
   const PF_InData* in;
   const std::int32_t count;
+  const std::vector<raster::RowBand> rows;  // of each band
   const std::int64_t total;
   std::unique_ptr<Band[]> bands;
   std::atomic<bool> stop{false};
@@ -94,7 +96,7 @@ template <AEUtil::HostPixel P>
 void BandedDrawing<P>::drawBand(std::int32_t index) {
   Band& band = bands[index];
   try {
-    raster::DotCanvas<P> canvas(layer, bandRows(index, count, layer.height));
+    raster::DotCanvas<P> canvas(layer, rows[static_cast<std::size_t>(index)]);
     for (std::int64_t i = 0; i < total; ++i) {
       if (stop.load(std::memory_order_relaxed)) break;
       const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
@@ -113,7 +115,7 @@ void BandedDrawing<P>::drawBand(std::int32_t index) {
 template <AEUtil::HostPixel P>
 PF_Err BandedDrawing<P>::drawFirstBandAndReport() {
   const bool reporting = in != nullptr && in->inter.progress != nullptr;
-  raster::DotCanvas<P> canvas(layer, bandRows(0, count, layer.height));
+  raster::DotCanvas<P> canvas(layer, rows[0]);
   for (std::int64_t i = 0; i < total; ++i) {
     if (stop.load(std::memory_order_relaxed)) return PF_Err_NONE;
     const DotRecord<P>& dot = records[static_cast<std::size_t>(i)];
@@ -157,18 +159,68 @@ std::int32_t bandCount(std::int32_t threads, std::int32_t height) {
   return std::clamp(height / kMinBandRows, 1, std::max(threads, 1));
 }
 
-raster::RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height) {
-  const auto edge = [&](std::int32_t k) {
-    return static_cast<std::int32_t>(std::int64_t{k} * height / count);
-  };
-  return raster::RowBand{edge(index), edge(index + 1)};
+namespace {
+
+// Half the box's diagonal is at most half the sum of its sides; the row more covers the
+// sub-row rounding of the outline's vertices.
+template <AEUtil::HostPixel P>
+double reachOf(const DotRecord<P>& dot) {
+  return 0.5 * (std::abs(dot.width) + std::abs(dot.height)) + 1.0;
+}
+
+// What a row of a dot costs beyond its pixels, in pixels: starting the row's spans.
+constexpr double kRowOverhead = 8.0;
+
+}  // namespace
+
+template <AEUtil::HostPixel P>
+std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, std::int32_t count,
+                                      std::int32_t height) {
+  // Each dot's cost per row added over its rows as a step up and a step down.
+  std::vector<double> steps(static_cast<std::size_t>(height) + 1, 0.0);
+  for (const DotRecord<P>& dot : records) {
+    const double reach = reachOf(dot);
+    double first = 0.0, end = height;
+    if (std::isfinite(dot.y) && std::isfinite(reach)) {
+      first = std::clamp(std::floor(dot.y - reach), 0.0, static_cast<double>(height));
+      end = std::clamp(std::ceil(dot.y + reach) + 1.0, 0.0, static_cast<double>(height));
+    }
+    if (!(first < end)) continue;
+    const double perRow = 2.0 * reach + kRowOverhead;
+    steps[static_cast<std::size_t>(first)] += perRow;
+    steps[static_cast<std::size_t>(end)] -= perRow;
+  }
+  // cumulative[r]: the cost of rows 0 .. r - 1.
+  std::vector<double> cumulative(static_cast<std::size_t>(height) + 1, 0.0);
+  double perRow = 0.0;
+  for (std::int32_t r = 0; r < height; ++r) {
+    perRow += steps[static_cast<std::size_t>(r)];
+    cumulative[static_cast<std::size_t>(r) + 1] =
+        cumulative[static_cast<std::size_t>(r)] + std::max(perRow, 0.0);
+  }
+  const double total = cumulative.back();
+  std::vector<raster::RowBand> bands;
+  std::int32_t edge = 0;
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::int32_t next = height;
+    if (k < count) {
+      next = static_cast<std::int32_t>(std::int64_t{k} * height / count);
+      if (total > 0.0) {
+        const double share = total * k / count;
+        next = static_cast<std::int32_t>(
+            std::lower_bound(cumulative.begin(), cumulative.end(), share) - cumulative.begin());
+      }
+      next = std::clamp(next, edge + 1, height - (count - k));
+    }
+    bands.push_back(raster::RowBand{edge, next});
+    edge = next;
+  }
+  return bands;
 }
 
 template <AEUtil::HostPixel P>
 bool mayTouch(const DotRecord<P>& dot, raster::RowBand band) {
-  // Half the box's diagonal is at most half the sum of its sides; the row more covers the
-  // sub-row rounding of the outline's vertices.
-  const double reach = 0.5 * (std::abs(dot.width) + std::abs(dot.height)) + 1.0;
+  const double reach = reachOf(dot);
   return !(dot.y + reach < band.first || dot.y - reach >= band.end);
 }
 
@@ -191,6 +243,12 @@ PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
   return drawDotsInBands(layer, records, inData, bandCount(threads, layer.height));
 }
 
+template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel8>>&,
+                                               std::int32_t, std::int32_t);
+template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel16>>&,
+                                               std::int32_t, std::int32_t);
+template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel32>>&,
+                                               std::int32_t, std::int32_t);
 template bool mayTouch(const DotRecord<AEUtil::Pixel8>&, raster::RowBand);
 template bool mayTouch(const DotRecord<AEUtil::Pixel16>&, raster::RowBand);
 template bool mayTouch(const DotRecord<AEUtil::Pixel32>&, raster::RowBand);

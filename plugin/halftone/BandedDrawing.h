@@ -19,8 +19,12 @@ constexpr std::int32_t kMinBandRows = 32;
 // The number of bands a layer `height` rows high is drawn in with `threads` threads.
 std::int32_t bandCount(std::int32_t threads, std::int32_t height);
 
-// Band `index` of `count` over `height` rows: the rows split as evenly as whole rows allow.
-raster::RowBand bandRows(std::int32_t index, std::int32_t count, std::int32_t height);
+// `count` bands over `height` rows, top to bottom, each at least a row high, that share the
+// drawing of `records` about evenly: a dot costs each row it may touch about its width and a
+// little more, so where dots crowd or grow the bands are narrower.
+template <AEUtil::HostPixel P>
+std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, std::int32_t count,
+                                      std::int32_t height);
 
 // Whether `dot` may cover a pixel of `band`: its outline stays inside the circle through the
 // corners of its box, widened by a row for the sub-row rounding. A dot with a coordinate

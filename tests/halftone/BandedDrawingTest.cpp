@@ -254,15 +254,16 @@ TEST(BandedDrawing, ACancelStopsEveryBandAndIsReturned) {
     TestWorld<Pixel8> world(64, 256);
     EXPECT_EQ(drawDotsInBands(world.get(), dots, &in, bands), 77);
     EXPECT_EQ(log.percents.size(), 3u);
+    const std::vector<RowBand> rows = bandsFor(dots, bands, 256);
     for (std::int32_t k = 0; k < bands; ++k) {
-      const Pixel8& p = world.at(0, bandRows(k, bands, 256).first);
+      const Pixel8& p = world.at(0, rows[static_cast<std::size_t>(k)].first);
       EXPECT_LT(p.red + 256 * p.green, kDots - 1) << "band " << k << " drew every dot";
     }
   }
   ProgressLog::current = nullptr;
 }
 
-TEST(BandedDrawing, BandsSplitTheRowsEvenlyAndSmallLayersGetFewer) {
+TEST(BandedDrawing, SmallLayersGetFewerBands) {
   struct Case {
     std::int32_t threads, height, bands;
   };
@@ -278,13 +279,43 @@ TEST(BandedDrawing, BandsSplitTheRowsEvenlyAndSmallLayersGetFewer) {
     SCOPED_TRACE(::testing::Message() << c.threads << " threads, " << c.height << " rows");
     EXPECT_EQ(bandCount(c.threads, c.height), c.bands);
   }
-  std::int32_t next = 0;
-  for (std::int32_t k = 0; k < 7; ++k) {
-    const RowBand band = bandRows(k, 7, 1080);
-    EXPECT_EQ(band.first, next);
+}
+
+// Bands follow one another from the top row to the bottom, each at least a row high, and
+// share the drawing: even where there are no dots, narrower where dots crowd or grow, and
+// never empty when all the work is in one row.
+TEST(BandedDrawing, BandsShareTheDrawingEvenly) {
+  const auto dot = [](double y, double size) {
+    return DotRecord<Pixel8>{-1.0, 100.0, y, Pixel8{255, 0, 0, 0}, size, size, 0.0, 0};
+  };
+  std::vector<DotRecord<Pixel8>> crowded;  // small dots everywhere, large ones in the top half
+  for (int y = 0; y < 1080; y += 4) crowded.push_back(dot(y, 4.0));
+  for (int y = 0; y < 540; y += 4) crowded.push_back(dot(y, 60.0));
+  const std::vector<DotRecord<Pixel8>> oneRow(100, dot(500.0, 0.0));
+  const struct {
+    const char* name;
+    std::vector<DotRecord<Pixel8>> dots;
+  } cases[] = {{"no dots", {}}, {"crowded", crowded}, {"one row", oneRow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<RowBand> bands = bandsFor(c.dots, 7, 1080);
+    ASSERT_EQ(bands.size(), 7u);
+    std::int32_t next = 0;
+    for (const RowBand& band : bands) {
+      EXPECT_EQ(band.first, next);
+      EXPECT_GT(band.end, band.first);
+      next = band.end;
+    }
+    EXPECT_EQ(next, 1080);
+  }
+  const std::vector<RowBand> even = bandsFor(std::vector<DotRecord<Pixel8>>{}, 7, 1080);
+  for (const RowBand& band : even) {
     EXPECT_GE(band.end - band.first, 1080 / 7);
     EXPECT_LE(band.end - band.first, 1080 / 7 + 1);
-    next = band.end;
   }
-  EXPECT_EQ(next, 1080);
+  // The large dots make a row of the top half many times as costly as one below: six bands
+  // share that half, and the last one takes the rest.
+  const std::vector<RowBand> split = bandsFor(crowded, 7, 1080);
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_LT(split[k].end - split[k].first, 1080 / 7);
+  EXPECT_LE(split[5].end, 620);
 }
