@@ -462,9 +462,10 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
     sequenceData = sequence;
   }
   if (serial.owns_lock()) serial.unlock();
-  frame.output =
-      transfer::clearedInBands(request.threads, scaledSize(layerWidth, request.downsampleX),
-                               scaledSize(layerHeight, request.downsampleY), request.depth);
+  // The effect writes every output pixel, as rendering is defined: clearing them first would
+  // be a pass over the frame for nothing.
+  frame.output = World(scaledSize(layerWidth, request.downsampleX),
+                       scaledSize(layerHeight, request.downsampleY), request.depth, UnsetPixels{});
 
   // Each distinct source is brought to the render's resolution and depth once.
   frame.layers.resize(frame.params.size());
