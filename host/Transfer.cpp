@@ -441,13 +441,21 @@ void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate)
     while (i + kBlock <= n) {
       if (allTransparent<P, kBlock>(in + i) && span.finiteFrom(i)) {
         endRun();
-        i += kBlock;
+        // Between dots the layer is transparent for long: passed over in a loop of its own.
+        do {
+          i += kBlock;
+        } while (i + kBlock <= n && allTransparent<P, kBlock>(in + i) && span.finiteFrom(i));
         run = i;
       } else if (separate && span.fullFrom(i)) {
         if (allOpaque<P, kBlock>(in + i)) {
           endRun();
-          std::memcpy(out + i, in + i, kBlock * sizeof(P));
-          i += kBlock;
+          // Opaque blocks at full strength come in long runs under large dots: found first,
+          // then copied at once.
+          A_long end = i + kBlock;
+          while (end + kBlock <= n && allOpaque<P, kBlock>(in + end) && span.fullFrom(end))
+            end += kBlock;
+          std::memcpy(out + i, in + i, static_cast<std::size_t>(end - i) * sizeof(P));
+          i = end;
           run = i;
         } else if constexpr (!PixelTraits<P>::kIsFloat) {
           if (!allExactlyOpaque<P, kBlock>(out + i)) break;
