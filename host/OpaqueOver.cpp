@@ -4,6 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // Every function taking or giving vectors here is inlined into one of the two builds, so no
 // call crosses a calling convention that the vector width would change.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -94,9 +98,35 @@ void portableRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
 
 #if defined(__x86_64__)
 bool wideRuns() { return __builtin_cpu_supports("avx2"); }
-[[gnu::target("avx2")]] void wideRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
-  run<PF_Pixel, 16>(in, out, count);
+
+// Four 8-bit pixels over four opaque ones in 16-bit lanes: every alpha spread over its pixel's
+// lanes, and sum / 255 rounded as (t + (t >> 8)) >> 8 with t = sum + 128.
+[[gnu::target("avx2")]] inline __m256i mixFour(__m128i s8, __m128i d8) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0,
+                                          1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
+  const __m256i s = _mm256_cvtepu8_epi16(s8);
+  const __m256i d = _mm256_cvtepu8_epi16(d8);
+  const __m256i a = _mm256_shuffle_epi8(s, spread);
+  const __m256i sum = _mm256_add_epi16(
+      _mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)));
+  const __m256i t = _mm256_add_epi16(sum, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
 }
+
+// Eight 8-bit pixels a step, in the instructions the vector form above stands for, which the
+// compiler does not find at this width; the two halves packed back in order.
+[[gnu::target("avx2")]] void wideRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
+  const __m256i alphas = _mm256_set1_epi32(0xff);
+  for (std::size_t k = 0; k < count; k += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + k));
+    const __m256i low = mixFour(_mm256_castsi256_si128(s), _mm256_castsi256_si128(d));
+    const __m256i high = mixFour(_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(d, 1));
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xd8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_or_si256(packed, alphas));
+  }
+}
+
 [[gnu::target("avx2")]] void wideRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
   run<PF_Pixel16, 16>(in, out, count);
 }
