@@ -114,7 +114,8 @@ bool wideRuns() { return __builtin_cpu_supports("avx2"); }
 }
 
 // Eight 8-bit pixels a step, in the instructions the vector form above stands for, which the
-// compiler does not find at this width; the two halves packed back in order.
+// compiler does not find at this width; the two halves packed back in order. The 16-bit build
+// below is the same with four pixels a step.
 [[gnu::target("avx2")]] void wideRun(const PF_Pixel* in, PF_Pixel* out, std::size_t count) {
   const __m256i alphas = _mm256_set1_epi32(0xff);
   for (std::size_t k = 0; k < count; k += 8) {
@@ -127,8 +128,32 @@ bool wideRuns() { return __builtin_cpu_supports("avx2"); }
   }
 }
 
+// Two 16-bit pixels over two opaque ones in 32-bit lanes, as the vector form above.
+[[gnu::target("avx2")]] inline __m256i mixTwo(__m128i s16, __m128i d16) {
+  const __m256i s = _mm256_cvtepu16_epi32(s16);
+  const __m256i d = _mm256_cvtepu16_epi32(d16);
+  const __m256i a = _mm256_shuffle_epi32(s, 0);  // each pixel's alpha, one pixel a half
+  const __m256i full = _mm256_set1_epi32(32768);
+  const __m256i sum =
+      _mm256_add_epi32(_mm256_mullo_epi32(s, a), _mm256_mullo_epi32(d, _mm256_sub_epi32(full, a)));
+  const __m256i clamped = _mm256_min_epu32(sum, _mm256_set1_epi32(1 << 30));
+  const __m256i alphas = _mm256_setr_epi32(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i mixed = _mm256_blendv_epi8(
+      _mm256_srli_epi32(_mm256_add_epi32(clamped, _mm256_set1_epi32(16384)), 15), full, alphas);
+  const __m256i opaque = _mm256_cmpgt_epi32(a, _mm256_set1_epi32(32767));
+  const __m256i clear = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+  return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, opaque), d, clear);
+}
+
 [[gnu::target("avx2")]] void wideRun(const PF_Pixel16* in, PF_Pixel16* out, std::size_t count) {
-  run<PF_Pixel16, 16>(in, out, count);
+  for (std::size_t k = 0; k < count; k += 4) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + k));
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + k));
+    const __m256i low = mixTwo(_mm256_castsi256_si128(s), _mm256_castsi256_si128(d));
+    const __m256i high = mixTwo(_mm256_extracti128_si256(s, 1), _mm256_extracti128_si256(d, 1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi32(low, high), 0xd8));
+  }
 }
 #else
 bool wideRuns() { return false; }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -18,8 +19,8 @@ namespace {
 using Run8 = void (*)(const PF_Pixel*, PF_Pixel*, std::size_t);
 using Run16 = void (*)(const PF_Pixel16*, PF_Pixel16*, std::size_t);
 
-// Sources of every alpha in turn over opaque destinations, random colours otherwise; 16-bit
-// channels reach beyond full scale now and then.
+// Sources of every alpha in turn (at 16 bits, steps through them) over opaque destinations,
+// random colours otherwise; 16-bit channels reach beyond full scale now and then.
 template <class P>
 void expectLikeTheReference(void (*run)(const P*, P*, std::size_t)) {
   using Traits = AEUtil::PixelTraits<P>;
@@ -33,10 +34,18 @@ void expectLikeTheReference(void (*run)(const P*, P*, std::size_t)) {
   };
   World src(kWidth, kHeight, sizeof(Channel) == 1 ? Depth::Bits8 : Depth::Bits16);
   World start(kWidth, kHeight, src.depth());
+  // Alphas at and around the ends of the range come often; the rest run through it.
+  const int edges[] = {0,
+                       1,
+                       static_cast<int>(Traits::kFull) - 1,
+                       static_cast<int>(Traits::kFull),
+                       std::min(static_cast<int>(Traits::kFull) + 1, kTop),
+                       kTop};
   int alpha = 0;
   for (A_long y = 0; y < kHeight; ++y)
     for (A_long x = 0; x < kWidth; ++x) {
-      src.at<P>(x, y) = {static_cast<Channel>(alpha), colour(), colour(), colour()};
+      const int a = (x + y) % 3 == 0 ? edges[(x / 3 + y) % 6] : alpha % (kTop + 1);
+      src.at<P>(x, y) = {static_cast<Channel>(a), colour(), colour(), colour()};
       start.at<P>(x, y) = {static_cast<Channel>(Traits::kFull), colour(), colour(), colour()};
       alpha = alpha == kTop ? 0 : alpha + (sizeof(Channel) == 1 ? 1 : 1 + int(rng() % 7));
     }
