@@ -1,4 +1,5 @@
-// One design of the opaque "over" in vectors of channels, built for two vector widths.
+// The opaque "over" in vectors of channels: a portable build in the compiler's vectors, and an
+// AVX2 build in the instructions they stand for.
 #include "OpaqueOver.h"
 
 #include <cstring>
@@ -7,10 +8,6 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
-
-// Every function taking or giving vectors here is inlined into one of the two builds, so no
-// call crosses a calling convention that the vector width would change.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace pfhost::transfer::opaque_over {
 
@@ -27,7 +24,7 @@ struct Lanes {
   static constexpr std::size_t kLanes = bytes / sizeof(Channel);
 };
 
-// Lane i of each pixel's four, repeated for every pixel of a vector.
+// The alpha lane of each pixel, repeated over the pixel's four lanes.
 template <class V, std::size_t lanes, std::size_t... k>
 [[gnu::always_inline]] inline void spreadAlpha(const V& v, V& spread, std::index_sequence<k...>) {
   spread = __builtin_shufflevector(v, v, (k & ~std::size_t{3})...);
