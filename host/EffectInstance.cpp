@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 
-#include "BandedTransfer.h"
 #include "HandleStore.h"
 #include "HostCallbacks.h"
 #include "HostError.h"
@@ -462,8 +461,8 @@ PF_Handle EffectInstance::prepareFrame(const RenderRequest& request, RenderFrame
     sequenceData = sequence;
   }
   if (serial.owns_lock()) serial.unlock();
-  // The effect writes every output pixel, as rendering is defined: clearing them first would
-  // be a pass over the frame for nothing.
+  // The effect writes every output pixel (its copy of the source, or its clear, covers the
+  // output), so clearing them first would be a pass over the frame for nothing.
   frame.output = World(scaledSize(layerWidth, request.downsampleX),
                        scaledSize(layerHeight, request.downsampleY), request.depth, UnsetPixels{});
 
