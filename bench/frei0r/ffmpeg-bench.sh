@@ -43,12 +43,17 @@ seconds() {
 }
 
 # Frames per second once running: the frames a second run of twice as many adds over the
-# time it adds, so ffmpeg's start and the loading of the plug-ins are left out.
+# time it adds, so ffmpeg's start and the loading of the plug-ins are left out. The best of
+# three such pairs, as other work on the machine only ever slows a run down.
 fps() {
-  local once twice
-  once=$(seconds "$1" "$2" "$3")
-  twice=$(seconds "$1" $(($2 * 2)) "$3")
-  echo "$2 $once $twice" | awk '{ printf "%.2f", $1 / ($3 - $2) }'
+  local once twice best=0 rate
+  for _ in 1 2 3; do
+    once=$(seconds "$1" "$2" "$3")
+    twice=$(seconds "$1" $(($2 * 2)) "$3")
+    rate=$(echo "$2 $once $twice" | awk '{ d = $3 - $2; printf "%.2f", (d > 0 ? $1 / d : 0) }')
+    best=$(echo "$best $rate" | awk '{ print ($2 > $1) ? $2 : $1 }')
+  done
+  echo "$best"
 }
 
 # frame_bench's frame time of a workload at 8 bits: the fastest of the thread counts it tries.
