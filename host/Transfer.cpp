@@ -424,10 +424,10 @@ template <class M, std::size_t count>
 // span also tells, for the eight pixels from i, whether their factors are all finite
 // (finiteFrom) and all exactly 1 (fullFrom). Scaled by a finite factor a transparent source
 // pixel leaves its destination as it is, and at full strength an opaque one replaces it, so
-// such runs are passed over or copied eight at a time; copied only when `separate`, because a
-// world composited onto itself must see each pixel written before it reads the next. Other
-// blocks at full strength over an exactly opaque integer destination gather into runs
-// composited in integers, side by side.
+// such runs, found a block of eight at a time, are passed over or copied whole; copied only
+// when `separate`, because a world composited onto itself must see each pixel written before
+// it reads the next. Other blocks at full strength over an exactly opaque integer destination
+// gather into runs composited in integers, side by side.
 template <class P, class Span>
 void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate) {
   constexpr A_long kBlock = 8;
