@@ -3,6 +3,7 @@
 // per-pixel double arithmetic below gives; the rows only skip work whose outcome is known.
 #include "Transfer.h"
 
+#include "FloatOver.h"
 #include "OpaqueOver.h"
 
 #include <algorithm>
@@ -370,6 +371,7 @@ template <class P, std::size_t count, Fold fold, std::size_t stride = 1>
   Words folded;
   std::memcpy(&folded, bytes, sizeof folded);
   folded ^= flip;
+#pragma GCC unroll 8
   for (std::size_t k = 1; k < kVectors; ++k) {
     Words w;
     std::memcpy(&w, bytes + k * sizeof w, sizeof w);
@@ -402,9 +404,14 @@ bool isOpaque(const P& p) {
 template <class P, std::size_t count>
 [[gnu::always_inline]] inline bool allOpaque(const P* p) {
   if constexpr (PixelTraits<P>::kIsFloat) {
-    bool opaque = true;
-    for (std::size_t k = 0; k < count; ++k) opaque &= isOpaque(p[k]);
-    return opaque;
+    // alpha >= 1 for the bits from those of 1 to those of infinity, as unsigned integers: a
+    // negative alpha has its sign bit set, and a NaN lies above. Partly covered blocks mostly
+    // fail at their first pixel.
+    constexpr std::uint32_t kOne = std::bit_cast<std::uint32_t>(1.0f);
+    constexpr std::uint32_t kInfinity = std::bit_cast<std::uint32_t>(HUGE_VALF);
+    for (std::size_t k = 0; k < count; ++k)
+      if (std::bit_cast<std::uint32_t>(p[k].alpha) - kOne > kInfinity - kOne) return false;
+    return true;
   } else {
     constexpr std::uint64_t kAlphas = sizeof(P) == 4 ? 0x000000ff000000ffull : 0x8000ull;
     return (foldWords<P, count, Fold::kAnd>(p) & kAlphas) == kAlphas;
@@ -427,7 +434,8 @@ template <class M, std::size_t count>
 // such runs, found a block of eight at a time, are passed over or copied whole; copied only
 // when `separate`, because a world composited onto itself must see each pixel written before
 // it reads the next. Other blocks at full strength over an exactly opaque integer destination
-// gather into runs composited in integers, side by side.
+// gather into runs composited in integers, side by side, and float ones are composited eight
+// side by side.
 template <class P, class Span>
 void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate) {
   constexpr A_long kBlock = 8;
@@ -461,7 +469,8 @@ void composeSpan(const P* in, P* out, A_long n, const Span& span, bool separate)
           if (!allExactlyOpaque<P, kBlock>(out + i)) break;
           i += kBlock;
         } else {
-          break;
+          if (!overBlock(in + i, out + i)) break;
+          i += kBlock;
         }
       } else {
         break;
@@ -510,7 +519,7 @@ struct MaskSpan {
   const M* alphas;
   const MaskFactor& factor;
   const std::array<double, 256>& byAlpha8;  // the factor of every 8-bit mask alpha
-  A_long fullAlpha;                         // the one integer mask alpha whose factor is 1, or -1
+  A_long fullAlpha;  // the bits of the one mask alpha whose factor is 1, or -1 when not one
 
   double factorAt(A_long i) const {
     if constexpr (sizeof(ChannelOf<M>) == 1) {
@@ -535,6 +544,9 @@ struct MaskSpan {
           static_cast<std::uint64_t>(fullAlpha) * (sizeof(M) == 4 ? 0x0000000100000001ull : 1);
       return (foldWords<M, 8, Fold::kOr>(alphas + i, want) & kAlphas) == 0;
     } else {
+      if (fullAlpha >= 0)
+        return (foldWords<M, 8, Fold::kOr, 2>(alphas + i, static_cast<std::uint32_t>(fullAlpha)) &
+                0xffffffffull) == 0;
       bool full = true;
       for (A_long k = 0; k < 8; ++k) full &= factorAt(i + k) == 1.0;
       return full;
@@ -601,11 +613,15 @@ struct TransferRows {
         byAlpha8[c] = factor.of(unitOf<M>(static_cast<ChannelOf<M>>(c)));
     // At full opacity the factor is 1 for a full mask alpha (0 inverted) and no other: every
     // other alpha scales by less, or by more than full scale. Below full opacity no alpha is
-    // taken as full, and such pixels go the per-pixel way.
+    // taken as full, and such pixels go the per-pixel way. A float alpha scales by exactly 1
+    // at full opacity when it is 1; inverted, so does every alpha too small to change 1 - m,
+    // and those are tested pixel by pixel.
     A_long fullAlpha = -1;
     if constexpr (!PixelTraits<M>::kIsFloat) {
       const auto candidate = static_cast<ChannelOf<M>>(factor.inverted ? 0 : PixelTraits<M>::kFull);
       if (factor.opacity == 1.0 && factor.of(unitOf<M>(candidate)) == 1.0) fullAlpha = candidate;
+    } else if (factor.opacity == 1.0 && !factor.inverted) {
+      fullAlpha = static_cast<A_long>(std::bit_cast<std::uint32_t>(1.0f));
     }
     for (A_long y = target.top; y < target.bottom; ++y) {
       const A_long v = y - mask.offset.v;
