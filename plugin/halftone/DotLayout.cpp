@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "WorkerPool.h"
 #include "halftone/ParamColor.h"
@@ -218,40 +222,103 @@ void onThreads(std::size_t count, const Part& part) {
   AEUtil::WorkerPool::shared().run(count, part);
 }
 
-// Scan order sorted in `parts` runs on threads and merged in pairs into `sorted`; false when
-// two records are not strictly ordered (a shared position), and `sorted` is then no answer.
+// Scan order on `parts` threads, by rows of positions: the records are spread into buckets by
+// y in parallel (a bucket's records keep their order), each bucket is sorted on its own, and
+// the buckets follow one another as y does. False, with the records as they were, when the y
+// are not all finite numbers a finite distance apart, or when two records are not strictly
+// ordered (a shared position).
 template <class P>
-bool sortScanOrderInParts(const std::vector<DotRecord<P>>& records, std::size_t parts,
-                          std::vector<DotRecord<P>>& sorted) {
+bool sortScanOrderInParts(std::vector<DotRecord<P>>& records, std::size_t parts) {
   const std::size_t n = records.size();
-  std::vector<std::size_t> edges;
-  for (std::size_t k = 0; k <= parts; ++k) edges.push_back(n * k / parts);
-  sorted = records;
+  const auto sliceOf = [&](std::size_t k) { return std::pair{n * k / parts, n * (k + 1) / parts}; };
+  struct Extent {
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    bool finite = true;
+  };
+  std::vector<Extent> extents(parts);
   onThreads(parts, [&](std::size_t k) {
-    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(edges[k]),
-              sorted.begin() + static_cast<std::ptrdiff_t>(edges[k + 1]), scanBefore<P>);
+    const auto [from, to] = sliceOf(k);
+    Extent& e = extents[k];
+    for (std::size_t i = from; i < to; ++i) {
+      const double y = records[i].y;
+      e.finite &= std::isfinite(y);
+      e.low = std::min(e.low, y);
+      e.high = std::max(e.high, y);
+    }
   });
-  std::vector<DotRecord<P>> other(n);
-  while (edges.size() > 2) {
-    std::vector<std::size_t> merged;
-    for (std::size_t k = 0; k < edges.size(); k += 2) merged.push_back(edges[k]);
-    if (merged.back() != n) merged.push_back(n);
-    onThreads(merged.size() - 1, [&](std::size_t k) {
-      const auto at = [](std::vector<DotRecord<P>>& v, std::size_t i) {
-        return v.begin() + static_cast<std::ptrdiff_t>(i);
-      };
-      const std::size_t from = merged[k];
-      const std::size_t middle = std::min(edges[2 * k + 1], n);
-      const std::size_t to = merged[k + 1];
-      std::merge(at(sorted, from), at(sorted, middle), at(sorted, middle), at(sorted, to),
-                 at(other, from), scanBefore<P>);
-    });
-    sorted.swap(other);
-    edges = std::move(merged);
+  Extent all;
+  for (const Extent& e : extents) {
+    all.finite &= e.finite;
+    all.low = std::min(all.low, e.low);
+    all.high = std::max(all.high, e.high);
   }
-  for (std::size_t i = 1; i < n; ++i) {
-    if (!scanBefore(sorted[i - 1], sorted[i])) return false;
+  if (!all.finite || !std::isfinite(all.high - all.low)) return false;
+
+  // About kRecordsPerBucket records a bucket where they spread evenly. The bucket of y only
+  // has to grow with y: floor((y - low) * scale) does, whatever its rounding.
+  constexpr std::size_t kRecordsPerBucket = 16;
+  const std::size_t buckets = std::clamp<std::size_t>(n / kRecordsPerBucket, 1, 1 << 20);
+  const double span = all.high - all.low;
+  const double scale = span > 0.0 ? static_cast<double>(buckets) / span : 0.0;
+  const auto bucketOf = [&](double y) {
+    return std::min(static_cast<std::size_t>((y - all.low) * scale), buckets - 1);
+  };
+  // counts[k * buckets + b]: the records of slice k in bucket b, then where they go.
+  std::vector<std::size_t> counts(parts * buckets, 0);
+  std::vector<std::uint32_t> bucket(n);
+  onThreads(parts, [&](std::size_t k) {
+    const auto [from, to] = sliceOf(k);
+    std::size_t* own = counts.data() + k * buckets;
+    for (std::size_t i = from; i < to; ++i) {
+      bucket[i] = static_cast<std::uint32_t>(bucketOf(records[i].y));
+      ++own[bucket[i]];
+    }
+  });
+  std::vector<std::size_t> bucketStart(buckets + 1, 0);
+  std::size_t next = 0;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    bucketStart[b] = next;
+    for (std::size_t k = 0; k < parts; ++k) {
+      const std::size_t c = counts[k * buckets + b];
+      counts[k * buckets + b] = next;
+      next += c;
+    }
   }
+  bucketStart[buckets] = n;
+  // Left uninitialised: the threads write every record of it.
+  const std::unique_ptr<DotRecord<P>[]> spread(new DotRecord<P>[n]);
+  onThreads(parts, [&](std::size_t k) {
+    const auto [from, to] = sliceOf(k);
+    std::size_t* place = counts.data() + k * buckets;
+    for (std::size_t i = from; i < to; ++i) spread[place[bucket[i]]++] = records[i];
+  });
+
+  // Whole buckets to each thread, about as many records each.
+  std::vector<std::size_t> firstBucket(parts + 1, buckets);
+  firstBucket[0] = 0;
+  for (std::size_t k = 1, b = 0; k < parts; ++k) {
+    while (b < buckets && bucketStart[b] < n * k / parts) ++b;
+    firstBucket[k] = b;
+  }
+  std::vector<char> ordered(parts, 1);
+  onThreads(parts, [&](std::size_t k) {
+    for (std::size_t b = firstBucket[k]; b < firstBucket[k + 1]; ++b)
+      std::sort(&spread[bucketStart[b]], &spread[bucketStart[b + 1]], scanBefore<P>);
+    const std::size_t from = bucketStart[firstBucket[k]];
+    const std::size_t to = bucketStart[firstBucket[k + 1]];
+    for (std::size_t i = from + 1; i < to; ++i)
+      if (!scanBefore(spread[i - 1], spread[i])) ordered[k] = 0;
+  });
+  if (std::find(ordered.begin(), ordered.end(), 0) != ordered.end()) return false;
+  // Where one thread's buckets meet the next one's.
+  for (std::size_t k = 1; k < parts; ++k) {
+    const std::size_t i = bucketStart[firstBucket[k]];
+    if (i > 0 && i < n && !scanBefore(spread[i - 1], spread[i])) return false;
+  }
+  onThreads(parts, [&](std::size_t k) {
+    const auto [from, to] = sliceOf(k);
+    std::copy(&spread[from], &spread[to], records.begin() + static_cast<std::ptrdiff_t>(from));
+  });
   return true;
 }
 
@@ -266,13 +333,7 @@ void sortForDrawing(std::vector<DotRecord<P>>& records, bool keyOrder, std::int3
   }
   const auto parts = std::clamp<std::size_t>(records.size() / kMinPointsPerThread, 1,
                                              static_cast<std::size_t>(std::max(threads, 1)));
-  if (parts > 1) {
-    std::vector<DotRecord<P>> sorted;
-    if (sortScanOrderInParts(records, parts, sorted)) {
-      records.swap(sorted);
-      return;
-    }
-  }
+  if (parts > 1 && sortScanOrderInParts(records, parts)) return;
   std::sort(records.begin(), records.end(), scanBefore<P>);
 }
 

@@ -70,7 +70,7 @@ bool layOutDots(const params::ParamBlock& params, const PF_InData* inData, std::
 
 // Puts `records` into drawing order: scan order sorts by y, then x, ascending; key order
 // sorts by key descending, so that the dot nearest to a front centre comes last.
-// With several threads, scan order is sorted in parts on the threads and merged; positions
+// With several threads, scan order is sorted on the threads by rows of positions; positions
 // that differ have one order only, so when no two dots share a position the result is the
 // one-thread order, and otherwise the records are sorted again as by one thread.
 template <AEUtil::HostPixel P>
