@@ -25,6 +25,15 @@ namespace {
 constexpr std::int64_t kDotsBetweenLooks = 32;
 constexpr std::chrono::milliseconds kWaitBetweenLooks{2};
 
+// What the calling thread's progress calls cost beside its band, in the pixels of the band
+// estimate: one call replayed per dot, measured at about ten pixels' drawing.
+constexpr double kReportCostPerDot = 10.0;
+
+double reportCost(const PF_InData* in, std::size_t dots) {
+  const bool reporting = in != nullptr && in->inter.progress != nullptr;
+  return reporting ? kReportCostPerDot * static_cast<double>(dots) : 0.0;
+}
+
 // One band's drawing on one frame, shared by its threads:
 //   1. run() hands every band but the first to the kept threads and draws the first itself;
 //   2. every band goes through all records, drawing those that may touch it, and publishes
@@ -40,7 +49,7 @@ class BandedDrawing {
         records(dots),
         in(inData),
         count(bandCount),
-        rows(bandsFor(dots, bandCount, world.height)),
+        rows(bandsFor(dots, bandCount, world.height, reportCost(inData, dots.size()))),
         total(static_cast<std::int64_t>(dots.size())),
         bands(std::make_unique<Band[]>(static_cast<std::size_t>(bandCount))),
         running(bandCount - 1) {}
@@ -175,7 +184,7 @@ constexpr double kRowOverhead = 8.0;
 
 template <AEUtil::HostPixel P>
 std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, std::int32_t count,
-                                      std::int32_t height) {
+                                      std::int32_t height, double firstBandExtra) {
   // Each dot's cost per row added over its rows as a step up and a step down.
   std::vector<double> steps(static_cast<std::size_t>(height) + 1, 0.0);
   for (const DotRecord<P>& dot : records) {
@@ -198,15 +207,16 @@ std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, 
     cumulative[static_cast<std::size_t>(r) + 1] =
         cumulative[static_cast<std::size_t>(r)] + std::max(perRow, 0.0);
   }
-  const double total = cumulative.back();
+  const double drawing = cumulative.back();
+  const double total = drawing + firstBandExtra;
   std::vector<raster::RowBand> bands;
   std::int32_t edge = 0;
   for (std::int32_t k = 1; k <= count; ++k) {
     std::int32_t next = height;
     if (k < count) {
       next = static_cast<std::int32_t>(std::int64_t{k} * height / count);
-      if (total > 0.0) {
-        const double share = total * k / count;
+      if (drawing > 0.0) {
+        const double share = total * k / count - firstBandExtra;
         next = static_cast<std::int32_t>(
             std::lower_bound(cumulative.begin(), cumulative.end(), share) - cumulative.begin());
       }
@@ -244,11 +254,11 @@ PF_Err runDotLayout(const params::ParamBlock& params, const PF_InData* inData,
 }
 
 template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel8>>&,
-                                               std::int32_t, std::int32_t);
+                                               std::int32_t, std::int32_t, double);
 template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel16>>&,
-                                               std::int32_t, std::int32_t);
+                                               std::int32_t, std::int32_t, double);
 template std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<AEUtil::Pixel32>>&,
-                                               std::int32_t, std::int32_t);
+                                               std::int32_t, std::int32_t, double);
 template bool mayTouch(const DotRecord<AEUtil::Pixel8>&, raster::RowBand);
 template bool mayTouch(const DotRecord<AEUtil::Pixel16>&, raster::RowBand);
 template bool mayTouch(const DotRecord<AEUtil::Pixel32>&, raster::RowBand);

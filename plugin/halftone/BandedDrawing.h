@@ -21,10 +21,12 @@ std::int32_t bandCount(std::int32_t threads, std::int32_t height);
 
 // `count` bands over `height` rows, top to bottom, each at least a row high, that share the
 // drawing of `records` about evenly: a dot costs each row it may touch about its width and a
-// little more, so where dots crowd or grow the bands are narrower.
+// little more, so where dots crowd or grow the bands are narrower. The first band's thread
+// has `firstBandExtra` more to do besides, in the same pixels, and its band is narrower by as
+// much.
 template <AEUtil::HostPixel P>
 std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, std::int32_t count,
-                                      std::int32_t height);
+                                      std::int32_t height, double firstBandExtra = 0.0);
 
 // Whether `dot` may cover a pixel of `band`: its outline stays inside the circle through the
 // corners of its box, widened by a row for the sub-row rounding. A dot with a coordinate

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -174,8 +175,8 @@ TYPED_TEST(BandedDrawingTest, LayoutOnThreadsGivesTheRecordsOfOne) {
   }
 }
 
-// Scan order sorted in parts on threads and merged is the order of one thread; where dots
-// share a position, one thread's order is kept too.
+// Scan order sorted on threads is the order of one thread; where dots share a position, or a
+// dot lies infinitely far off, one thread's order is kept too.
 TYPED_TEST(BandedDrawingTest, ScanOrderOnThreadsIsTheOrderOfOne) {
   using P = TypeParam;
   for (int n = 0; n < 6; ++n) {
@@ -196,6 +197,8 @@ TYPED_TEST(BandedDrawingTest, ScanOrderOnThreadsIsTheOrderOfOne) {
         records[i].y = records[records.size() - 1 - i].y;
       }
     }
+    if (n == 2) records[records.size() / 2].y = HUGE_VAL;
+    if (n == 4) records[7].y = -HUGE_VAL;
     std::vector<DotRecord<P>> want = records;
     sortForDrawing(want, false);
     for (const std::int32_t threads : {2, 3, 8}) {
@@ -254,10 +257,10 @@ TEST(BandedDrawing, ACancelStopsEveryBandAndIsReturned) {
     TestWorld<Pixel8> world(64, 256);
     EXPECT_EQ(drawDotsInBands(world.get(), dots, &in, bands), 77);
     EXPECT_EQ(log.percents.size(), 3u);
-    const std::vector<RowBand> rows = bandsFor(dots, bands, 256);
-    for (std::int32_t k = 0; k < bands; ++k) {
-      const Pixel8& p = world.at(0, rows[static_cast<std::size_t>(k)].first);
-      EXPECT_LT(p.red + 256 * p.green, kDots - 1) << "band " << k << " drew every dot";
+    // Every row, whichever band it fell to.
+    for (std::int32_t y = 0; y < 256; ++y) {
+      const Pixel8& p = world.at(0, y);
+      EXPECT_LT(p.red + 256 * p.green, kDots - 1) << "the band of row " << y << " drew every dot";
     }
   }
   ProgressLog::current = nullptr;
@@ -318,4 +321,24 @@ TEST(BandedDrawing, BandsShareTheDrawingEvenly) {
   const std::vector<RowBand> split = bandsFor(crowded, 7, 1080);
   for (std::size_t k = 0; k < 6; ++k) EXPECT_LT(split[k].end - split[k].first, 1080 / 7);
   EXPECT_LE(split[5].end, 620);
+}
+
+// The calling thread's progress calls come on top of its band: with a quarter of the drawing
+// besides, the first of four bands gets a quarter of its even share, and the others share
+// the rest evenly; with nothing to draw the rows are shared evenly all the same.
+TEST(BandedDrawing, TheFirstBandMakesRoomForWorkBesides) {
+  // A dot 8 wide on every row: each costs 20 rows of 2 * 9 + 8 pixels.
+  std::vector<DotRecord<Pixel8>> uniform;
+  for (int y = 0; y < 1080; ++y)
+    uniform.push_back(
+        DotRecord<Pixel8>{-1.0, 100.0, y + 0.5, Pixel8{255, 0, 0, 0}, 8.0, 8.0, 0.0, 1});
+  const double drawing = 1080.0 * 20 * 26;
+  const auto rowsOf = [](const RowBand& band) { return band.end - band.first; };
+  const std::vector<RowBand> bands = bandsFor(uniform, 4, 1080, 0.25 * drawing);
+  ASSERT_EQ(bands.size(), 4u);
+  EXPECT_NEAR(rowsOf(bands[0]), 1080 / 16, 4);
+  for (std::size_t k = 1; k < 4; ++k) EXPECT_NEAR(rowsOf(bands[k]), (1080 - 1080 / 16) / 3, 4);
+  EXPECT_EQ(bands.back().end, 1080);
+  const std::vector<RowBand> empty = bandsFor(std::vector<DotRecord<Pixel8>>{}, 4, 1080, 1e6);
+  for (const RowBand& band : empty) EXPECT_EQ(rowsOf(band), 270);
 }
