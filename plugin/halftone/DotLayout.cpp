@@ -22,10 +22,21 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr std::size_t kReservedRecords = 15000;
+// Room reserved up front for at most this many points; a frame with more grows its vectors.
+constexpr double kMostReservedPoints = 0x1p22;
 // Below this many points a thread costs more to start than it saves.
 constexpr std::size_t kMinPointsPerThread = 4096;
 
 double fixedToDouble(PF_Fixed v) { return v / 65536.0; }
+
+// Room for about as many grid points as the region keeps (its area in cells, and a ring of
+// cells more), so that the point and record vectors are not copied as they grow, and for at
+// least kReservedRecords.
+std::size_t reservedPoints(const GridGeometry& g) {
+  const double cells = ((g.maxX - g.minX) / g.stepX + 2.0) * ((g.maxY - g.minY) / g.stepY + 2.0);
+  const double points = cells > 0.0 ? std::min(cells, kMostReservedPoints) : 0.0;
+  return std::max(kReservedRecords, static_cast<std::size_t>(points));
+}
 
 // A draw u in 0..65535 as an offset in [-range, range).
 double jitter(double range, std::int32_t u) { return 2.0 * range * u / 65536.0 - range; }
@@ -88,15 +99,16 @@ DotLayout<P>::DotLayout(const params::ParamBlock& frameParams, const PF_InData* 
 template <AEUtil::HostPixel P>
 void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t threads) {
   records.clear();
-  records.reserve(kReservedRecords);
+  const std::size_t reserved = reservedPoints(geometry);
   if (threads <= 1) {
+    records.reserve(reserved);
     output = &records;
     RingWalker(geometry, rng, *this).walk();
     output = nullptr;
     return;
   }
   std::vector<KeptPoint> points;
-  points.reserve(kReservedRecords);
+  points.reserve(reserved);
   kept = &points;
   RingWalker(geometry, rng, *this).walk();
   kept = nullptr;
