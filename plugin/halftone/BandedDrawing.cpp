@@ -179,26 +179,41 @@ double reachOf(const DotRecord<P>& dot) {
 
 // What a row of a dot costs beyond its pixels, in pixels: starting the row's spans.
 constexpr double kRowOverhead = 8.0;
+// Below this many dots a slice of the estimate costs more to hand to a thread than it saves.
+constexpr std::size_t kMinDotsPerPart = 4096;
 
 }  // namespace
 
 template <AEUtil::HostPixel P>
 std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, std::int32_t count,
                                       std::int32_t height, double firstBandExtra) {
-  // Each dot's cost per row added over its rows as a step up and a step down.
-  std::vector<double> steps(static_cast<std::size_t>(height) + 1, 0.0);
-  for (const DotRecord<P>& dot : records) {
-    const double reach = reachOf(dot);
-    double first = 0.0, end = height;
-    if (std::isfinite(dot.y) && std::isfinite(reach)) {
-      first = std::clamp(std::floor(dot.y - reach), 0.0, static_cast<double>(height));
-      end = std::clamp(std::ceil(dot.y + reach) + 1.0, 0.0, static_cast<double>(height));
+  // Each dot's cost per row added over its rows as a step up and a step down, a slice of the
+  // records on each of up to `count` threads, the slices' steps then added in order.
+  const auto rows = static_cast<std::size_t>(height) + 1;
+  const std::size_t n = records.size();
+  const std::size_t parts =
+      std::clamp<std::size_t>(n / kMinDotsPerPart, 1, static_cast<std::size_t>(std::max(count, 1)));
+  std::vector<double> partSteps(parts * rows, 0.0);
+  AEUtil::WorkerPool::shared().run(parts, [&](std::size_t k) {
+    double* steps = partSteps.data() + k * rows;
+    for (std::size_t i = n * k / parts; i < n * (k + 1) / parts; ++i) {
+      const DotRecord<P>& dot = records[i];
+      const double reach = reachOf(dot);
+      double first = 0.0, end = height;
+      if (std::isfinite(dot.y) && std::isfinite(reach)) {
+        first = std::clamp(std::floor(dot.y - reach), 0.0, static_cast<double>(height));
+        end = std::clamp(std::ceil(dot.y + reach) + 1.0, 0.0, static_cast<double>(height));
+      }
+      if (!(first < end)) continue;
+      const double perRow = 2.0 * reach + kRowOverhead;
+      steps[static_cast<std::size_t>(first)] += perRow;
+      steps[static_cast<std::size_t>(end)] -= perRow;
     }
-    if (!(first < end)) continue;
-    const double perRow = 2.0 * reach + kRowOverhead;
-    steps[static_cast<std::size_t>(first)] += perRow;
-    steps[static_cast<std::size_t>(end)] -= perRow;
-  }
+  });
+  std::vector<double> steps(partSteps.begin(),
+                            partSteps.begin() + static_cast<std::ptrdiff_t>(rows));
+  for (std::size_t k = 1; k < parts; ++k)
+    for (std::size_t r = 0; r < rows; ++r) steps[r] += partSteps[k * rows + r];
   // cumulative[r]: the cost of rows 0 .. r - 1.
   std::vector<double> cumulative(static_cast<std::size_t>(height) + 1, 0.0);
   double perRow = 0.0;
