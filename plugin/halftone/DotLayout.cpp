@@ -26,6 +26,8 @@ constexpr std::size_t kReservedRecords = 15000;
 constexpr double kMostReservedPoints = 0x1p22;
 // Below this many points a thread costs more to start than it saves.
 constexpr std::size_t kMinPointsPerThread = 4096;
+// Fewer rings than this a part are walked at once.
+constexpr std::int64_t kMinRingsPerPart = 8;
 
 double fixedToDouble(PF_Fixed v) { return v / 65536.0; }
 
@@ -109,9 +111,7 @@ void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t t
   }
   std::vector<KeptPoint> points;
   points.reserve(reserved);
-  kept = &points;
-  RingWalker(geometry, rng, *this).walk();
-  kept = nullptr;
+  walkInParts(points, threads);
 
   records.resize(points.size());
   const auto parts = static_cast<std::int32_t>(std::clamp<std::size_t>(
@@ -136,6 +136,139 @@ void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t t
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+template <AEUtil::HostPixel P>
+void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t threads) {
+  const auto walkWhole = [&] {
+    points.clear();
+    kept = &points;
+    RingWalker(geometry, rng, *this).walk();
+    kept = nullptr;
+  };
+  const RingWalker::Rings all = RingWalker(geometry, rng, *this).rings();
+  const std::int64_t ringCount = all.last - all.first + 1;
+  const auto partCount = static_cast<std::size_t>(
+      std::min<std::int64_t>(ringCount / kMinRingsPerPart, 4 * std::int64_t{threads}));
+  if (partCount < 2) return walkWhole();
+
+  // Rings split where the cells walked so far, 8 r a ring, reach each part's share.
+  struct Part {
+    std::int64_t from = 0, to = -1;
+    std::vector<KeptPoint> points;      // walked from state 0
+    std::vector<std::int32_t> fromOne;  // each point's state walked from state 1
+    std::vector<RingWalker::RingEnd> ends, endsFromOne;
+  };
+  std::vector<Part> parts(partCount);
+  const auto cellsBefore = [&](std::int64_t r) {  // in rings all.first .. r - 1
+    const auto square = [](std::int64_t k) { return static_cast<double>(2 * k - 1) * (2 * k - 1); };
+    return (r > 0 ? square(r) : 0.0) - (all.first > 0 ? square(all.first) : 0.0);
+  };
+  const double cells = cellsBefore(all.last + 1);
+  std::int64_t from = all.first;
+  for (std::size_t k = 0; k < partCount; ++k) {
+    std::int64_t to = all.last;
+    if (k + 1 < partCount) {
+      to = from;
+      const double share = cells * static_cast<double>(k + 1) / static_cast<double>(partCount);
+      while (to + 1 < all.last && cellsBefore(to + 1) < share) ++to;
+    }
+    parts[k].from = from;
+    parts[k].to = std::max(from, to);
+    from = parts[k].to + 1;
+    if (from > all.last) {
+      parts.resize(k + 1);
+      break;
+    }
+  }
+  parts.back().to = all.last;
+
+  // Notes the kept points of a walk, and moves its generator past their draws.
+  class Notes final : public GridVisitor {
+   public:
+    Notes(RandomGenerator& generator, std::vector<KeptPoint>* keptPoints,
+          std::vector<std::int32_t>* keptStates)
+        : draws(generator), points(keptPoints), states(keptStates) {}
+    void visit(double px, double py) override {
+      if (points != nullptr) {
+        points->push_back(KeptPoint{px, py, draws.state});
+      } else {
+        states->push_back(draws.state);
+      }
+      draws.skipKeptPoint();
+    }
+
+   private:
+    RandomGenerator& draws;
+    std::vector<KeptPoint>* points;
+    std::vector<std::int32_t>* states;
+  };
+  std::vector<std::exception_ptr> failures(parts.size());
+  AEUtil::WorkerPool::shared().run(parts.size(), [&](std::size_t k) {
+    try {
+      Part& part = parts[k];
+      RandomGenerator fromZero, fromOne;
+      fromOne.state = 1;
+      Notes zeroNotes(fromZero, &part.points, nullptr);
+      RingWalker(geometry, fromZero, zeroNotes).walkRings(all, part.from, part.to, part.ends);
+      Notes oneNotes(fromOne, nullptr, &part.fromOne);
+      RingWalker(geometry, fromOne, oneNotes).walkRings(all, part.from, part.to, part.endsFromOne);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  });
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+
+  // Where walk() ends: after the first ring without a kept point once points were kept, or
+  // at the last ring when none was. A walk that keeps nothing is walked whole, so that the
+  // generator ends exactly as it does there.
+  std::size_t endPart = parts.size();
+  std::size_t endRing = 0;
+  std::uint64_t total = 0;
+  for (std::size_t k = 0; k < parts.size() && endPart == parts.size(); ++k) {
+    for (std::size_t j = 0; j < parts[k].ends.size(); ++j) {
+      const std::uint64_t ringKept =
+          parts[k].ends[j].kept - (j > 0 ? parts[k].ends[j - 1].kept : 0);
+      total += ringKept;
+      const std::int64_t r = parts[k].from + static_cast<std::int64_t>(j);
+      if ((total > 0 && ringKept == 0) || (total == 0 && r >= all.last)) {
+        endPart = k;
+        endRing = j;
+        break;
+      }
+    }
+  }
+  if (endPart == parts.size() || total == 0) return walkWhole();
+
+  // x -> (a x + c) mod 65536 from the states a walk reaches from 0 (c) and from 1 (a + c).
+  const auto advance = [](std::int32_t zero, std::int32_t one, std::int32_t start) {
+    const std::uint32_t a = static_cast<std::uint32_t>(one) - static_cast<std::uint32_t>(zero);
+    return static_cast<std::int32_t>(
+        (a * static_cast<std::uint32_t>(start) + static_cast<std::uint32_t>(zero)) & 0xFFFFu);
+  };
+  std::vector<std::int32_t> starts(endPart + 1);
+  std::vector<std::size_t> offsets(endPart + 2, 0);
+  starts[0] = rng.state;
+  for (std::size_t k = 0; k <= endPart; ++k) {
+    const std::size_t count = k < endPart ? parts[k].points.size() : parts[k].ends[endRing].kept;
+    offsets[k + 1] = offsets[k] + count;
+    if (k < endPart)
+      starts[k + 1] =
+          advance(parts[k].ends.back().state, parts[k].endsFromOne.back().state, starts[k]);
+  }
+  rng.state = advance(parts[endPart].ends[endRing].state, parts[endPart].endsFromOne[endRing].state,
+                      starts[endPart]);
+  points.resize(offsets[endPart + 1]);
+  AEUtil::WorkerPool::shared().run(endPart + 1, [&](std::size_t k) {
+    const Part& part = parts[k];
+    for (std::size_t i = 0; i < offsets[k + 1] - offsets[k]; ++i) {
+      KeptPoint point = part.points[i];
+      point.state = advance(point.state, part.fromOne[i], starts[k]);
+      points[offsets[k] + i] = point;
+    }
+  });
 }
 
 template <AEUtil::HostPixel P>

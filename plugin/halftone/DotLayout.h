@@ -22,7 +22,10 @@ namespace dotscreen::halftone {
 //   2. layOutDots() walks the grid and appends one record per kept point, in generation
 //      order; layOutDot() is the step for one kept point (nine draws). With more than one
 //      thread the walk only notes each kept point and the generator's state there, and the
-//      points are laid out on the threads, each from its own state: the same records.
+//      points are laid out on the threads, each from its own state: the same records. The
+//      walk itself goes in parts of its rings on the threads: each step of the generator is
+//      x -> (a x + c) mod 65536, so a part walked from the states 0 and 1 tells, for every
+//      point, the state it has from any state the part starts at.
 // `inData` may be null: the frame time is then 0.
 template <AEUtil::HostPixel P>
 class DotLayout final : GridVisitor {
@@ -46,6 +49,8 @@ class DotLayout final : GridVisitor {
     std::int32_t state;
   };
 
+  // The walk of the grid noted in `points`, its rings walked in parts on `threads` threads.
+  void walkInParts(std::vector<KeptPoint>& points, std::int32_t threads);
   void visit(double px, double py) override;
   DotRecord<P> layOutDot(double px, double py, RandomGenerator& draws) const;
 

@@ -23,10 +23,11 @@ bool finite(const GridGeometry& g) {
 
 }  // namespace
 
-std::uint64_t RingWalker::walk() {
+RingWalker::Rings RingWalker::rings() const {
   const GridGeometry& g = grid;
+  Rings none;
   if (!finite(g) || !(g.minX < g.maxX && g.minY < g.maxY) || !(g.stepX > 0.0) || !(g.stepY > 0.0)) {
-    return 0;
+    return none;
   }
   const double magnitude = std::fabs(g.centerX) + std::fabs(g.centerY) + std::fabs(g.pivotX) +
                            std::fabs(g.pivotY) + std::fabs(g.minX) + std::fabs(g.maxX) +
@@ -61,27 +62,51 @@ std::uint64_t RingWalker::walk() {
   const double farY =
       std::max(std::fabs(boxY0 - g.centerY), std::fabs(boxY1 - g.centerY)) / g.stepY;
   const double farthest = std::max(farX, farY);
-  if (!(farthest < kMaxRings)) return 0;
-  const auto firstRing =
-      static_cast<std::int64_t>(std::max(0.0, std::floor(std::max(nearX, nearY)) - 2.0));
-  const auto lastRing = static_cast<std::int64_t>(std::ceil(farthest)) + 2;
-
-  // Rings 0 .. firstRing - 1 fill a square of (2 firstRing - 1)^2 cells, all dropped.
-  if (firstRing > 0) {
-    const auto side = static_cast<std::uint64_t>(2 * firstRing - 1);
-    pendingCulls = side * side;
+  if (!(farthest < kMaxRings)) return none;
+  Rings all;
+  all.magnitude = magnitude;
+  all.first = static_cast<std::int64_t>(std::max(0.0, std::floor(std::max(nearX, nearY)) - 2.0));
+  // Past the farthest ring that reaches the box a ring keeps nothing, and the walk ends
+  // there at the latest.
+  all.last = static_cast<std::int64_t>(std::ceil(farthest)) + 2;
+  // Rings 0 .. first - 1 fill a square of (2 first - 1)^2 cells, all dropped.
+  if (all.first > 0) {
+    const auto side = static_cast<std::uint64_t>(2 * all.first - 1);
+    all.inside = side * side;
   }
-  for (std::int64_t r = firstRing;; ++r) {
-    const double span = static_cast<double>(r + 1) * (g.stepX + g.stepY);
-    slack = 1.0 + static_cast<double>(2 * r + 8) * (magnitude + span) * 0x1p-50;
-    ringKept = false;
+  return all;
+}
+
+std::uint64_t RingWalker::walk() {
+  const Rings all = rings();
+  if (all.first > all.last) return 0;
+  pendingCulls = all.inside;
+  for (std::int64_t r = all.first;; ++r) {
+    startRing(r, all.magnitude);
     walkRing(r);
     if (kept > 0 && !ringKept) break;
     // Past the last ring that reaches the region nothing can be kept any more.
-    if (kept == 0 && r >= lastRing) break;
+    if (kept == 0 && r >= all.last) break;
   }
   flushCulls();
   return kept;
+}
+
+void RingWalker::walkRings(const Rings& all, std::int64_t from, std::int64_t to,
+                           std::vector<RingEnd>& ringEnds) {
+  if (from == all.first) pendingCulls = all.inside;
+  for (std::int64_t r = from; r <= to; ++r) {
+    startRing(r, all.magnitude);
+    walkRing(r);
+    flushCulls();
+    ringEnds.push_back(RingEnd{kept, rng.state});
+  }
+}
+
+void RingWalker::startRing(std::int64_t r, double magnitude) {
+  const double span = static_cast<double>(r + 1) * (grid.stepX + grid.stepY);
+  slack = 1.0 + static_cast<double>(2 * r + 8) * (magnitude + span) * 0x1p-50;
+  ringKept = false;
 }
 
 void RingWalker::walkRing(std::int64_t r) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "halftone/GridGeometry.h"
 #include "halftone/RandomGenerator.h"
@@ -37,11 +38,35 @@ class RingWalker {
   // Returns the number of kept points. On return every cull step is made.
   std::uint64_t walk();
 
+  // What the walk goes through, for walking its rings in parts: the rings first .. last hold
+  // every ring a walk can reach; the rings inside the first are dropped cells all, `inside`
+  // of them. Empty (first > last) when no point can be kept.
+  struct Rings {
+    std::int64_t first = 0, last = -1;
+    std::uint64_t inside = 0;
+    double magnitude = 0.0;
+  };
+  Rings rings() const;
+
+  // After each ring walked by walkRings: the points kept and the generator's state, every
+  // cull step made.
+  struct RingEnd {
+    std::uint64_t kept;
+    std::int32_t state;
+  };
+  // Rings from .. to of `all` as walk() goes through them, starting with the culls inside
+  // the first ring when `from` is it, but past every ring without a kept point: the caller
+  // ends the walk where walk() ends it (ringEnds tells where).
+  void walkRings(const Rings& all, std::int64_t from, std::int64_t to,
+                 std::vector<RingEnd>& ringEnds);
+
  private:
   struct Span {
     std::int64_t first, last;  // empty when first > last
   };
 
+  // Ring r with its widening of the region, noting whether it keeps a point.
+  void startRing(std::int64_t r, double magnitude);
   void walkRing(std::int64_t r);
   void walkRow(double x0, double y, std::int64_t r);
   void walkColumns(double x0, double xLast, double y0, std::int64_t r);

@@ -1,4 +1,5 @@
-// The ring walker against plain cell-by-cell stepping: same records, same generator state.
+// The ring walker, whole and in parts on threads, against plain cell-by-cell stepping: same
+// records, same generator state.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,6 +130,20 @@ ParamBlock randomFrame(std::mt19937& rng, std::int32_t& width, std::int32_t& hei
   return p;
 }
 
+// The walk in parts of its rings on threads, as laid out with more than one thread.
+template <AEUtil::HostPixel P>
+void expectThreadedWalkMatches(const ParamBlock& params, std::int32_t width, std::int32_t height,
+                               const std::vector<DotRecord<P>>& expected, std::int32_t state) {
+  for (const std::int32_t threads : {2, 5}) {
+    SCOPED_TRACE(::testing::Message() << threads << " threads");
+    DotLayout<P> threaded(params, nullptr, width, height);
+    std::vector<DotRecord<P>> records;
+    threaded.layOutDots(records, threads);
+    expectSameRecords(expected, records);
+    EXPECT_EQ(state, threaded.generator().state);
+  }
+}
+
 template <AEUtil::HostPixel P>
 void expectWalkMatchesCellByCell(const ParamBlock& params, std::int32_t width, std::int32_t height,
                                  std::int64_t ringLimit) {
@@ -144,6 +159,7 @@ void expectWalkMatchesCellByCell(const ParamBlock& params, std::int32_t width, s
   }
   expectSameRecords(expected, records);
   EXPECT_EQ(plain.generator().state, fast.generator().state);
+  expectThreadedWalkMatches(params, width, height, expected, plain.generator().state);
 }
 
 TEST(DotLayoutWalk, MatchesCellByCellOnRandomFrames) {
@@ -227,6 +243,7 @@ TEST(DotLayoutWalk, MatchesBorderSteppingThousandsOfRingsOut) {
     ASSERT_FALSE(expected.empty());
     expectSameRecords(expected, records);
     EXPECT_EQ(border.generator().state, fast.generator().state);
+    expectThreadedWalkMatches(p, 48, 36, expected, border.generator().state);
   }
 }
 
