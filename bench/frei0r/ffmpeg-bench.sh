@@ -59,7 +59,8 @@ fps() {
 # frame_bench's frame time of a workload at 8 bits: the fastest of the thread counts it tries.
 bench_ms() {
   "$frame_bench" --only "$1" --depth 8 |
-    awk '/^frame / { sub("frame_ms=", "", $5); if (best == "" || $5 < best) best = $5 } END { print best }'
+    awk '/^frame / { sub("frame_ms=", "", $5); ms = $5 + 0; if (best == "" || ms < best) best = ms }
+         END { print best }'
 }
 
 printf '%-10s %-9s %12s %12s %12s %10s %10s %14s\n' size workload dotscreen_fps \
