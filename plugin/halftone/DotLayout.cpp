@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -111,8 +112,8 @@ void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t t
   }
   std::vector<KeptPoint> points;
   points.reserve(reserved);
-  walkInParts(points, threads);
-
+  // Sizing the records clears them, a pass over the whole array: it goes on beside the walk.
+  walkInParts(points, threads, [&] { records.resize(reserved); });
   records.resize(points.size());
   const auto parts = static_cast<std::int32_t>(std::clamp<std::size_t>(
       points.size() / kMinPointsPerThread, 1, static_cast<std::size_t>(threads)));
@@ -139,7 +140,8 @@ void DotLayout<P>::layOutDots(std::vector<DotRecord<P>>& records, std::int32_t t
 }
 
 template <AEUtil::HostPixel P>
-void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t threads) {
+void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t threads,
+                               const std::function<void()>& beside) {
   const auto walkWhole = [&] {
     points.clear();
     kept = &points;
@@ -150,7 +152,10 @@ void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t thre
   const std::int64_t ringCount = all.last - all.first + 1;
   const auto partCount = static_cast<std::size_t>(
       std::min<std::int64_t>(ringCount / kMinRingsPerPart, 4 * std::int64_t{threads}));
-  if (partCount < 2) return walkWhole();
+  if (partCount < 2) {
+    beside();
+    return walkWhole();
+  }
 
   // Rings split where the cells walked so far, 8 r a ring, reach each part's share.
   struct Part {
@@ -203,9 +208,10 @@ void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t thre
     std::vector<KeptPoint>* points;
     std::vector<std::int32_t>* states;
   };
-  std::vector<std::exception_ptr> failures(parts.size());
-  AEUtil::WorkerPool::shared().run(parts.size(), [&](std::size_t k) {
+  std::vector<std::exception_ptr> failures(parts.size() + 1);
+  AEUtil::WorkerPool::shared().run(parts.size() + 1, [&](std::size_t k) {
     try {
+      if (k == parts.size()) return beside();
       Part& part = parts[k];
       RandomGenerator fromZero, fromOne;
       fromOne.state = 1;

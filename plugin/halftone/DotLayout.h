@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "PF_EffectAPI.h"
@@ -49,8 +50,10 @@ class DotLayout final : GridVisitor {
     std::int32_t state;
   };
 
-  // The walk of the grid noted in `points`, its rings walked in parts on `threads` threads.
-  void walkInParts(std::vector<KeptPoint>& points, std::int32_t threads);
+  // The walk of the grid noted in `points`, its rings walked in parts on `threads` threads,
+  // with `beside` run on one of them as well.
+  void walkInParts(std::vector<KeptPoint>& points, std::int32_t threads,
+                   const std::function<void()>& beside);
   void visit(double px, double py) override;
   DotRecord<P> layOutDot(double px, double py, RandomGenerator& draws) const;
 
