@@ -150,8 +150,9 @@ void DotLayout<P>::walkInParts(std::vector<KeptPoint>& points, std::int32_t thre
   };
   const RingWalker::Rings all = RingWalker(geometry, rng, *this).rings();
   const std::int64_t ringCount = all.last - all.first + 1;
+  // One thread for `beside`, the others each walk a part: no more threads than the host gave.
   const auto partCount = static_cast<std::size_t>(
-      std::min<std::int64_t>(ringCount / kMinRingsPerPart, 4 * std::int64_t{threads}));
+      std::min<std::int64_t>(ringCount / kMinRingsPerPart, std::int64_t{threads} - 1));
   if (partCount < 2) {
     beside();
     return walkWhole();
