@@ -210,10 +210,10 @@ std::vector<raster::RowBand> bandsFor(const std::vector<DotRecord<P>>& records, 
       steps[static_cast<std::size_t>(end)] -= perRow;
     }
   });
-  std::vector<double> steps(partSteps.begin(),
-                            partSteps.begin() + static_cast<std::ptrdiff_t>(rows));
+  // The first slice's steps take the others'.
+  const std::vector<double>& steps = partSteps;
   for (std::size_t k = 1; k < parts; ++k)
-    for (std::size_t r = 0; r < rows; ++r) steps[r] += partSteps[k * rows + r];
+    for (std::size_t r = 0; r < rows; ++r) partSteps[r] += partSteps[k * rows + r];
   // cumulative[r]: the cost of rows 0 .. r - 1.
   std::vector<double> cumulative(static_cast<std::size_t>(height) + 1, 0.0);
   double perRow = 0.0;

@@ -317,10 +317,20 @@ TEST(BandedDrawing, BandsShareTheDrawingEvenly) {
     EXPECT_LE(band.end - band.first, 1080 / 7 + 1);
   }
   // The large dots make a row of the top half many times as costly as one below: six bands
-  // share that half, and the last one takes the rest.
-  const std::vector<RowBand> split = bandsFor(crowded, 7, 1080);
-  for (std::size_t k = 0; k < 6; ++k) EXPECT_LT(split[k].end - split[k].first, 1080 / 7);
-  EXPECT_LE(split[5].end, 620);
+  // share that half, and the last one takes the rest. With the dots so many times over that
+  // the estimate is added up in slices on threads, the split is the same; the small dots come
+  // first there and the large ones after, so that the slices differ.
+  std::vector<DotRecord<Pixel8>> manyCrowded;
+  for (int y = 0; y < 1080; y += 4)
+    for (int copy = 0; copy < 25; ++copy) manyCrowded.push_back(dot(y, 4.0));
+  for (int y = 0; y < 540; y += 4)
+    for (int copy = 0; copy < 25; ++copy) manyCrowded.push_back(dot(y, 60.0));
+  for (const auto* dots : {&crowded, &manyCrowded}) {
+    SCOPED_TRACE(dots->size());
+    const std::vector<RowBand> split = bandsFor(*dots, 7, 1080);
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_LT(split[k].end - split[k].first, 1080 / 7);
+    EXPECT_LE(split[5].end, 620);
+  }
 }
 
 // The calling thread's progress calls come on top of its band: with a quarter of the drawing
